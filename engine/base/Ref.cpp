@@ -1,0 +1,37 @@
+#include "engine/base/Ref.h"
+
+#include <algorithm>
+#include <cassert>
+
+namespace tv {
+
+Ref::~Ref() = default;
+
+void Ref::release() {
+  assert(references_ > 0 && "released more often than retained");
+  if (--references_ == 0)
+    delete this;
+}
+
+Ref *Ref::autorelease() {
+  AutoreleasePool::shared().add(this);
+  return this;
+}
+
+AutoreleasePool &AutoreleasePool::shared() {
+  static AutoreleasePool pool;
+  return pool;
+}
+
+void AutoreleasePool::drain() {
+  std::vector<Ref *> draining;
+  draining.swap(objects_);
+  for (Ref *object : draining)
+    object->release();
+}
+
+bool AutoreleasePool::contains(const Ref *object) const {
+  return std::find(objects_.begin(), objects_.end(), object) != objects_.end();
+}
+
+} // namespace tv

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace tv {
+
+// Asset lookup and whole-file access. Asset names are relative ("UI/main/gem.png")
+// and are looked up along the search paths in order; absolute paths are used as
+// they are. The writable path is where the save and other player files live.
+class FileUtils {
+public:
+  static FileUtils &shared();
+
+  void setSearchPaths(std::vector<std::string> paths);
+  void addSearchPath(const std::string &path, bool front = false);
+  const std::vector<std::string> &searchPaths() const { return searchPaths_; }
+
+  // The first existing file for `name` along the search paths, or "" when none.
+  std::string fullPathForFilename(const std::string &name) const;
+  bool isFileExist(const std::string &name) const;
+
+  std::optional<std::string> getStringFromFile(const std::string &name) const;
+  std::optional<std::vector<unsigned char>> getDataFromFile(const std::string &name) const;
+
+  // Always ends with '/'. Created on first use.
+  const std::string &getWritablePath();
+  void setWritablePath(std::string path);
+  // The desktop default: $XDG_DATA_HOME/tavrin or ~/.local/share/tavrin.
+  static std::string defaultWritablePath();
+
+private:
+  std::vector<std::string> searchPaths_;
+  std::string writablePath_;
+};
+
+} // namespace tv
