@@ -1,0 +1,89 @@
+#include "engine/director/Director.h"
+
+#include <algorithm>
+
+#include "engine/base/Clock.h"
+#include "engine/base/Ref.h"
+#include "engine/scene/Scene.h"
+
+namespace tv {
+
+Director &Director::shared() {
+  // Never destroyed: nodes released during process exit still reach it.
+  static Director *director = new Director;
+  return *director;
+}
+
+void Director::runWithScene(Scene *scene) { replaceScene(scene); }
+
+void Director::replaceScene(Scene *scene) {
+  Ptr<Scene> old = runningScene_;
+  if (old) {
+    old->onExit();
+    old->cleanup();
+  }
+  runningScene_ = scene;
+  if (scene)
+    scene->onEnter();
+}
+
+void Director::setFrameSize(const Size &pixels) {
+  frameSize_ = pixels;
+  setDesignResolutionSize(designSize_.width, designSize_.height, policy_);
+}
+
+void Director::setDesignResolutionSize(float width, float height, ResolutionPolicy policy) {
+  designSize_ = {width, height};
+  policy_ = policy;
+  float sx = frameSize_.width / width, sy = frameSize_.height / height;
+  scale_ = policy == ResolutionPolicy::ShowAll ? std::min(sx, sy) : std::max(sx, sy);
+}
+
+Size Director::getVisibleSize() const {
+  if (policy_ == ResolutionPolicy::ShowAll)
+    return designSize_;
+  return {frameSize_.width / scale_, frameSize_.height / scale_};
+}
+
+Vec2 Director::getVisibleOrigin() const {
+  if (policy_ == ResolutionPolicy::ShowAll)
+    return {};
+  Size visible = getVisibleSize();
+  return {(designSize_.width - visible.width) / 2, (designSize_.height - visible.height) / 2};
+}
+
+Rect Director::getViewport() const {
+  float w = designSize_.width * scale_, h = designSize_.height * scale_;
+  return {(frameSize_.width - w) / 2, (frameSize_.height - h) / 2, w, h};
+}
+
+Vec2 Director::convertToGL(Vec2 framePixel) const {
+  Rect viewport = getViewport();
+  float fromBottom = frameSize_.height - framePixel.y;
+  return {(framePixel.x - viewport.minX()) / scale_, (fromBottom - viewport.minY()) / scale_};
+}
+
+void Director::step(float dt) {
+  Clock::advance(dt);
+  eventDispatcher_.dispatchQueuedEvents();
+  if (!paused_) {
+    actionManager_.update(dt);
+    scheduler_.update(dt);
+  }
+  if (renderHook_ && runningScene_)
+    renderHook_(*runningScene_);
+  AutoreleasePool::shared().drain();
+  ++totalFrames_;
+}
+
+void Director::reset() {
+  replaceScene(nullptr);
+  actionManager_.removeAllActions();
+  scheduler_.unscheduleAll();
+  AutoreleasePool::shared().drain();
+  renderHook_ = nullptr;
+  totalFrames_ = 0;
+  paused_ = ended_ = false;
+}
+
+} // namespace tv

@@ -1,0 +1,92 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+
+#include "engine/action/ActionManager.h"
+#include "engine/base/Geometry.h"
+#include "engine/base/Ptr.h"
+#include "engine/input/EventDispatcher.h"
+#include "engine/sched/Scheduler.h"
+
+namespace tv {
+
+class Scene;
+
+enum class ResolutionPolicy {
+  ShowAll,  // scale to fit: the whole design area shows, bars fill the rest
+  NoBorder, // scale to fill: the screen is covered, the overflow is cropped
+};
+
+// One running scene, the screen geometry and the main loop.
+class Director {
+public:
+  static Director &shared();
+
+  Scheduler &getScheduler() { return scheduler_; }
+  ActionManager &getActionManager() { return actionManager_; }
+  EventDispatcher &getEventDispatcher() { return eventDispatcher_; }
+
+  // --- scenes
+  void runWithScene(Scene *scene);
+  void replaceScene(Scene *scene);
+  Scene *getRunningScene() const { return runningScene_.get(); }
+
+  // --- screen geometry. The frame is the physical screen in pixels; the window
+  // and the visible area are in design units.
+  void setFrameSize(const Size &pixels);
+  const Size &getFrameSize() const { return frameSize_; }
+  void setDesignResolutionSize(float width, float height, ResolutionPolicy policy);
+  const Size &getDesignResolutionSize() const { return designSize_; }
+  ResolutionPolicy getResolutionPolicy() const { return policy_; }
+  Size getWinSize() const { return designSize_; }
+  Size getVisibleSize() const;
+  Vec2 getVisibleOrigin() const;
+  // Pixels per design unit (the same on both axes under both policies).
+  float getContentScale() const { return scale_; }
+  // The design area's rectangle in frame pixels, origin bottom left.
+  Rect getViewport() const;
+  // A frame pixel (origin top left, y down) to design coordinates (origin bottom left).
+  Vec2 convertToGL(Vec2 framePixel) const;
+
+  // --- the main loop
+  // One frame: input, HTTP replies, scheduler and actions, render, autorelease.
+  void step(float dt);
+  // Called during `step` after the scheduler, when set; the renderer attaches here.
+  void setRenderHook(std::function<void(Scene &)> hook) { renderHook_ = std::move(hook); }
+  uint64_t getTotalFrames() const { return totalFrames_; }
+  float getAnimationInterval() const { return animationInterval_; }
+  void setAnimationInterval(float seconds) { animationInterval_ = seconds; }
+
+  // Pausing stops timers, updates and actions; input and HTTP replies still arrive.
+  void pause() { paused_ = true; }
+  void resume() { paused_ = false; }
+  bool isPaused() const { return paused_; }
+  // Ends the run: the host loop stops after the current frame.
+  void end() { ended_ = true; }
+  bool isEnded() const { return ended_; }
+
+  // Back to a fresh director: no scene, nothing scheduled, not paused or ended.
+  void reset();
+
+private:
+  Director() = default;
+
+  Scheduler scheduler_;
+  ActionManager actionManager_;
+  EventDispatcher eventDispatcher_;
+  Ptr<Scene> runningScene_;
+
+  Size frameSize_{1024, 615};
+  Size designSize_{1024, 615};
+  ResolutionPolicy policy_ = ResolutionPolicy::ShowAll;
+  float scale_ = 1;
+
+  std::function<void(Scene &)> renderHook_;
+  uint64_t totalFrames_ = 0;
+  float animationInterval_ = 1.f / 60;
+  bool paused_ = false;
+  bool ended_ = false;
+};
+
+} // namespace tv

@@ -1,0 +1,162 @@
+#include "engine/sched/Scheduler.h"
+
+#include <algorithm>
+
+namespace tv {
+
+Scheduler::Scheduler() = default;
+Scheduler::~Scheduler() = default;
+
+void Scheduler::scheduleUpdate(void *target, int priority, SchedulerFunc fn, bool paused) {
+  for (auto &u : updates_)
+    if (u->target == target && !u->dead)
+      return;
+  auto entry = std::make_unique<Update>(Update{target, priority, std::move(fn)});
+  // Stable insertion keeps the order of scheduling among equal priorities.
+  auto at = std::upper_bound(updates_.begin(), updates_.end(), priority,
+                             [](int p, const std::unique_ptr<Update> &u) { return p < u->priority; });
+  if (updating_) {
+    // Inserting shifts indices under the running loop; append and sort after it.
+    updates_.push_back(std::move(entry));
+    hasGarbage_ = true;
+  } else {
+    updates_.insert(at, std::move(entry));
+  }
+  if (paused)
+    paused_[target] = true;
+  else if (!paused_.count(target))
+    paused_[target] = false;
+}
+
+void Scheduler::unscheduleUpdate(void *target) {
+  for (auto &u : updates_)
+    if (u->target == target && !u->dead) {
+      u->dead = true;
+      hasGarbage_ = true;
+    }
+  if (!updating_)
+    collectGarbage();
+}
+
+Scheduler::Timer *Scheduler::findTimer(const std::string &key, void *target) const {
+  for (auto &t : timers_)
+    if (t->target == target && t->key == key && !t->dead)
+      return t.get();
+  return nullptr;
+}
+
+void Scheduler::schedule(SchedulerFunc fn, void *target, const std::string &key, float interval,
+                         unsigned repeat, float delay, bool paused) {
+  if (Timer *existing = findTimer(key, target)) {
+    existing->interval = interval;
+    existing->repeat = repeat;
+    existing->delay = delay;
+    existing->fn = std::move(fn);
+    return;
+  }
+  timers_.push_back(
+      std::make_unique<Timer>(Timer{target, key, std::move(fn), interval, repeat, delay}));
+  if (paused)
+    paused_[target] = true;
+  else if (!paused_.count(target))
+    paused_[target] = false;
+}
+
+void Scheduler::unschedule(const std::string &key, void *target) {
+  if (Timer *t = findTimer(key, target)) {
+    t->dead = true;
+    hasGarbage_ = true;
+  }
+  if (!updating_)
+    collectGarbage();
+}
+
+void Scheduler::unscheduleAllForTarget(void *target) {
+  for (auto &t : timers_)
+    if (t->target == target)
+      t->dead = true;
+  for (auto &u : updates_)
+    if (u->target == target)
+      u->dead = true;
+  paused_.erase(target);
+  hasGarbage_ = true;
+  if (!updating_)
+    collectGarbage();
+}
+
+void Scheduler::unscheduleAll() {
+  for (auto &t : timers_)
+    t->dead = true;
+  for (auto &u : updates_)
+    u->dead = true;
+  paused_.clear();
+  hasGarbage_ = true;
+  if (!updating_)
+    collectGarbage();
+}
+
+bool Scheduler::isScheduled(const std::string &key, void *target) const { return findTimer(key, target); }
+
+void Scheduler::pauseTarget(void *target) { paused_[target] = true; }
+
+void Scheduler::resumeTarget(void *target) { paused_[target] = false; }
+
+bool Scheduler::isTargetPaused(void *target) const {
+  auto it = paused_.find(target);
+  return it != paused_.end() && it->second;
+}
+
+void Scheduler::runTimer(Timer &timer, float dt) {
+  timer.elapsed += dt;
+  // A long frame may owe several runs; each run consumes its own interval.
+  while (!timer.dead) {
+    float due = timer.timesRun == 0 && timer.delay > 0 ? timer.delay : timer.interval;
+    if (timer.elapsed < due)
+      return;
+    timer.elapsed = due > 0 ? timer.elapsed - due : 0;
+    bool last = timer.repeat != kRepeatForever && timer.timesRun >= timer.repeat;
+    ++timer.timesRun;
+    if (last) {
+      timer.dead = true;
+      hasGarbage_ = true;
+    }
+    // Copy: the callback may reschedule its own key and replace `fn`.
+    SchedulerFunc fn = timer.fn;
+    fn(due > 0 ? due : dt);
+    if (due <= 0)
+      return; // every-frame timers run once per frame
+  }
+}
+
+void Scheduler::update(float dt) {
+  dt *= timeScale_;
+  updating_ = true;
+  for (std::size_t i = 0; i < updates_.size(); ++i) {
+    Update &u = *updates_[i];
+    if (!u.dead && !isTargetPaused(u.target)) {
+      SchedulerFunc fn = u.fn;
+      fn(dt);
+    }
+  }
+  // Timers added by callbacks during this frame start counting next frame.
+  std::size_t count = timers_.size();
+  for (std::size_t i = 0; i < count; ++i) {
+    Timer &t = *timers_[i];
+    if (!t.dead && !isTargetPaused(t.target))
+      runTimer(t, dt);
+  }
+  updating_ = false;
+  collectGarbage();
+}
+
+void Scheduler::collectGarbage() {
+  if (!hasGarbage_)
+    return;
+  hasGarbage_ = false;
+  std::erase_if(updates_, [](const std::unique_ptr<Update> &u) { return u->dead; });
+  std::stable_sort(updates_.begin(), updates_.end(),
+                   [](const auto &a, const auto &b) { return a->priority < b->priority; });
+  std::erase_if(timers_, [](const std::unique_ptr<Timer> &t) { return t->dead; });
+}
+
+} // namespace tv

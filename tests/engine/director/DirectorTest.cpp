@@ -1,0 +1,85 @@
+#include <gtest/gtest.h>
+
+#include "engine/director/Director.h"
+#include "engine/scene/Scene.h"
+
+namespace tv {
+namespace {
+
+struct ScreenCase {
+  const char *name;
+  Size frame;
+  ResolutionPolicy policy;
+  Size visibleSize;
+  Vec2 visibleOrigin;
+};
+
+class DirectorScreens : public ::testing::TestWithParam<ScreenCase> {
+protected:
+  void TearDown() override {
+    Director::shared().setFrameSize({1024, 615});
+    Director::shared().setDesignResolutionSize(1024, 615, ResolutionPolicy::ShowAll);
+  }
+};
+
+TEST_P(DirectorScreens, VisibleAreaFollowsThePolicy) {
+  const ScreenCase &c = GetParam();
+  Director &d = Director::shared();
+  d.setFrameSize(c.frame);
+  d.setDesignResolutionSize(1024, 615, c.policy);
+  EXPECT_EQ(d.getWinSize(), Size(1024, 615));
+  EXPECT_NEAR(d.getVisibleSize().width, c.visibleSize.width, 1e-2);
+  EXPECT_NEAR(d.getVisibleSize().height, c.visibleSize.height, 1e-2);
+  EXPECT_NEAR(d.getVisibleOrigin().x, c.visibleOrigin.x, 1e-2);
+  EXPECT_NEAR(d.getVisibleOrigin().y, c.visibleOrigin.y, 1e-2);
+  // The frame-to-window ratios the game keeps for pixel clipping.
+  EXPECT_FLOAT_EQ(d.getFrameSize().width / d.getWinSize().width, c.frame.width / 1024);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, DirectorScreens,
+    ::testing::Values(
+        // 1280 × 720: 1.25 wide, 720/615 ≈ 1.1707 high.
+        ScreenCase{"wide_no_border", {1280, 720}, ResolutionPolicy::NoBorder, {1024, 576}, {0, 19.5f}},
+        ScreenCase{"wide_show_all", {1280, 720}, ResolutionPolicy::ShowAll, {1024, 615}, {0, 0}},
+        // 4:3 tablet: narrower than the design.
+        ScreenCase{"tablet_no_border", {1024, 768}, ResolutionPolicy::NoBorder, {820, 615}, {102, 0}},
+        ScreenCase{"tablet_show_all", {1024, 768}, ResolutionPolicy::ShowAll, {1024, 615}, {0, 0}}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+TEST(Director, ScreenScaleOfA1280By720Frame) {
+  Director &d = Director::shared();
+  d.setFrameSize({1280, 720});
+  d.setDesignResolutionSize(1024, 615, ResolutionPolicy::NoBorder);
+  EXPECT_FLOAT_EQ(d.getFrameSize().width / d.getWinSize().width, 1.25f);
+  EXPECT_NEAR(d.getFrameSize().height / d.getWinSize().height, 1.1707, 1e-4);
+  // The top-left frame pixel is the visible area's top-left corner.
+  Vec2 topLeft = d.convertToGL({0, 0});
+  EXPECT_NEAR(topLeft.x, 0, 1e-3);
+  EXPECT_NEAR(topLeft.y, 615 - 19.5f, 1e-3);
+  Vec2 centre = d.convertToGL({640, 360});
+  EXPECT_NEAR(centre.x, 512, 1e-3);
+  EXPECT_NEAR(centre.y, 307.5f, 1e-3);
+  d.setFrameSize({1024, 615});
+  d.setDesignResolutionSize(1024, 615, ResolutionPolicy::ShowAll);
+}
+
+TEST(Director, PauseStopsTimersButNotTheFrameCount) {
+  Director &d = Director::shared();
+  d.reset();
+  Scene *scene = Scene::create();
+  d.runWithScene(scene);
+  int runs = 0;
+  scene->schedule([&](float) { ++runs; }, "t", 0);
+  d.pause();
+  d.step(0.1f);
+  EXPECT_EQ(runs, 0);
+  d.resume();
+  d.step(0.1f);
+  EXPECT_EQ(runs, 1);
+  EXPECT_EQ(d.getTotalFrames(), 2u);
+  d.reset();
+}
+
+} // namespace
+} // namespace tv
