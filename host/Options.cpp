@@ -1,0 +1,103 @@
+#include "host/Options.h"
+
+#include <cstdlib>
+#include <string_view>
+
+const char *usageText() {
+  return "Usage: tavrin [options]\n"
+         "Plays Tavrin. Without a display, or with --headless, runs without a window on a virtual clock.\n"
+         "\n"
+         "  --headless          no window; time only moves as the script or demo says\n"
+         "  --demo              a short scripted tour of the game (writes screenshots when it can)\n"
+         "  --script FILE       follow the commands in FILE ('-' for standard input)\n"
+         "  --stage MAP:STAGE   open that stage at once (both counted from 1)\n"
+         "  --save-dir DIR      keep the save in DIR (default: ~/.local/share/tavrin)\n"
+         "  --assets DIR        read the game's assets from DIR\n"
+         "  --shots DIR         where the demo writes its screenshots\n"
+         "  --seed N            seed the random generator with N\n"
+         "  --platform N        the host platform code\n"
+         "  --device-id TEXT    the device identifier the host reports\n"
+         "  --service URL       the game service's base address\n"
+         "  --help              this text\n"
+         "\n"
+         "Script commands, one a line (coordinates in the 1024 x 615 design space, origin bottom left):\n"
+         "  wait SECONDS | tap X Y | swipe X1 Y1 X2 Y2 | down X Y | move X Y | up X Y | key back\n"
+         "  dump scene | quit   (and the game's own commands, such as swap, dump board, shot)\n";
+}
+
+namespace {
+bool parseLong(const std::string &text, long &value) {
+  char *end = nullptr;
+  value = std::strtol(text.c_str(), &end, 10);
+  return !text.empty() && end && *end == '\0';
+}
+} // namespace
+
+std::optional<Options> parseOptions(int argc, char **argv, std::string &error) {
+  Options o;
+  for (int i = 1; i < argc; ++i) {
+    std::string_view arg = argv[i];
+    auto value = [&](std::string &out) {
+      if (i + 1 >= argc) {
+        error = std::string(arg) + " needs a value";
+        return false;
+      }
+      out = argv[++i];
+      return true;
+    };
+    std::string text;
+    if (arg == "--headless") {
+      o.headless = true;
+    } else if (arg == "--demo") {
+      o.demo = true;
+    } else if (arg == "--help" || arg == "-h") {
+      o.help = true;
+    } else if (arg == "--script") {
+      if (!value(o.script))
+        return std::nullopt;
+    } else if (arg == "--save-dir") {
+      if (!value(o.saveDir))
+        return std::nullopt;
+    } else if (arg == "--assets") {
+      if (!value(o.assetsDir))
+        return std::nullopt;
+    } else if (arg == "--shots") {
+      if (!value(o.shotsDir))
+        return std::nullopt;
+    } else if (arg == "--stage") {
+      if (!value(o.stage))
+        return std::nullopt;
+      std::size_t colon = o.stage.find(':');
+      long map = 0, stage = 0;
+      if (colon == std::string::npos || !parseLong(o.stage.substr(0, colon), map) ||
+          !parseLong(o.stage.substr(colon + 1), stage) || map < 1 || stage < 1) {
+        error = "--stage wants MAP:STAGE, both counted from 1, not '" + o.stage + "'";
+        return std::nullopt;
+      }
+    } else if (arg == "--seed" || arg == "--platform") {
+      long number = 0;
+      if (!value(text))
+        return std::nullopt;
+      if (!parseLong(text, number)) {
+        error = std::string(arg) + " wants a whole number, not '" + text + "'";
+        return std::nullopt;
+      }
+      if (arg == "--seed")
+        o.seed = number;
+      else
+        o.platform = static_cast<int>(number);
+    } else if (arg == "--device-id") {
+      if (!value(text))
+        return std::nullopt;
+      o.deviceId = text;
+    } else if (arg == "--service") {
+      if (!value(text))
+        return std::nullopt;
+      o.service = text;
+    } else {
+      error = "unknown option '" + std::string(arg) + "'";
+      return std::nullopt;
+    }
+  }
+  return o;
+}

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+// What the desktop program was asked to do, from its command line.
+struct Options {
+  bool headless = false;
+  bool demo = false;
+  bool help = false;
+  std::string script;    // a script file to follow ("-" reads standard input)
+  std::string saveDir;   // where the save lives (the engine's writable path)
+  std::string assetsDir; // where the built assets are
+  std::string shotsDir;  // where the demo writes its screenshots
+  std::string stage;     // MAP:STAGE, both counted from 1
+  std::optional<long> seed;
+  std::optional<int> platform;
+  std::optional<std::string> deviceId;
+  std::optional<std::string> service;
+};
+
+// Parses the arguments; on a bad one returns nullopt and fills `error`.
+std::optional<Options> parseOptions(int argc, char **argv, std::string &error);
+const char *usageText();

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <functional>
+#include <istream>
+#include <map>
+#include <ostream>
+#include <string>
+#include <vector>
+
+// Follows a script of one command a line against the running engine, on the
+// virtual clock at 60 frames a second. '#' starts a comment. The engine's own
+// commands are built in; the game adds its own (swap, dump board, ...).
+class ScriptRunner {
+public:
+  // Arguments after the command's words; returns false and fills `error` on a bad use.
+  using Handler = std::function<bool(const std::vector<std::string> &args, std::string &error)>;
+
+  explicit ScriptRunner(std::ostream &out);
+
+  // `name` is one word ("tap") or two ("dump scene"); two-word names win.
+  void addCommand(const std::string &name, Handler handler);
+
+  // Runs every line; stops at `quit` or at the first bad line. Returns false on a
+  // bad line, after writing "NAME:LINE: message" to `errors`.
+  bool run(std::istream &in, const std::string &sourceName, std::ostream &errors);
+  bool runLine(const std::string &line, std::string &error);
+  bool quitRequested() const { return quit_; }
+
+  // Advances the engine by `seconds` in frames of 1/60 s.
+  static void wait(double seconds);
+  std::ostream &out() { return out_; }
+
+private:
+  void addEngineCommands();
+
+  std::ostream &out_;
+  std::map<std::string, Handler> commands_;
+  bool quit_ = false;
+};
