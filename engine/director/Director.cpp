@@ -4,6 +4,7 @@
 
 #include "engine/base/Clock.h"
 #include "engine/base/Ref.h"
+#include "engine/net/HttpClient.h"
 #include "engine/scene/Scene.h"
 
 namespace tv {
@@ -66,6 +67,7 @@ Vec2 Director::convertToGL(Vec2 framePixel) const {
 void Director::step(float dt) {
   Clock::advance(dt);
   eventDispatcher_.dispatchQueuedEvents();
+  HttpClient::shared().dispatchResponses();
   if (!paused_) {
     actionManager_.update(dt);
     scheduler_.update(dt);

@@ -1,0 +1,175 @@
+#include "engine/net/HttpClient.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace tv {
+
+struct HttpClient::Transfer {
+  CURL *easy = nullptr;
+  HttpResponse response;
+  char error[CURL_ERROR_SIZE] = {};
+};
+
+namespace {
+
+long milliseconds(double seconds) {
+  return seconds > 0 ? std::max(1L, std::lround(seconds * 1000)) : 0;
+}
+
+size_t appendBody(char *bytes, size_t size, size_t count, void *body) {
+  auto &data = *static_cast<std::vector<char> *>(body);
+  data.insert(data.end(), bytes, bytes + size * count);
+  return size * count;
+}
+
+} // namespace
+
+HttpClient &HttpClient::shared() {
+  static HttpClient client;
+  return client;
+}
+
+HttpClient::~HttpClient() {
+  shutdown();
+  if (curlReady_)
+    curl_global_cleanup();
+}
+
+void HttpClient::send(HttpRequest request) {
+  Job job{std::move(request), milliseconds(connectTimeout_), milliseconds(readTimeout_)};
+  if (!worker_.joinable()) {
+    // Once per process, on the main thread: curl_global_init is not thread-safe.
+    if (!curlReady_)
+      curlReady_ = curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK;
+    multi_ = curlReady_ ? curl_multi_init() : nullptr;
+    if (!multi_) {
+      HttpResponse response;
+      response.request = std::move(job.request);
+      response.errorBuffer = "libcurl could not be started";
+      deliver(std::move(response));
+      return;
+    }
+    worker_ = std::thread(&HttpClient::run, this);
+  }
+  {
+    std::lock_guard lock(mutex_);
+    pending_.push_back(std::move(job));
+  }
+  curl_multi_wakeup(multi_);
+}
+
+void HttpClient::dispatchResponses() {
+  std::vector<HttpResponse> ready;
+  {
+    std::lock_guard lock(mutex_);
+    ready.swap(finished_);
+  }
+  // Without the lock, so a handler may send again.
+  for (const HttpResponse &response : ready)
+    if (response.request.onResponse)
+      response.request.onResponse(response);
+}
+
+void HttpClient::shutdown() {
+  if (!worker_.joinable())
+    return;
+  {
+    std::lock_guard lock(mutex_);
+    stopping_ = true;
+  }
+  curl_multi_wakeup(multi_);
+  worker_.join();
+
+  // Handlers are destroyed here, on the main thread, like everything they may hold.
+  for (const auto &transfer : active_) {
+    curl_multi_remove_handle(multi_, transfer->easy);
+    curl_easy_cleanup(transfer->easy);
+  }
+  active_.clear();
+  curl_multi_cleanup(multi_);
+  multi_ = nullptr;
+
+  std::lock_guard lock(mutex_);
+  pending_.clear();
+  finished_.clear();
+  stopping_ = false;
+}
+
+void HttpClient::run() {
+  for (;;) {
+    std::vector<Job> jobs;
+    {
+      std::lock_guard lock(mutex_);
+      if (stopping_)
+        return;
+      jobs.swap(pending_);
+    }
+    for (Job &job : jobs)
+      start(std::move(job));
+
+    int running = 0;
+    curl_multi_perform(multi_, &running);
+    int queued = 0;
+    while (CURLMsg *message = curl_multi_info_read(multi_, &queued))
+      if (message->msg == CURLMSG_DONE)
+        finish(message->easy_handle, message->data.result);
+    // Woken early by curl_multi_wakeup when a request is sent or on shutdown.
+    curl_multi_poll(multi_, nullptr, 0, 1000, nullptr);
+  }
+}
+
+void HttpClient::start(Job job) {
+  auto transfer = std::make_unique<Transfer>();
+  transfer->response.request = std::move(job.request);
+  CURL *easy = curl_easy_init();
+  if (!easy) {
+    transfer->response.errorBuffer = "libcurl could not create a transfer";
+    deliver(std::move(transfer->response));
+    return;
+  }
+  transfer->easy = easy;
+  curl_easy_setopt(easy, CURLOPT_URL, transfer->response.request.url.c_str());
+  curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
+  curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L); // signals would reach the wrong thread
+  curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, job.connectTimeoutMs);
+  curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, job.readTimeoutMs);
+  curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, appendBody);
+  curl_easy_setopt(easy, CURLOPT_WRITEDATA, &transfer->response.data);
+  curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, transfer->error);
+
+  CURLMcode added = curl_multi_add_handle(multi_, easy);
+  if (added != CURLM_OK) {
+    curl_easy_cleanup(easy);
+    transfer->response.errorBuffer = curl_multi_strerror(added);
+    deliver(std::move(transfer->response));
+    return;
+  }
+  active_.push_back(std::move(transfer));
+}
+
+void HttpClient::finish(CURL *easy, CURLcode result) {
+  auto found = std::find_if(active_.begin(), active_.end(),
+                            [easy](const auto &transfer) { return transfer->easy == easy; });
+  HttpResponse &response = (*found)->response;
+  if (result == CURLE_OK) {
+    response.succeed = true;
+    curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &response.responseCode);
+  } else {
+    // Whatever arrived before the failure is not a reply.
+    response.data.clear();
+    const char *error = (*found)->error;
+    response.errorBuffer = error[0] ? error : curl_easy_strerror(result);
+  }
+  curl_multi_remove_handle(multi_, easy);
+  curl_easy_cleanup(easy);
+  deliver(std::move(response));
+  active_.erase(found);
+}
+
+void HttpClient::deliver(HttpResponse response) {
+  std::lock_guard lock(mutex_);
+  finished_.push_back(std::move(response));
+}
+
+} // namespace tv
