@@ -5,6 +5,8 @@
 #include "engine/base/Clock.h"
 #include "engine/base/Ref.h"
 #include "engine/net/HttpClient.h"
+#include "engine/res/SpriteFrameCache.h"
+#include "engine/res/TextureCache.h"
 #include "engine/scene/Scene.h"
 
 namespace tv {
@@ -76,6 +78,12 @@ void Director::step(float dt) {
     renderHook_(*runningScene_);
   AutoreleasePool::shared().drain();
   ++totalFrames_;
+}
+
+void Director::purgeCachedData() {
+  // Frames hold their textures: drop the frames first.
+  SpriteFrameCache::shared().removeUnusedSpriteFrames();
+  TextureCache::shared().removeUnusedTextures();
 }
 
 void Director::reset() {

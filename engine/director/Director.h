@@ -66,6 +66,9 @@ public:
   void end() { ended_ = true; }
   bool isEnded() const { return ended_; }
 
+  // Drops cached textures and sprite frames that nothing uses.
+  void purgeCachedData();
+
   // Back to a fresh director: no scene, nothing scheduled, not paused or ended.
   void reset();
 
