@@ -1,0 +1,239 @@
+#include "engine/audio/SdlAudio.h"
+
+#include "engine/base/Log.h"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include <algorithm>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace tv {
+
+namespace {
+
+constexpr int kChannels = 32;
+
+// Clamps to 0..1; NaN counts as 0.
+float unit(float value) {
+  return value >= 0.0f ? std::min(value, 1.0f) : 0.0f;
+}
+int mixVolume(float volume) {
+  return static_cast<int>(unit(volume) * MIX_MAX_VOLUME + 0.5f);
+}
+Uint8 panLevel(float level) {
+  return static_cast<Uint8>(unit(level) * 255.0f + 0.5f);
+}
+
+class SdlAudio final : public AudioBackend {
+public:
+  ~SdlAudio() override { end(); }
+
+  void playMusic(const SoundFile &file, bool loop) override {
+    Mix_Music *music = open() ? loadMusic(file) : nullptr;
+    if (!music)
+      return;
+    if (Mix_PlayMusic(music, loop ? -1 : 1) != 0) {
+      log("audio: cannot play %s: %s", file.name.c_str(), Mix_GetError());
+      return;
+    }
+    currentMusic_ = file.path;
+  }
+
+  void stopMusic(bool releaseData) override {
+    if (state_ != State::Open)
+      return;
+    Mix_HaltMusic();
+    if (releaseData) {
+      if (auto it = music_.find(currentMusic_); it != music_.end()) {
+        Mix_FreeMusic(it->second);
+        music_.erase(it);
+      }
+      currentMusic_.clear();
+    }
+  }
+
+  void pauseMusic() override {
+    if (state_ == State::Open)
+      Mix_PauseMusic();
+  }
+
+  void resumeMusic() override {
+    if (state_ == State::Open)
+      Mix_ResumeMusic();
+  }
+
+  bool isMusicPlaying() const override {
+    return state_ == State::Open && Mix_PlayingMusic() && !Mix_PausedMusic();
+  }
+
+  void preloadMusic(const SoundFile &file) override {
+    if (open())
+      loadMusic(file);
+  }
+
+  unsigned playEffect(const SoundFile &file, bool loop, float /*pitch*/, float pan, float gain) override {
+    Mix_Chunk *chunk = open() ? loadChunk(file) : nullptr;
+    if (!chunk)
+      return 0;
+    int channel = Mix_GroupAvailable(-1);
+    if (channel < 0)
+      return 0; // every channel is busy: drop this one rather than cut another
+    gain_[channel] = gain;
+    Mix_Volume(channel, mixVolume(gain * effectsVolume_));
+    // Full level on both sides for pan 0, which also removes the panning effect of a reused channel.
+    Mix_SetPanning(channel, panLevel(1.0f - pan), panLevel(1.0f + pan));
+    if (Mix_PlayChannel(channel, chunk, loop ? -1 : 0) < 0) {
+      log("audio: cannot play %s: %s", file.name.c_str(), Mix_GetError());
+      return 0;
+    }
+    unsigned id = nextId_++;
+    if (nextId_ == 0)
+      nextId_ = 1;
+    ids_[channel] = id;
+    return id;
+  }
+
+  void stopEffect(unsigned id) override {
+    if (state_ != State::Open)
+      return;
+    for (int channel = 0; channel < kChannels; ++channel)
+      if (ids_[channel] == id) {
+        Mix_HaltChannel(channel);
+        ids_[channel] = 0;
+      }
+  }
+
+  void stopAllEffects() override {
+    if (state_ == State::Open)
+      Mix_HaltChannel(-1);
+  }
+
+  void pauseAllEffects() override {
+    if (state_ == State::Open)
+      Mix_Pause(-1);
+  }
+
+  void resumeAllEffects() override {
+    if (state_ == State::Open)
+      Mix_Resume(-1);
+  }
+
+  void preloadEffect(const SoundFile &file) override {
+    if (open())
+      loadChunk(file);
+  }
+
+  void unloadEffect(const SoundFile &file) override {
+    auto it = chunks_.find(file.path);
+    if (it == chunks_.end())
+      return;
+    // A chunk must not be freed while a channel still plays it.
+    for (int channel = 0; channel < kChannels; ++channel)
+      if (Mix_GetChunk(channel) == it->second)
+        Mix_HaltChannel(channel);
+    Mix_FreeChunk(it->second);
+    chunks_.erase(it);
+  }
+
+  void setMusicVolume(float volume) override {
+    musicVolume_ = volume;
+    if (state_ == State::Open)
+      Mix_VolumeMusic(mixVolume(volume));
+  }
+
+  void setEffectsVolume(float volume) override {
+    effectsVolume_ = volume;
+    if (state_ == State::Open)
+      for (int channel = 0; channel < kChannels; ++channel)
+        Mix_Volume(channel, mixVolume(gain_[channel] * volume));
+  }
+
+  void end() override {
+    if (state_ == State::Open) {
+      Mix_HaltChannel(-1);
+      Mix_HaltMusic();
+      for (auto &entry : chunks_)
+        Mix_FreeChunk(entry.second);
+      for (auto &entry : music_)
+        Mix_FreeMusic(entry.second);
+      Mix_CloseAudio();
+      Mix_Quit();
+      SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    }
+    chunks_.clear();
+    music_.clear();
+    currentMusic_.clear();
+    state_ = State::Closed;
+  }
+
+private:
+  enum class State { Closed, Open, Failed };
+
+  // Opens the device the first time sound is wanted. Without one (no sound card, CI)
+  // the failure is logged once and the back end stays silent until end().
+  bool open() {
+    if (state_ != State::Closed)
+      return state_ == State::Open;
+    state_ = State::Failed;
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+      log("audio: no audio device, sound is off (%s)", SDL_GetError());
+      return false;
+    }
+    Mix_Init(MIX_INIT_MP3 | MIX_INIT_OGG); // a missing decoder shows when its file fails to load
+    if (Mix_OpenAudio(MIX_DEFAULT_FREQUENCY, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+      log("audio: no audio device, sound is off (%s)", Mix_GetError());
+      Mix_Quit();
+      SDL_QuitSubSystem(SDL_INIT_AUDIO);
+      return false;
+    }
+    Mix_AllocateChannels(kChannels);
+    Mix_VolumeMusic(mixVolume(musicVolume_));
+    state_ = State::Open;
+    return true;
+  }
+
+  Mix_Music *loadMusic(const SoundFile &file) {
+    if (auto it = music_.find(file.path); it != music_.end())
+      return it->second;
+    Mix_Music *music = Mix_LoadMUS(file.path.c_str());
+    if (!music) {
+      log("audio: cannot load %s: %s", file.name.c_str(), Mix_GetError());
+      return nullptr;
+    }
+    music_[file.path] = music;
+    return music;
+  }
+
+  Mix_Chunk *loadChunk(const SoundFile &file) {
+    if (auto it = chunks_.find(file.path); it != chunks_.end())
+      return it->second;
+    Mix_Chunk *chunk = Mix_LoadWAV(file.path.c_str());
+    if (!chunk) {
+      log("audio: cannot load %s: %s", file.name.c_str(), Mix_GetError());
+      return nullptr;
+    }
+    chunks_[file.path] = chunk;
+    return chunk;
+  }
+
+  State state_ = State::Closed;
+  std::map<std::string, Mix_Chunk *> chunks_;                       // by path
+  std::map<std::string, Mix_Music *> music_;                        // by path
+  std::string currentMusic_;                                        // path of the music last started
+  std::vector<unsigned> ids_ = std::vector<unsigned>(kChannels, 0); // effect id per channel
+  std::vector<float> gain_ = std::vector<float>(kChannels, 1.0f);   // effect gain per channel
+  unsigned nextId_ = 1;
+  float musicVolume_ = 1.0f;
+  float effectsVolume_ = 1.0f;
+};
+
+} // namespace
+
+std::shared_ptr<AudioBackend> createSdlAudio() {
+  return std::make_shared<SdlAudio>();
+}
+
+} // namespace tv
