@@ -90,6 +90,7 @@ void Director::reset() {
   replaceScene(nullptr);
   actionManager_.removeAllActions();
   scheduler_.unscheduleAll();
+  eventDispatcher_.reset();
   AutoreleasePool::shared().drain();
   renderHook_ = nullptr;
   totalFrames_ = 0;
