@@ -1,0 +1,35 @@
+#include "engine/scene/DrawNode.h"
+
+#include <algorithm>
+
+namespace tv {
+
+DrawNode *DrawNode::create() {
+  return createAutoreleased<DrawNode>();
+}
+
+void DrawNode::drawPolygon(const Vec2 *points, std::size_t count, const Color4F &fill, float borderWidth,
+                           const Color4F &border) {
+  if (!points || count < 3)
+    return;
+  polygons_.push_back({std::vector<Vec2>(points, points + count), fill, std::max(borderWidth, 0.f), border});
+}
+
+void DrawNode::drawSolidRect(Vec2 origin, Vec2 destination, const Color4F &color) {
+  Vec2 corners[4] = {origin, {destination.x, origin.y}, destination, {origin.x, destination.y}};
+  drawPolygon(corners, 4, color, 0, color);
+}
+
+Rect DrawNode::getShapeBounds() const {
+  if (polygons_.empty())
+    return {};
+  Vec2 low = polygons_.front().points.front(), high = low;
+  for (const Polygon &polygon : polygons_)
+    for (Vec2 p : polygon.points) {
+      low = {std::min(low.x, p.x), std::min(low.y, p.y)};
+      high = {std::max(high.x, p.x), std::max(high.y, p.y)};
+    }
+  return {low, Size(high.x - low.x, high.y - low.y)};
+}
+
+} // namespace tv

@@ -1,0 +1,25 @@
+#include "engine/scene/LayerColor.h"
+
+namespace tv {
+
+LayerColor *LayerColor::create(const Color4B &color) {
+  return createAutoreleased<LayerColor>(color);
+}
+
+LayerColor *LayerColor::create(const Color4B &color, float width, float height) {
+  LayerColor *layer = create(color);
+  layer->setContentSize({width, height});
+  return layer;
+}
+
+LayerColor::LayerColor(const Color4B &color) {
+  setColor({color.r, color.g, color.b});
+  setOpacity(color.a);
+}
+
+Color4B LayerColor::getColor4B() const {
+  const Color3B &c = getColor();
+  return {c.r, c.g, c.b, getOpacity()};
+}
+
+} // namespace tv
