@@ -1,0 +1,3 @@
+#include "game/career/CareerData.h"
+
+int careerdata[32] = {};

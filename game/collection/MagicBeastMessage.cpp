@@ -1,0 +1,3 @@
+#include "game/collection/MagicBeastMessage.h"
+
+int g_pMagicBeastMessage[4][3] = {};

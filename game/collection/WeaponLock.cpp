@@ -1,0 +1,3 @@
+#include "game/collection/WeaponLock.h"
+
+int curLockWeapon = 0;

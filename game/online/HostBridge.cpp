@@ -1,0 +1,75 @@
+#include "game/online/HostBridge.h"
+
+#include "engine/base/Log.h"
+#include "game/online/MD5.h"
+#include "game/shell/SoundSwitches.h"
+
+namespace {
+HostBridge *g_pHostBridge = nullptr;
+} // namespace
+
+void setHostBridge(HostBridge *bridge) {
+  g_pHostBridge = bridge;
+}
+HostBridge *getHostBridge() {
+  return g_pHostBridge;
+}
+
+std::string hostDeviceID() {
+  std::optional<std::string> id = g_pHostBridge ? g_pHostBridge->getDeviceID() : std::nullopt;
+  if (!id) {
+    tv::log("java层getDeviceID 函数不存在");
+    return {};
+  }
+  return *id;
+}
+
+int hostPlatform() {
+  std::optional<int> code = g_pHostBridge ? g_pHostBridge->getPlatform() : std::nullopt;
+  return code.value_or(0);
+}
+
+void hostLogin() {
+  if (g_pHostBridge)
+    g_pHostBridge->login();
+}
+
+void hostSwitchAccount() {
+  if (g_pHostBridge)
+    g_pHostBridge->switchAccount();
+}
+
+std::string hashedDeviceID() {
+  return md5Hex(hostDeviceID());
+}
+
+void loginCallback(int logID, const std::string &data) {
+  // The login data may carry the account's credentials: the log gets its size only.
+  tv::log("data:%d,data2<%zu bytes>", logID, data.size());
+  tv::log("logID:%d", logID);
+  // The main menu takes the answer from here; until one exists there is nothing more to do.
+}
+
+void callSoundCpp(int type) {
+  flage = true;
+  switch (type) {
+  case 0:
+    isMusicOpen = 1;
+    isSoundOpen = 1;
+    break;
+  case 1:
+    isMusicOpen = 0;
+    isSoundOpen = 1;
+    break;
+  case 2:
+    isMusicOpen = 1;
+    isSoundOpen = 0;
+    break;
+  case 3:
+    isMusicOpen = 0;
+    isSoundOpen = 0;
+    break;
+  default:
+    break;
+  }
+}

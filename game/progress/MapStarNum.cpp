@@ -1,0 +1,3 @@
+#include "game/progress/MapStarNum.h"
+
+int g_igetmapstarNum = 0;

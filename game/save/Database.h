@@ -1,0 +1,64 @@
+#pragma once
+
+#include <array>
+#include <functional>
+#include <string>
+#include <vector>
+
+struct sqlite3;
+
+// The one save connection and what the last statement left behind.
+extern sqlite3 *pDB;       // null while no connection is open
+extern int result;         // return code of the last open or statement
+extern char *errMsg;       // error text of the last failed statement (owned by SQLite)
+extern std::string sqlstr; // the last table-existence query
+
+// Formats a statement text the way the writers build them ("%d" for integers).
+std::string sqlFormat(const char *format, ...) __attribute__((format(printf, 1, 2)));
+// `text` as an SQL string literal: in single quotes, each single quote doubled.
+std::string sqlQuote(const std::string &text);
+
+// Access to the save database "tav.db" in the writable path. Every use is
+// initDB("tav.db"), statements or readers, closeDB(). Failures are silent to callers: the
+// statement has no effect, `result` and `errMsg` tell why and the log gets a line.
+// A Database object carries no data; the operations work on the shared connection.
+class Database {
+public:
+  // Opens (creating when absent) the file `name` in the writable path. A connection that is
+  // still open is closed first.
+  static void initDB(const std::string &name);
+  static void closeDB();
+
+  static bool tableIsExist(const std::string &name);
+  // Runs `sql` only when table `name` does not exist yet.
+  static void createTable(const std::string &sql, const std::string &name);
+  // Runs a text of one or more statements separated by ";", in order. The text applies
+  // whole or not at all: a failing statement undoes the ones before it.
+  static void ModifyData(const std::string &sql);
+  // Runs one statement whose "?" parameters take `texts` in order, so that text from the
+  // player or the network is stored as it is and never read as SQL.
+  static void ModifyData(const std::string &sql, const std::vector<std::string> &texts);
+
+  // Readers: each runs its query and hands every row to its row callback, which stores
+  // the columns (addressed by position) into the player state or a known global.
+  static void getOtherDataInfo(const std::string &sql);      // Otherdata row -> g_pOtherData
+  static void getCargeerageDataInfo(const std::string &sql); // CareerPage -> careerdata 0..11
+  static void getCargeerageUnlock(const std::string &sql);   // CareerUnlock -> careerdata 14..31
+  static void getMagicBeastNum(const std::string &sql);      // sum of activations -> careerdata 12
+  static void getStarNum(const std::string &sql);            // star sum -> g_igetmapstarNum
+  static void getMapUnlockDataInfo(const std::string &sql);  // MapUnlock -> g_pMapUnlock
+  static void getLastTime(const std::string &sql);           // LocaTime -> the player state's times
+  static void getLocaTime(const std::string &sql);           // runs the query, stores nothing
+  static void getWeapon(const std::string &sql);             // Weapon -> player state, curLockWeapon
+  static void getQuest(const std::string &sql);              // Quest -> the quest-item counts
+  static void getDataStrData(const std::string &sql);        // UERLOCK -> the state string
+  // A stage table: empties the player state's m_iSmallMapStr and m_iSmallActivate, then
+  // for every row appends a SMALLCHECKPOINT, its Easy stars (-1 when not open) and jihuo.
+  static void getDataInfo(const std::string &sql);
+  // MagicBeast rows: Activation, War, Posid, Level, Advanced1, Advanced2, Color.
+  using MagicBeastRow = std::array<int, 7>;
+  static void getMagicBeastDataInfo(const std::string &sql,
+                                    std::function<void(const MagicBeastRow &)> addRow);
+  static void getMusicData(const std::string &sql);     // Music -> the three sound switches
+  static void getIntroPlotData(const std::string &sql); // IntroPlot -> isStartPlot
+};

@@ -1,0 +1,3 @@
+#include "game/shell/StartPlot.h"
+
+int isStartPlot = 0;

@@ -1,0 +1,82 @@
+#include "game/stagedata/xmlReader.h"
+
+#include "engine/base/Log.h"
+#include "engine/res/FileUtils.h"
+
+#include <cstdlib>
+#include <optional>
+#include <span>
+#include <tinyxml.h>
+
+namespace {
+
+const char *const kStageAttributes[] = {"ID",   "str",  "stra", "strb", "strc",   "strd",   "stre",
+                                        "strf", "strg", "strh", "stri", "value1", "value2", "value3"};
+const char *const kPlotAttributes[] = {"ID",   "str",  "stra", "strb", "strc",
+                                       "strd", "stre", "strf", "strg", "strh"};
+
+// Calls visit(row) for every row whose key is `key`. A missing or unparsable file, or one
+// without "resources", has no rows.
+template <class Visit> void forEachRow(int key, const char *file, TiXmlEncoding encoding, Visit visit) {
+  std::optional<std::string> text = tv::FileUtils::shared().getStringFromFile(file);
+  if (!text)
+    return;
+  TiXmlDocument doc;
+  doc.Parse(text->c_str(), nullptr, encoding);
+  if (doc.Error()) {
+    tv::log("xml: %s cannot be read: %s (line %d)", file, doc.ErrorDesc(), doc.ErrorRow());
+    return;
+  }
+  TiXmlNode *resources = doc.FirstChild("resources");
+  if (!resources)
+    return;
+  int index = 0;
+  for (TiXmlElement *row = resources->FirstChildElement(); row; row = row->NextSiblingElement(), ++index) {
+    const char *keyText = row->GetText();
+    if (!keyText)
+      tv::log("xml: %s row %d has no key; it counts as key 0", file, index);
+    if (std::atoi(keyText ? keyText : "") == key)
+      visit(*row, index);
+  }
+}
+
+// A missing attribute reads as empty (so 0 for every consumer) rather than dropping the
+// row, which would shift every later stage onto the wrong save row.
+void appendAttributes(std::vector<std::string> &list, const TiXmlElement &row, int index, const char *file,
+                      std::span<const char *const> names) {
+  for (const char *name : names) {
+    const char *value = row.Attribute(name);
+    if (!value)
+      tv::log("xml: %s row %d has no attribute %s; read as empty", file, index, name);
+    list.emplace_back(value ? value : "");
+  }
+}
+
+} // namespace
+
+std::vector<std::string> xmlReader::getxmlData(int key, const char *file) {
+  forEachRow(key, file, TIXML_DEFAULT_ENCODING, [&](const TiXmlElement &row, int index) {
+    appendAttributes(m_vCommon, row, index, file, kStageAttributes);
+  });
+  return m_vCommon;
+}
+
+std::vector<std::string> xmlReader::getxmlData2(int key, const char *file) {
+  forEachRow(key, file, TIXML_DEFAULT_ENCODING, [&](const TiXmlElement &row, int index) {
+    appendAttributes(m_vCommon, row, index, file, std::span(kStageAttributes, 8));
+  });
+  return m_vCommon;
+}
+
+std::vector<std::string> xmlReader::getxmlPlotData(int key, const char *file) {
+  forEachRow(key, file, TIXML_ENCODING_UTF8, [&](const TiXmlElement &row, int index) {
+    appendAttributes(m_vPlot, row, index, file, kPlotAttributes);
+  });
+  return m_vPlot;
+}
+
+int xmlReader::getxmlDataCount(int key, const char *file) {
+  int count = 0;
+  forEachRow(key, file, TIXML_DEFAULT_ENCODING, [&](const TiXmlElement &, int) { ++count; });
+  return count;
+}

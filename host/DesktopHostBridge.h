@@ -1,0 +1,32 @@
+#pragma once
+
+#include "game/online/HostBridge.h"
+
+#include <optional>
+#include <string>
+
+// The desktop's host side. The device identifier is the one given in the settings, or
+// else a random one made on first use and kept in the file "device_id" of the writable
+// path, so that the same player directory is the same device on every run. The desktop
+// has no account service of its own: the device is the account, so a login succeeds at
+// once and there is no other account to switch to.
+class DesktopHostBridge : public HostBridge {
+public:
+  struct Settings {
+    std::optional<std::string> deviceID; // e.g. from --device-id
+    int platform = 0;                    // e.g. from --platform
+  };
+
+  DesktopHostBridge();
+  explicit DesktopHostBridge(Settings settings);
+
+  std::optional<std::string> getDeviceID() override;
+  std::optional<int> getPlatform() override;
+  bool login() override;
+  bool switchAccount() override;
+
+  static constexpr const char *kDeviceIDFile = "device_id";
+
+private:
+  Settings settings_;
+};

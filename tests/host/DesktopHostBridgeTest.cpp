@@ -1,0 +1,103 @@
+#include "host/DesktopHostBridge.h"
+#include "engine/base/Log.h"
+#include "engine/res/FileUtils.h"
+#include "host/TestHostBridge.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+
+namespace {
+
+class DesktopHostBridgeTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    dir_ = makeDir();
+    tv::FileUtils::shared().setWritablePath(dir_);
+    tv::setLogSink([this](const std::string &line) { log_.push_back(line); });
+  }
+  void TearDown() override {
+    tv::setLogSink({});
+    std::error_code ec;
+    for (const std::string &dir : dirs_)
+      std::filesystem::remove_all(dir, ec);
+  }
+
+  std::string makeDir() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "tavrin-host-XXXXXX").string();
+    EXPECT_NE(mkdtemp(pattern.data()), nullptr);
+    dirs_.push_back(pattern);
+    return pattern;
+  }
+
+  bool logged(const std::string &part) const {
+    for (const std::string &line : log_)
+      if (line.find(part) != std::string::npos)
+        return true;
+    return false;
+  }
+
+  std::string dir_;
+  std::vector<std::string> dirs_;
+  std::vector<std::string> log_;
+};
+
+TEST_F(DesktopHostBridgeTest, TheIdentifierIsMadeOnceAndKeptInTheWritablePath) {
+  std::optional<std::string> first = DesktopHostBridge().getDeviceID();
+  ASSERT_TRUE(first);
+  EXPECT_EQ(first->size(), 32u);
+  EXPECT_EQ(DesktopHostBridge().getDeviceID(), first) << "a later run is the same device";
+  std::ifstream file(dir_ + "/" + DesktopHostBridge::kDeviceIDFile);
+  std::string stored;
+  std::getline(file, stored);
+  EXPECT_EQ(stored, *first);
+
+  tv::FileUtils::shared().setWritablePath(makeDir());
+  EXPECT_NE(DesktopHostBridge().getDeviceID(), first) << "another player directory is another device";
+}
+
+TEST_F(DesktopHostBridgeTest, AnEmptyIdentifierFileIsReplaced) {
+  std::ofstream(dir_ + "/" + DesktopHostBridge::kDeviceIDFile) << "  \n";
+  std::optional<std::string> id = DesktopHostBridge().getDeviceID();
+  ASSERT_TRUE(id);
+  EXPECT_EQ(id->size(), 32u);
+  EXPECT_EQ(DesktopHostBridge().getDeviceID(), id);
+}
+
+TEST_F(DesktopHostBridgeTest, SettingsGiveTheIdentifierAndThePlatform) {
+  DesktopHostBridge bridge({"my-device", 105});
+  EXPECT_EQ(bridge.getDeviceID(), "my-device");
+  EXPECT_EQ(bridge.getPlatform(), 105);
+  EXPECT_FALSE(std::filesystem::exists(dir_ + "/" + DesktopHostBridge::kDeviceIDFile));
+  EXPECT_EQ(DesktopHostBridge().getPlatform(), 0);
+}
+
+TEST_F(DesktopHostBridgeTest, AnUnwritableDirectoryStillGivesOneIdentifierForTheRun) {
+  tv::FileUtils::shared().setWritablePath("/proc/tavrin-no-such-dir/");
+  DesktopHostBridge bridge;
+  std::optional<std::string> id = bridge.getDeviceID();
+  ASSERT_TRUE(id);
+  EXPECT_EQ(bridge.getDeviceID(), id);
+  EXPECT_TRUE(logged("cannot keep the device identifier"));
+}
+
+TEST_F(DesktopHostBridgeTest, LoginSucceedsAtOnceForTheDevicesAccount) {
+  DesktopHostBridge bridge;
+  EXPECT_TRUE(bridge.login());
+  EXPECT_TRUE(logged("logID:1"));
+  EXPECT_TRUE(bridge.switchAccount());
+}
+
+TEST_F(DesktopHostBridgeTest, TheTestHostLacksWhatItIsToldToLack) {
+  TestHostBridge bridge;
+  EXPECT_FALSE(bridge.getDeviceID());
+  EXPECT_FALSE(bridge.getPlatform());
+  bridge.hasLogin = false;
+  EXPECT_FALSE(bridge.login());
+  EXPECT_TRUE(bridge.switchAccount());
+  EXPECT_EQ(bridge.loginCalls, 0);
+  EXPECT_EQ(bridge.switchAccountCalls, 1);
+}
+
+} // namespace

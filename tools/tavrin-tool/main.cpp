@@ -1,0 +1,95 @@
+// tavrin-tool: small jobs on the game's data from the command line.
+#include "engine/res/FileUtils.h"
+#include "game/online/HostBridge.h"
+#include "game/save/SaveSchema.h"
+#include "host/DesktopHostBridge.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const char kUsage[] =
+    "usage: tavrin-tool new-save --dir DIR [--device-id TEXT] [--assets DIR]\n"
+    "  new-save   prepares the save DIR/tav.db as the game does on start-up. TEXT stands for the\n"
+    "             identifier the host reports (the save holds its MD5); without it the desktop's\n"
+    "             identifier kept in DIR is used. The stage data is read from --assets, else from\n"
+    "             $TAVRIN_ASSETS, else from the folder \"assets\" beside this program.\n";
+
+int usage() {
+  std::fputs(kUsage, stderr);
+  return 2;
+}
+
+// Options of the form --name VALUE; nullopt when one is unknown or lacks its value.
+std::optional<std::map<std::string, std::string>> parseOptions(const std::vector<std::string> &args,
+                                                               const std::vector<std::string> &known) {
+  std::map<std::string, std::string> options;
+  for (size_t i = 0; i < args.size(); i += 2) {
+    bool isKnown = std::find(known.begin(), known.end(), args[i]) != known.end();
+    if (!isKnown || i + 1 >= args.size())
+      return std::nullopt;
+    options[args[i]] = args[i + 1];
+  }
+  return options;
+}
+
+std::string defaultAssets() {
+  if (const char *env = std::getenv("TAVRIN_ASSETS"); env && *env)
+    return env;
+  std::error_code ec;
+  fs::path self = fs::read_symlink("/proc/self/exe", ec);
+  return ec ? "assets" : (self.parent_path() / "assets").string();
+}
+
+int newSave(const std::vector<std::string> &args) {
+  std::optional<std::map<std::string, std::string>> options =
+      parseOptions(args, {"--dir", "--device-id", "--assets"});
+  if (!options || !options->count("--dir"))
+    return usage();
+  std::string dir = options->at("--dir");
+  std::string assets = options->count("--assets") ? options->at("--assets") : defaultAssets();
+
+  tv::FileUtils &files = tv::FileUtils::shared();
+  files.setSearchPaths({assets});
+  if (!files.isFileExist("xml/check_point.xml")) {
+    std::fprintf(stderr, "tavrin-tool: %s/xml/check_point.xml not found: the stage tables would be empty\n",
+                 assets.c_str());
+    return 1;
+  }
+  files.setWritablePath(dir);
+
+  DesktopHostBridge::Settings settings;
+  if (options->count("--device-id"))
+    settings.deviceID = options->at("--device-id");
+  DesktopHostBridge bridge(settings);
+  setHostBridge(&bridge);
+  CreateDataBase();
+  setHostBridge(nullptr);
+
+  std::string save = files.getWritablePath() + "tav.db";
+  std::error_code ec;
+  if (!fs::is_regular_file(save, ec)) {
+    std::fprintf(stderr, "tavrin-tool: could not write %s\n", save.c_str());
+    return 1;
+  }
+  std::printf("%s\n", save.c_str());
+  return 0;
+}
+
+} // namespace
+
+int main(int argc, char **argv) {
+  std::vector<std::string> args(argv + 1, argv + argc);
+  if (!args.empty() && args[0] == "new-save")
+    return newSave({args.begin() + 1, args.end()});
+  return usage();
+}
