@@ -8,6 +8,7 @@
 #include "engine/director/Director.h"
 #include "engine/res/FileUtils.h"
 #include "engine/scene/Scene.h"
+#include "host/DesktopHostBridge.h"
 #include "host/Options.h"
 #include "host/ScriptRunner.h"
 
@@ -72,11 +73,15 @@ int main(int argc, char **argv) {
     return 0;
   }
   setUpFiles(*options);
+  DesktopHostBridge bridge({options->deviceId, options->platform.value_or(0)});
+  setHostBridge(&bridge);
   if (!options->headless) {
     std::cout << "The desktop window is not built yet: running headless.\n";
     options->headless = true;
     if (options->script.empty())
       options->demo = true;
   }
-  return runHeadless(*options);
+  int status = runHeadless(*options);
+  setHostBridge(nullptr);
+  return status;
 }

@@ -1,6 +1,7 @@
 #include "game/online/HostBridge.h"
 
 #include "engine/base/Log.h"
+#include "engine/ui/MessageBox.h"
 #include "game/online/MD5.h"
 #include "game/shell/SoundSwitches.h"
 
@@ -18,7 +19,8 @@ HostBridge *getHostBridge() {
 std::string hostDeviceID() {
   std::optional<std::string> id = g_pHostBridge ? g_pHostBridge->getDeviceID() : std::nullopt;
   if (!id) {
-    tv::log("java层getDeviceID 函数不存在");
+    // "java层getDeviceID 函数不存在", in the GB2312 bytes every message-box text of the game uses.
+    tv::MessageBox::show("", "java\xb2\xe3getDeviceID \xba\xaf\xca\xfd\xb2\xbb\xb4\xe6\xd4\xda");
     return {};
   }
   return *id;

@@ -1,3 +1,4 @@
+#include "engine/ui/MessageBox.h"
 #include "game/online/HostBridge.h"
 #include "game/online/MD5.h"
 #include "tests/game/save/SaveFixture.h"
@@ -38,8 +39,13 @@ TEST_F(HostBridgeTest, MissingMethodsGiveTheirDefaults) {
   bridge_.deviceID.reset();
   bridge_.platform.reset();
   bridge_.hasLogin = bridge_.hasSwitchAccount = false;
+  auto boxes = std::make_shared<tv::RecordingMessageBox>();
+  tv::MessageBox::setBackend(boxes);
   EXPECT_EQ(hostDeviceID(), "");
-  EXPECT_TRUE(logged("getDeviceID"));
+  tv::MessageBox::setBackend(nullptr);
+  ASSERT_EQ(boxes->shown().size(), 1u);
+  EXPECT_EQ(boxes->shown()[0].title, "");
+  EXPECT_EQ(tv::gb2312ToUtf8(boxes->shown()[0].text), "java层getDeviceID 函数不存在");
   EXPECT_EQ(hostPlatform(), 0);
   hostLogin();
   hostSwitchAccount();
