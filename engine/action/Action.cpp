@@ -16,7 +16,8 @@ void ActionInterval::startWithTarget(Node *target) {
 void ActionInterval::step(float dt) {
   elapsed_ += dt;
   float duration = getDuration();
-  float t = duration > 0 ? std::clamp(elapsed_ / duration, 0.f, 1.f) : 1.f;
+  float t =
+      duration > 0 && !reachedEnd() ? std::clamp(static_cast<float>(elapsed_ / duration), 0.f, 1.f) : 1.f;
   if (duration <= 0)
     elapsed_ = 0; // zero-length actions are done after their first step
   update(t);

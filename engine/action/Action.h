@@ -55,16 +55,21 @@ private:
 class ActionInterval : public FiniteTimeAction {
 public:
   void startWithTarget(Node *target) override;
-  bool isDone() const override { return elapsed_ >= getDuration(); }
+  bool isDone() const override { return reachedEnd(); }
   void step(float dt) override;
 
-  float getElapsed() const { return elapsed_; }
+  float getElapsed() const { return static_cast<float>(elapsed_); }
 
 protected:
   explicit ActionInterval(float duration) { setDuration(duration); }
 
 private:
-  float elapsed_ = 0;
+  // Frame times don't add up exactly (60 × 1/60 s falls short of 1 s in floats):
+  // the sum is kept in double and the end allows a millionth of the duration, so
+  // an action never lags a frame behind its length.
+  bool reachedEnd() const { return elapsed_ >= getDuration() * (1 - 1e-6); }
+
+  double elapsed_ = 0;
 };
 
 // An action that happens at once: update(1) on its first step.

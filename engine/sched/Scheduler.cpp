@@ -111,9 +111,10 @@ void Scheduler::runTimer(Timer &timer, float dt) {
   // A long frame may owe several runs; each run consumes its own interval.
   while (!timer.dead) {
     float due = timer.timesRun == 0 && timer.delay > 0 ? timer.delay : timer.interval;
-    if (timer.elapsed < due)
+    // A millionth of slack, so that a timer due after n whole frames runs on the n-th.
+    if (timer.elapsed < due * (1 - 1e-6))
       return;
-    timer.elapsed = due > 0 ? timer.elapsed - due : 0;
+    timer.elapsed = due > 0 ? std::max(0.0, timer.elapsed - due) : 0;
     bool last = timer.repeat != kRepeatForever && timer.timesRun >= timer.repeat;
     ++timer.timesRun;
     if (last) {

@@ -62,7 +62,7 @@ private:
     float interval;
     unsigned repeat;
     float delay;
-    float elapsed = 0;
+    double elapsed = 0; // frame times don't sum exactly in float (60 × 1/60 < 1)
     unsigned timesRun = 0;
     bool dead = false;
   };

@@ -56,6 +56,20 @@ TEST(Scheduler, LongFrameOwesSeveralRuns) {
   EXPECT_EQ(runs, 3);
 }
 
+TEST(Scheduler, TimersDueAfterWholeFramesRunOnThatFrame) {
+  for (int frames : {1, 6, 60, 90, 120, 600}) {
+    Scheduler s;
+    int target = 0, ranOn = 0;
+    s.schedule([&](float) { ranOn = ranOn ? ranOn : -1; }, &target, "t", 0, 0, frames / 60.f, false);
+    for (int f = 1; f <= frames + 1 && ranOn == 0; ++f) {
+      s.update(1.f / 60);
+      if (ranOn == -1)
+        ranOn = f;
+    }
+    EXPECT_EQ(ranOn, frames) << frames << " frames";
+  }
+}
+
 TEST(Scheduler, CallbackUnschedulesItself) {
   Scheduler s;
   int target = 0, runs = 0;
