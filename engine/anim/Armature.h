@@ -1,0 +1,48 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/anim/ArmatureAnimation.h"
+#include "engine/anim/ArmatureData.h"
+#include "engine/anim/Bone.h"
+#include "engine/base/Ptr.h"
+#include "engine/scene/Node.h"
+
+namespace tv {
+
+// A skeletal animation on screen: the bones of an armature of a loaded
+// description file, posed by its ArmatureAnimation while the node is in the
+// running scene. The armature's origin lies at the node's position: the
+// content size is the box around the displays at the default pose, and the
+// anchor point is where the origin lies in that box.
+class Armature : public Node {
+public:
+  // Null (one log line) when no loaded description file has that armature.
+  static Armature *create(const std::string &name);
+  explicit Armature(std::shared_ptr<const ArmatureData> data);
+
+  ArmatureAnimation *getAnimation() const { return animation_.get(); }
+  // Null when the armature has no such bone.
+  Bone *getBone(const std::string &name) const;
+  // In the order of the description, parents first.
+  const std::vector<Ptr<Bone>> &getBones() const { return bones_; }
+  const ArmatureData &getArmatureData() const { return *data_; }
+
+  void onEnter() override;
+  void onExit() override;
+  void update(float dt) override;
+
+protected:
+  ~Armature() override;
+
+private:
+  void fitContentToDisplays(Node &skeleton);
+
+  std::shared_ptr<const ArmatureData> data_;
+  std::vector<Ptr<Bone>> bones_;
+  std::unique_ptr<ArmatureAnimation> animation_;
+};
+
+} // namespace tv
