@@ -1,0 +1,40 @@
+#include "engine/ui/Layout.h"
+
+namespace tv::ui {
+
+Layout *Layout::create() {
+  return createAutoreleased<Layout>();
+}
+
+Layout::Layout() {
+  setAnchorPoint({0, 0});
+}
+
+bool Layout::setBackGroundImage(const std::string &name, TextureResType type) {
+  SpriteFrame *frame = loadFrame(name, type);
+  if (!frame)
+    return false;
+  if (!background_) {
+    background_ = Sprite::create();
+    addRenderer(background_.get());
+  }
+  background_->setSpriteFrame(frame);
+  adaptSize(background_->getContentSize());
+  return true;
+}
+
+void Layout::removeBackGroundImage() {
+  removeRenderer(background_.get());
+  background_.reset();
+}
+
+Rect Layout::getClippingRect() const {
+  Size size = getContentSize();
+  return getNodeToWorldTransform().apply(Rect(0, 0, size.width, size.height));
+}
+
+void Layout::onSizeChanged() {
+  stretchToContent(background_.get());
+}
+
+} // namespace tv::ui
