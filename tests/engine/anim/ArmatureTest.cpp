@@ -1,19 +1,14 @@
 #include <gtest/gtest.h>
-#include <stb_image_write.h>
 
-#include <filesystem>
-#include <fstream>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "engine/anim/Armature.h"
 #include "engine/anim/ArmatureDataManager.h"
-#include "engine/base/Log.h"
-#include "engine/res/FileUtils.h"
 #include "engine/res/SpriteFrameCache.h"
-#include "engine/res/TextureCache.h"
 #include "tests/support/EngineTest.h"
+#include "tests/support/TestAssets.h"
 
 namespace tv::test {
 namespace {
@@ -51,15 +46,7 @@ const char *kHero = R"({
 const char *kSheet = R"({"texture": "sheet.png", "frames": {
   "arm.png": {"x": 0, "y": 0, "w": 8, "h": 8}, "fist.png": {"x": 8, "y": 0, "w": 8, "h": 8}}})";
 
-class LogCapture {
-public:
-  LogCapture() : previous_(setLogSink([this](const std::string &line) { lines.push_back(line); })) {}
-  ~LogCapture() { setLogSink(previous_); }
-  std::vector<std::string> lines;
-
-private:
-  LogSink previous_;
-};
+using tv::test::LogCapture;
 
 class ArmatureTest : public EngineTest {
 protected:
@@ -67,8 +54,6 @@ protected:
 
   void SetUp() override {
     EngineTest::SetUp();
-    savedPaths_ = FileUtils::shared().searchPaths();
-    FileUtils::shared().setSearchPaths({assets_.path()});
     writePng("hero/body.png", 20, 40);
     writePng("hero/body2.png", 20, 40);
     writePng("hero/sheet.png", 16, 8);
@@ -79,19 +64,11 @@ protected:
   void TearDown() override {
     EngineTest::TearDown();
     ArmatureDataManager::shared().removeArmatureFileInfo(kFile);
-    SpriteFrameCache::shared().removeAll();
-    TextureCache::shared().removeAllTextures();
-    FileUtils::shared().setSearchPaths(savedPaths_);
   }
 
-  void writeFile(const std::string &name, const std::string &content) const {
-    std::filesystem::create_directories(std::filesystem::path(assets_.file(name)).parent_path());
-    std::ofstream(assets_.file(name), std::ios::binary) << content;
-  }
+  void writeFile(const std::string &name, const std::string &content) const { assets_.writeFile(name, content); }
   void writePng(const std::string &name, int width, int height) const {
-    std::filesystem::create_directories(std::filesystem::path(assets_.file(name)).parent_path());
-    std::vector<uint8_t> pixels(size_t(width) * height * 4, 200);
-    ASSERT_NE(stbi_write_png(assets_.file(name).c_str(), width, height, 4, pixels.data(), width * 4), 0);
+    assets_.writePng(name, width, height, Color4B{200, 200, 200, 200});
   }
 
   // A hero in the scene whose events are recorded with the frame (counted from
@@ -127,8 +104,7 @@ protected:
 
 private:
   LogCapture quiet_; // the hero's missing picture is logged on every creation
-  TempDir assets_;
-  std::vector<std::string> savedPaths_;
+  tv::test::TestAssets assets_;
   uint64_t playFrame_ = 0;
 };
 

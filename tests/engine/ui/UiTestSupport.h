@@ -1,71 +1,31 @@
 #pragma once
 
 #include <gtest/gtest.h>
-#include <stb_image_write.h>
 
-#include <cstdint>
 #include <filesystem>
-#include <fstream>
 #include <string>
-#include <vector>
 
-#include "engine/base/Log.h"
-#include "engine/base/Ref.h"
+#include "engine/director/Director.h"
 #include "engine/res/FileUtils.h"
 #include "engine/res/SpriteFrameCache.h"
-#include "engine/res/TextureCache.h"
 #include "engine/ui/Widget.h"
 #include "tests/support/EngineTest.h"
+#include "tests/support/TestAssets.h"
 
 namespace tv::ui::test {
 
 using tv::test::EngineTest;
 using tv::test::TempDir;
 
-// Collects engine log lines while alive.
-class LogCapture {
-public:
-  LogCapture() : previous_(setLogSink([this](const std::string &line) { lines.push_back(line); })) {}
-  ~LogCapture() { setLogSink(previous_); }
-  std::vector<std::string> lines;
-
-private:
-  LogSink previous_;
-};
+using tv::test::LogCapture;
 
 // A running scene on the virtual clock, a private asset folder as the only
 // search path, empty picture caches, and touches delivered at once.
 class UiTest : public EngineTest {
 protected:
-  void SetUp() override {
-    EngineTest::SetUp();
-    savedPaths_ = FileUtils::shared().searchPaths();
-    FileUtils::shared().setSearchPaths({assets_.path()});
-    clearCaches();
-  }
-  void TearDown() override {
-    EngineTest::TearDown();
-    clearCaches();
-    FileUtils::shared().setSearchPaths(savedPaths_);
-  }
-  static void clearCaches() {
-    AutoreleasePool::shared().drain();
-    SpriteFrameCache::shared().removeAll();
-    TextureCache::shared().removeAllTextures();
-  }
-
-  void writeFile(const std::string &name, const std::string &content) const {
-    std::filesystem::path path = assets_.file(name);
-    std::filesystem::create_directories(path.parent_path());
-    std::ofstream(path, std::ios::binary) << content;
-  }
-  // An opaque grey picture of that size.
-  void writePng(const std::string &name, int width, int height) const {
-    std::filesystem::path path = assets_.file(name);
-    std::filesystem::create_directories(path.parent_path());
-    std::vector<uint8_t> pixels(size_t(width) * height * 4, 128);
-    ASSERT_NE(stbi_write_png(path.c_str(), width, height, 4, pixels.data(), width * 4), 0);
-  }
+  void writeFile(const std::string &name, const std::string &content) const { assets_.writeFile(name, content); }
+  // A half-transparent grey picture of that size.
+  void writePng(const std::string &name, int width, int height) const { assets_.writePng(name, width, height); }
 
   static EventDispatcher &dispatcher() { return Director::shared().getEventDispatcher(); }
   static void down(Vec2 p, int id = 1) { dispatcher().dispatchTouchBegan(id, p); }
@@ -81,8 +41,7 @@ protected:
   }
 
 private:
-  TempDir assets_;
-  std::vector<std::string> savedPaths_;
+  tv::test::TestAssets assets_;
 };
 
 // The phases a widget heard, in order.
