@@ -20,9 +20,12 @@ const char *usageText() {
          "  --service URL       the game service's base address\n"
          "  --help              this text\n"
          "\n"
+         "Settings (save_dir, platform, service) may also be kept in $XDG_CONFIG_HOME/tavrin/settings.ini\n"
+         "(or ~/.config/tavrin/settings.ini); the command line wins.\n"
+         "\n"
          "Script commands, one a line (coordinates in the 1024 x 615 design space, origin bottom left):\n"
          "  wait SECONDS | tap X Y | swipe X1 Y1 X2 Y2 | down X Y | move X Y | up X Y | key back\n"
-         "  dump scene | quit   (and the game's own commands, such as swap, dump board, shot)\n";
+         "  shot FILE | dump scene | quit   (and the game's own commands, such as swap and dump board)\n";
 }
 
 namespace {

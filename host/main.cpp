@@ -1,4 +1,3 @@
-#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <iostream>
@@ -9,15 +8,22 @@
 #include "engine/res/FileUtils.h"
 #include "engine/scene/Scene.h"
 #include "host/DesktopHostBridge.h"
+#include "host/DesktopWindow.h"
 #include "host/Options.h"
+#include "host/RenderCommands.h"
 #include "host/ScriptRunner.h"
+#include "host/Settings.h"
 
 namespace {
 
 // The tour the play command shows where there is no display.
-constexpr const char *kDemoScript = "wait 1.0\n"
-                                    "dump scene\n"
-                                    "quit\n";
+std::string demoScript(const std::string &shots) {
+  return "wait 1.0\n"
+         "shot " +
+         shots + "/01-start.png\n"
+         "dump scene\n"
+         "quit\n";
+}
 
 void setUpFiles(const Options &options) {
   tv::FileUtils &files = tv::FileUtils::shared();
@@ -31,16 +37,25 @@ void setUpFiles(const Options &options) {
     files.setWritablePath(options.saveDir);
 }
 
+// What the engine does when the app has launched: the design screen and the first scene.
+void launch() {
+  tv::Director &director = tv::Director::shared();
+  director.setDesignResolutionSize(1024, 615, tv::ResolutionPolicy::NoBorder);
+  director.runWithScene(tv::Scene::create());
+}
+
 int runHeadless(const Options &options) {
   tv::Clock::useVirtualTime();
   tv::Director &director = tv::Director::shared();
-  director.runWithScene(tv::Scene::create());
+  launch();
 
   ScriptRunner runner(std::cout);
+  addRenderCommands(runner);
   bool ok = true;
   if (options.demo) {
-    std::cout << "Headless demo: an empty scene, one second of game time.\n";
-    std::istringstream demo(kDemoScript);
+    std::string shots = options.shotsDir.empty() ? "tavrin-demo" : options.shotsDir;
+    std::cout << "Headless demo: screenshots go to " << shots << "/\n";
+    std::istringstream demo(demoScript(shots));
     ok = runner.run(demo, "demo", std::cerr);
   } else if (!options.script.empty()) {
     if (options.script == "-") {
@@ -72,16 +87,22 @@ int main(int argc, char **argv) {
     std::cout << usageText();
     return 0;
   }
+  mergeSettings(loadSettings(settingsPath()), *options);
   setUpFiles(*options);
   DesktopHostBridge bridge({options->deviceId, options->platform.value_or(0)});
   setHostBridge(&bridge);
+
+  int status = -1;
   if (!options->headless) {
-    std::cout << "The desktop window is not built yet: running headless.\n";
-    options->headless = true;
-    if (options->script.empty())
-      options->demo = true;
+    status = runWindowed(launch);
+    if (status == 1) {
+      std::cout << "No window could be opened: running the headless demo instead.\n";
+      options->demo = options->script.empty();
+      status = -1;
+    }
   }
-  int status = runHeadless(*options);
+  if (status == -1)
+    status = runHeadless(*options);
   setHostBridge(nullptr);
   return status;
 }

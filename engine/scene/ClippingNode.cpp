@@ -1,5 +1,6 @@
 #include "engine/scene/ClippingNode.h"
 
+#include "engine/render/Renderer.h"
 #include "engine/scene/DrawNode.h"
 
 namespace tv {
@@ -49,6 +50,16 @@ void ClippingNode::cleanup() {
   if (stencil_)
     stencil_->cleanup();
   Node::cleanup();
+}
+
+void ClippingNode::visit(Renderer &renderer, const AffineTransform &parentToWorld) {
+  if (!stencil_ || !isVisible()) {
+    Node::visit(renderer, parentToWorld);
+    return;
+  }
+  renderer.pushClipRect(getStencilRect(parentToWorld * getNodeToParentTransform()));
+  Node::visit(renderer, parentToWorld);
+  renderer.popClipRect();
 }
 
 } // namespace tv

@@ -26,6 +26,8 @@ public:
   void onEnter() override;
   void onExit() override;
   void cleanup() override;
+  // Clips the subtree to the stencil's rectangle.
+  void visit(Renderer &renderer, const AffineTransform &parentToWorld) override;
 
 private:
   Ptr<Node> stencil_;

@@ -1,6 +1,9 @@
 #include "engine/scene/DrawNode.h"
 
 #include <algorithm>
+#include <cmath>
+
+#include "engine/render/Renderer.h"
 
 namespace tv {
 
@@ -30,6 +33,30 @@ Rect DrawNode::getShapeBounds() const {
       high = {std::max(high.x, p.x), std::max(high.y, p.y)};
     }
   return {low, Size(high.x - low.x, high.y - low.y)};
+}
+
+namespace {
+
+// A shape's colour under the node's displayed colour and opacity.
+Color4B tinted(const Color4F &color, Color4B tint) {
+  auto channel = [](float value, uint8_t by) {
+    return static_cast<uint8_t>(std::lround(std::clamp(value, 0.f, 1.f) * by));
+  };
+  return {channel(color.r, tint.r), channel(color.g, tint.g), channel(color.b, tint.b),
+          channel(color.a, tint.a)};
+}
+
+} // namespace
+
+void DrawNode::draw(Renderer &renderer, const AffineTransform &nodeToWorld) {
+  Color4B tint = Renderer::displayedColor(*this);
+  for (const Polygon &polygon : polygons_) {
+    renderer.drawSolidPolygon(polygon.points.data(), polygon.points.size(), nodeToWorld,
+                              tinted(polygon.fill, tint));
+    if (polygon.borderWidth > 0)
+      renderer.drawPolygonOutline(polygon.points.data(), polygon.points.size(), nodeToWorld,
+                                  polygon.borderWidth, tinted(polygon.border, tint));
+  }
 }
 
 } // namespace tv

@@ -32,6 +32,8 @@ public:
   // node space; Rect() when nothing is drawn.
   Rect getShapeBounds() const;
 
+  void draw(Renderer &renderer, const AffineTransform &nodeToWorld) override;
+
 private:
   std::vector<Polygon> polygons_;
 };

@@ -1,5 +1,7 @@
 #include "engine/scene/Label.h"
 
+#include "engine/render/Renderer.h"
+
 namespace tv {
 
 Label *Label::create(const std::string &text, const std::string &fontName, float fontSize) {
@@ -46,6 +48,16 @@ Texture2D *Label::getTexture() {
           Texture2D::createWithPixels(bitmap.width, bitmap.height, bitmap.toRGBA({255, 255, 255, 255}));
   }
   return texture_.get();
+}
+
+void Label::draw(Renderer &renderer, const AffineTransform &nodeToWorld) {
+  Texture2D *texture = getTexture();
+  if (!texture)
+    return;
+  // The bitmap is whole pixels, hanging from the top of the measured text.
+  Size picture = texture->contentSize();
+  Rect dest(0, getContentSize().height - picture.height, picture.width, picture.height);
+  renderer.drawTexturedQuad(texture, Rect({}, picture), dest, nodeToWorld, Renderer::displayedColor(*this));
 }
 
 } // namespace tv

@@ -30,6 +30,8 @@ public:
   // for the renderer to tint with the displayed colour; null for empty text.
   Texture2D *getTexture();
 
+  void draw(Renderer &renderer, const AffineTransform &nodeToWorld) override;
+
 private:
   void layout();
 

@@ -1,5 +1,6 @@
 #include "engine/scene/LabelAtlas.h"
 
+#include "engine/render/Renderer.h"
 #include "engine/res/TextureCache.h"
 
 namespace tv {
@@ -32,6 +33,12 @@ void LabelAtlas::setString(const std::string &text) {
     quads_.push_back({source, Rect(i * itemWidth_, 0, itemWidth_, itemHeight_)});
   }
   setContentSize({text.size() * itemWidth_, itemHeight_});
+}
+
+void LabelAtlas::draw(Renderer &renderer, const AffineTransform &nodeToWorld) {
+  Color4B color = Renderer::displayedColor(*this);
+  for (const Quad &quad : quads_)
+    renderer.drawTexturedQuad(texture_.get(), quad.source, quad.dest, nodeToWorld, color);
 }
 
 } // namespace tv

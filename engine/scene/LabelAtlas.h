@@ -36,6 +36,8 @@ public:
   };
   const std::vector<Quad> &getQuads() const { return quads_; }
 
+  void draw(Renderer &renderer, const AffineTransform &nodeToWorld) override;
+
 private:
   std::string text_;
   Ptr<Texture2D> texture_;

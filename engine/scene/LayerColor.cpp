@@ -1,5 +1,7 @@
 #include "engine/scene/LayerColor.h"
 
+#include "engine/render/Renderer.h"
+
 namespace tv {
 
 LayerColor *LayerColor::create(const Color4B &color) {
@@ -20,6 +22,12 @@ LayerColor::LayerColor(const Color4B &color) {
 Color4B LayerColor::getColor4B() const {
   const Color3B &c = getColor();
   return {c.r, c.g, c.b, getOpacity()};
+}
+
+void LayerColor::draw(Renderer &renderer, const AffineTransform &nodeToWorld) {
+  Size size = getContentSize();
+  Vec2 corners[4] = {{0, 0}, {size.width, 0}, {size.width, size.height}, {0, size.height}};
+  renderer.drawSolidPolygon(corners, 4, nodeToWorld, Renderer::displayedColor(*this));
 }
 
 } // namespace tv

@@ -14,6 +14,8 @@ public:
   explicit LayerColor(const Color4B &color);
 
   Color4B getColor4B() const;
+
+  void draw(Renderer &renderer, const AffineTransform &nodeToWorld) override;
 };
 
 } // namespace tv

@@ -5,6 +5,8 @@
 #include <limits>
 #include <numbers>
 
+#include "engine/render/Renderer.h"
+
 namespace tv {
 
 namespace {
@@ -103,6 +105,13 @@ std::vector<Vec2> ProgressTimer::barPolygon() const {
   float x0 = low.x * size.width, x1 = high.x * size.width;
   float y0 = low.y * size.height, y1 = high.y * size.height;
   return {{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}};
+}
+
+void ProgressTimer::draw(Renderer &renderer, const AffineTransform &nodeToWorld) {
+  std::vector<Vec2> shown = getVisiblePolygon();
+  renderer.drawTexturedPolygon(sprite_->getTexture(), sprite_->getTextureRect(), sprite_->getQuadRect(),
+                               shown.data(), shown.size(), nodeToWorld, Renderer::displayedColor(*this),
+                               sprite_->isFlippedX(), sprite_->isFlippedY());
 }
 
 } // namespace tv

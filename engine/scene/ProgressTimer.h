@@ -46,6 +46,8 @@ public:
   void setColor(const Color3B &color) override;
   void setOpacity(uint8_t opacity) override;
 
+  void draw(Renderer &renderer, const AffineTransform &nodeToWorld) override;
+
 private:
   std::vector<Vec2> radialPolygon() const;
   std::vector<Vec2> barPolygon() const;

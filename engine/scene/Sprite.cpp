@@ -1,6 +1,7 @@
 #include "engine/scene/Sprite.h"
 
 #include "engine/base/Log.h"
+#include "engine/render/Renderer.h"
 #include "engine/res/SpriteFrameCache.h"
 #include "engine/res/TextureCache.h"
 
@@ -97,6 +98,12 @@ Rect Sprite::getQuadRect() const {
   if (flippedY_)
     y = original.height - y - drawn.height;
   return {x, y, drawn.width, drawn.height};
+}
+
+void Sprite::draw(Renderer &renderer, const AffineTransform &nodeToWorld) {
+  if (frame_)
+    renderer.drawTexturedQuad(frame_->texture(), frame_->rect(), getQuadRect(), nodeToWorld,
+                              Renderer::displayedColor(*this), flippedX_, flippedY_);
 }
 
 } // namespace tv

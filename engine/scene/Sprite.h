@@ -60,6 +60,8 @@ public:
   // fills the content for untrimmed frames; a flip mirrors a trimmed frame's place too.
   Rect getQuadRect() const;
 
+  void draw(Renderer &renderer, const AffineTransform &nodeToWorld) override;
+
 private:
   Ptr<SpriteFrame> frame_;
   bool flippedX_ = false, flippedY_ = false;

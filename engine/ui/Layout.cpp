@@ -1,5 +1,7 @@
 #include "engine/ui/Layout.h"
 
+#include "engine/render/Renderer.h"
+
 namespace tv::ui {
 
 Layout *Layout::create() {
@@ -35,6 +37,18 @@ Rect Layout::getClippingRect() const {
 
 void Layout::onSizeChanged() {
   stretchToContent(background_.get());
+}
+
+void Layout::visit(Renderer &renderer, const AffineTransform &parentToWorld) {
+  if (!clipping_ || !isVisible()) {
+    Widget::visit(renderer, parentToWorld);
+    return;
+  }
+  Size size = getContentSize();
+  renderer.pushClipRect(
+      (parentToWorld * getNodeToParentTransform()).apply(Rect(0, 0, size.width, size.height)));
+  Widget::visit(renderer, parentToWorld);
+  renderer.popClipRect();
 }
 
 } // namespace tv::ui

@@ -29,6 +29,9 @@ public:
   // The content box in world space.
   Rect getClippingRect() const;
 
+  // With clipping on, the subtree is clipped to the content box.
+  void visit(Renderer &renderer, const AffineTransform &parentToWorld) override;
+
 protected:
   void onSizeChanged() override;
 

@@ -1,0 +1,95 @@
+// Time to draw one frame of a busy scene offscreen (software renderer): 500
+// sprites turned, scaled and faded, twenty labels, a clipped panel of sprites
+// and some shapes, at the design size and at twice it.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/base/Ref.h"
+#include "engine/director/Director.h"
+#include "engine/render/SdlRenderer.h"
+#include "engine/scene/ClippingNode.h"
+#include "engine/scene/DrawNode.h"
+#include "engine/scene/Label.h"
+#include "engine/scene/LayerColor.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/Sprite.h"
+
+namespace {
+
+// A soft-edged disc, like a gem picture.
+tv::Texture2D *discTexture(int size) {
+  std::vector<uint8_t> rgba(size_t(size) * size * 4);
+  float r = size / 2.f;
+  for (int y = 0; y < size; ++y)
+    for (int x = 0; x < size; ++x) {
+      float d = std::hypot(x + 0.5f - r, y + 0.5f - r);
+      uint8_t *p = &rgba[(size_t(y) * size + x) * 4];
+      p[0] = uint8_t(255 - x * 2), p[1] = uint8_t(y * 3), p[2] = 200;
+      p[3] = uint8_t(std::clamp((r - d) * 64, 0.f, 255.f));
+    }
+  return tv::Texture2D::createWithPixels(size, size, std::move(rgba));
+}
+
+tv::Scene *busyScene() {
+  tv::Scene *scene = tv::Scene::create();
+  scene->addChild(tv::LayerColor::create({30, 40, 60, 255}));
+  tv::Texture2D *disc = discTexture(64);
+  for (int i = 0; i < 500; ++i) {
+    tv::Sprite *sprite = tv::Sprite::createWithTexture(disc);
+    sprite->setPosition(float(i * 37 % 1024), float(i * 53 % 615));
+    sprite->setRotation(float(i * 7 % 360));
+    sprite->setScale(0.5f + float(i % 5) * 0.25f);
+    sprite->setOpacity(uint8_t(128 + i % 128));
+    sprite->setFlippedX(i % 3 == 0);
+    scene->addChild(sprite, i % 4);
+  }
+  for (int i = 0; i < 20; ++i) {
+    tv::Label *label = tv::Label::create("Stage " + std::to_string(i + 1) + " 12345", "", 24);
+    label->setPosition(120 + float(i % 4) * 250, 40 + float(i / 4) * 120);
+    scene->addChild(label, 10);
+  }
+  tv::DrawNode *stencil = tv::DrawNode::create();
+  stencil->drawSolidRect({0, 0}, {400, 300}, {1, 1, 1, 1});
+  tv::ClippingNode *panel = tv::ClippingNode::create(stencil);
+  panel->setPosition(300, 150);
+  for (int i = 0; i < 50; ++i) {
+    tv::Sprite *sprite = tv::Sprite::createWithTexture(disc);
+    sprite->setPosition(float(i % 10) * 50 - 25, float(i / 10) * 70);
+    panel->addChild(sprite);
+  }
+  scene->addChild(panel, 20);
+  tv::DrawNode *shapes = tv::DrawNode::create();
+  for (int i = 0; i < 20; ++i)
+    shapes->drawSolidRect({float(i * 50), 580}, {float(i * 50 + 40), 610}, {1, 0.8f, 0.2f, 0.7f});
+  scene->addChild(shapes, 30);
+  return scene;
+}
+
+void BM_RenderBusyScene(benchmark::State &state) {
+  int width = int(state.range(0)), height = int(state.range(1));
+  tv::Director &director = tv::Director::shared();
+  director.setFrameSize({float(width), float(height)});
+  director.setDesignResolutionSize(1024, 615, tv::ResolutionPolicy::NoBorder);
+  tv::Ptr<tv::Scene> scene = busyScene();
+  tv::AutoreleasePool::shared().drain();
+  tv::OffscreenRenderer offscreen(width, height);
+  if (!offscreen.ok()) {
+    state.SkipWithError("no software renderer");
+    return;
+  }
+  for (auto _ : state) {
+    offscreen.renderer().render(*scene);
+    offscreen.finish();
+  }
+  state.SetLabel(std::to_string(width) + "x" + std::to_string(height));
+}
+BENCHMARK(BM_RenderBusyScene)->Args({1024, 615})->Args({2048, 1230})->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,178 @@
+#include "engine/render/SdlRenderer.h"
+
+#include <SDL.h>
+#include <stb_image_write.h>
+
+#include <cmath>
+#include <cstring>
+
+#include "engine/base/Log.h"
+#include "engine/director/Director.h"
+#include "engine/res/Texture2D.h"
+
+namespace tv {
+
+ViewMapping ViewMapping::fromDirector() {
+  const Director &director = Director::shared();
+  return {director.getViewport(), director.getContentScale(), director.getFrameSize().height};
+}
+
+// The texture's handle: which renderer made the SDL copy, so another renderer
+// (a screenshot while the window draws) uploads its own.
+struct SdlRenderer::Upload {
+  SdlRenderer *owner;
+  SDL_Texture *texture;
+};
+
+SdlRenderer::SdlRenderer(SDL_Renderer *renderer) : renderer_(renderer) {
+  SDL_RendererInfo info;
+  software_ = SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
+}
+
+SdlRenderer::~SdlRenderer() {
+  // The SDL copies die with their renderer: detach them from textures that live on.
+  std::unordered_set<Texture2D *> uploaded = uploaded_;
+  for (Texture2D *texture : uploaded)
+    texture->setRendererHandle(nullptr, {});
+}
+
+void SdlRenderer::render(Node &root, const ViewMapping &view) {
+  view_ = view;
+  SDL_RenderSetClipRect(renderer_, nullptr);
+  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+  SDL_RenderClear(renderer_);
+  drawScene(root);
+}
+
+SDL_Texture *SdlRenderer::upload(Texture2D *texture) {
+  if (auto *existing = static_cast<Upload *>(texture->rendererHandle()); existing && existing->owner == this)
+    return existing->texture;
+  SDL_Texture *sdlTexture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC,
+                                              texture->pixelsWide(), texture->pixelsHigh());
+  if (!sdlTexture) {
+    log("SdlRenderer: cannot upload a %d x %d texture: %s", texture->pixelsWide(), texture->pixelsHigh(),
+        SDL_GetError());
+    return nullptr;
+  }
+  SDL_UpdateTexture(sdlTexture, nullptr, texture->pixels().data(), texture->pixelsWide() * 4);
+  SDL_SetTextureBlendMode(sdlTexture, SDL_BLENDMODE_BLEND);
+  SDL_SetTextureScaleMode(sdlTexture, SDL_ScaleModeLinear);
+  texture->setRendererHandle(new Upload{this, sdlTexture}, [this, texture](void *handle) {
+    auto *upload = static_cast<Upload *>(handle);
+    SDL_DestroyTexture(upload->texture);
+    upload->owner->uploaded_.erase(texture);
+    delete upload;
+  });
+  uploaded_.insert(texture);
+  return sdlTexture;
+}
+
+void SdlRenderer::drawTriangles(Texture2D *texture, const Vertex *vertices, std::size_t vertexCount,
+                                const int *indices, std::size_t indexCount) {
+  SDL_Texture *sdlTexture = nullptr;
+  if (texture && !(sdlTexture = upload(texture)))
+    return;
+  vertices_.resize(vertexCount);
+  for (std::size_t i = 0; i < vertexCount; ++i) {
+    const Vertex &v = vertices[i];
+    Vec2 p = view_.toPixel(v.world);
+    vertices_[i] = {{p.x, p.y}, {v.color.r, v.color.g, v.color.b, v.color.a}, {v.uv.x, v.uv.y}};
+  }
+  if (software_ && sdlTexture && vertexCount == 4 && indexCount == 6 && isTransposed()) {
+    drawQuadAsFan(sdlTexture);
+    return;
+  }
+  SDL_RenderGeometry(renderer_, sdlTexture, vertices_.data(), int(vertexCount), indices, int(indexCount));
+}
+
+// SDL's software renderer draws a textured quad that covers a screen-aligned
+// rectangle as a plain copy, which can mirror but not turn a picture: a quarter
+// turn would come out mirrored instead. Such a quad goes as four triangles.
+bool SdlRenderer::isTransposed() const {
+  const SDL_Vertex &a = vertices_[0], &b = vertices_[1];
+  float dx = b.position.x - a.position.x, dy = b.position.y - a.position.y;
+  float du = b.tex_coord.x - a.tex_coord.x, dv = b.tex_coord.y - a.tex_coord.y;
+  return (std::fabs(dx) < std::fabs(dy)) != (std::fabs(du) < std::fabs(dv));
+}
+
+void SdlRenderer::drawQuadAsFan(SDL_Texture *texture) {
+  SDL_Vertex centre = vertices_[0];
+  centre.position = {(vertices_[0].position.x + vertices_[2].position.x) / 2,
+                     (vertices_[0].position.y + vertices_[2].position.y) / 2};
+  centre.tex_coord = {(vertices_[0].tex_coord.x + vertices_[2].tex_coord.x) / 2,
+                      (vertices_[0].tex_coord.y + vertices_[2].tex_coord.y) / 2};
+  vertices_.push_back(centre);
+  static constexpr int kFan[12] = {4, 0, 1, 4, 1, 2, 4, 2, 3, 4, 3, 0};
+  SDL_RenderGeometry(renderer_, texture, vertices_.data(), 5, kFan, 12);
+}
+
+void SdlRenderer::setClip(const Rect *worldRect) {
+  if (!worldRect) {
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    return;
+  }
+  Vec2 topLeft = view_.toPixel({worldRect->minX(), worldRect->maxY()});
+  Vec2 bottomRight = view_.toPixel({worldRect->maxX(), worldRect->minY()});
+  int x0 = int(std::lround(topLeft.x)), y0 = int(std::lround(topLeft.y));
+  int x1 = int(std::lround(bottomRight.x)), y1 = int(std::lround(bottomRight.y));
+  // SDL takes an empty rectangle as "no clip": keep one pixel outside the output instead.
+  SDL_Rect rect = x1 > x0 && y1 > y0 ? SDL_Rect{x0, y0, x1 - x0, y1 - y0} : SDL_Rect{-2, -2, 1, 1};
+  SDL_RenderSetClipRect(renderer_, &rect);
+}
+
+OffscreenRenderer::OffscreenRenderer(int width, int height) : width_(width), height_(height) {
+  surface_ = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
+  if (surface_)
+    sdl_ = SDL_CreateSoftwareRenderer(surface_);
+  if (!sdl_) {
+    log("OffscreenRenderer: cannot make a %d x %d software renderer: %s", width, height, SDL_GetError());
+    return;
+  }
+  renderer_ = new SdlRenderer(sdl_);
+}
+
+OffscreenRenderer::~OffscreenRenderer() {
+  delete renderer_;
+  if (sdl_)
+    SDL_DestroyRenderer(sdl_);
+  if (surface_)
+    SDL_FreeSurface(surface_);
+}
+
+void OffscreenRenderer::finish() {
+  if (ok())
+    SDL_RenderFlush(sdl_);
+}
+
+std::vector<uint8_t> OffscreenRenderer::pixels() {
+  if (!ok())
+    return {};
+  finish();
+  std::vector<uint8_t> rgba(std::size_t(width_) * height_ * 4);
+  const auto *rows = static_cast<const uint8_t *>(surface_->pixels);
+  for (int y = 0; y < height_; ++y)
+    std::memcpy(rgba.data() + std::size_t(y) * width_ * 4, rows + std::size_t(y) * surface_->pitch,
+                std::size_t(width_) * 4);
+  return rgba;
+}
+
+Color4B OffscreenRenderer::pixel(int x, int y) {
+  if (!ok() || x < 0 || y < 0 || x >= width_ || y >= height_)
+    return {0, 0, 0, 0};
+  finish();
+  const uint8_t *p =
+      static_cast<const uint8_t *>(surface_->pixels) + std::size_t(y) * surface_->pitch + x * 4;
+  return {p[0], p[1], p[2], p[3]};
+}
+
+bool OffscreenRenderer::writePng(const std::string &path) {
+  std::vector<uint8_t> rgba = pixels();
+  if (rgba.empty() || !stbi_write_png(path.c_str(), width_, height_, 4, rgba.data(), width_ * 4)) {
+    log("OffscreenRenderer: cannot write the picture '%s'", path.c_str());
+    return false;
+  }
+  return true;
+}
+
+} // namespace tv

@@ -1,0 +1,98 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <unordered_set>
+#include <vector>
+
+#include "engine/render/Renderer.h"
+
+struct SDL_Renderer;
+struct SDL_Surface;
+struct SDL_Texture;
+struct SDL_Vertex;
+
+namespace tv {
+
+// How design space lands on the output: the design area's rectangle in output
+// pixels (origin bottom left, as Director::getViewport gives it), pixels per
+// design unit, and the output's height for turning y down.
+struct ViewMapping {
+  Rect viewport{0, 0, 1024, 615};
+  float scale = 1;
+  float outputHeight = 615;
+
+  // The director's policy over its frame size; the output is the frame.
+  static ViewMapping fromDirector();
+  // A world point to output pixels (origin top left, y down).
+  Vec2 toPixel(Vec2 world) const {
+    return {viewport.minX() + world.x * scale, outputHeight - (viewport.minY() + world.y * scale)};
+  }
+};
+
+// Draws the scene tree through an SDL_Renderer, window or software. Textures
+// are uploaded on first use and freed when the texture dies or this renderer does.
+class SdlRenderer final : public Renderer {
+public:
+  // `renderer` stays the caller's and must outlive this object.
+  explicit SdlRenderer(SDL_Renderer *renderer);
+  ~SdlRenderer() override;
+  SdlRenderer(const SdlRenderer &) = delete;
+  SdlRenderer &operator=(const SdlRenderer &) = delete;
+
+  // Clears the output to black and draws `root` as the director maps design
+  // space onto its frame; the caller presents.
+  void render(Node &root) { render(root, ViewMapping::fromDirector()); }
+  void render(Node &root, const ViewMapping &view);
+
+  SDL_Renderer *sdlRenderer() const { return renderer_; }
+  std::size_t uploadedTextureCount() const { return uploaded_.size(); }
+
+private:
+  struct Upload;
+
+  SDL_Texture *upload(Texture2D *texture);
+  void drawTriangles(Texture2D *texture, const Vertex *vertices, std::size_t vertexCount, const int *indices,
+                     std::size_t indexCount) override;
+  void setClip(const Rect *worldRect) override;
+  bool isTransposed() const;
+  void drawQuadAsFan(SDL_Texture *texture);
+
+  SDL_Renderer *renderer_;
+  bool software_ = false;
+  ViewMapping view_;
+  std::unordered_set<Texture2D *> uploaded_;
+  std::vector<SDL_Vertex> vertices_;
+};
+
+// A software renderer on a surface of its own, so drawing needs no display.
+class OffscreenRenderer {
+public:
+  // Check ok(): SDL can refuse the size or run out of memory (it logs why).
+  OffscreenRenderer(int width, int height);
+  ~OffscreenRenderer();
+  OffscreenRenderer(const OffscreenRenderer &) = delete;
+  OffscreenRenderer &operator=(const OffscreenRenderer &) = delete;
+
+  bool ok() const { return renderer_ != nullptr; }
+  int width() const { return width_; }
+  int height() const { return height_; }
+  SdlRenderer &renderer() { return *renderer_; }
+
+  // Waits for the drawing so far to land in the surface.
+  void finish();
+  // RGBA bytes, rows from the top, after the drawing so far has landed.
+  std::vector<uint8_t> pixels();
+  // (x, y) from the top-left corner; transparent black outside.
+  Color4B pixel(int x, int y);
+  // False, with a log line, when the file cannot be written.
+  bool writePng(const std::string &path);
+
+private:
+  int width_, height_;
+  SDL_Surface *surface_ = nullptr;
+  SDL_Renderer *sdl_ = nullptr;
+  SdlRenderer *renderer_ = nullptr;
+};
+
+} // namespace tv

@@ -1,0 +1,242 @@
+#include "host/DesktopWindow.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <iostream>
+#include <memory>
+
+#include "engine/audio/AudioEngine.h"
+#include "engine/audio/SdlAudio.h"
+#include "engine/base/Clock.h"
+#include "engine/director/Director.h"
+#include "engine/render/SdlRenderer.h"
+#include "engine/scene/Scene.h"
+#include "engine/ui/MessageBox.h"
+#include "engine/ui/SdlMessageBox.h"
+#include "engine/ui/TextField.h"
+
+namespace {
+
+constexpr int kWindowWidth = 1024, kWindowHeight = 615;
+constexpr int kMouseTouchId = 0;
+// A longer stall (a debugger, a dragged window) must not leap the game ahead.
+constexpr float kMaxFrameSeconds = 0.25f;
+
+// One run of the window: its SDL objects and the input state between events.
+class DesktopWindow {
+public:
+  DesktopWindow(SDL_Window *window, SDL_Renderer *sdl) : window_(window), sdl_(sdl), renderer_(sdl) {}
+
+  void run(const std::function<void()> &launch);
+
+private:
+  void handle(const SDL_Event &event);
+  void handleWindowEvent(const SDL_WindowEvent &event);
+  void handleKey(const SDL_KeyboardEvent &key);
+  void setBackground(bool background);
+  void syncFrameSize();
+  // A window point (mouse coordinates) to design coordinates.
+  tv::Vec2 toDesign(int x, int y) const;
+  tv::EventDispatcher &input() { return tv::Director::shared().getEventDispatcher(); }
+
+  SDL_Window *window_;
+  SDL_Renderer *sdl_;
+  tv::SdlRenderer renderer_;
+  bool mouseDown_ = false;
+  bool backKeyDown_ = false;
+  bool minimised_ = false, unfocused_ = false, background_ = false;
+};
+
+void DesktopWindow::run(const std::function<void()> &launch) {
+  tv::Director &director = tv::Director::shared();
+  syncFrameSize();
+  director.setRenderHook([this](tv::Scene &scene) {
+    renderer_.render(scene);
+    SDL_RenderPresent(sdl_);
+  });
+  if (launch)
+    launch();
+
+  uint64_t last = SDL_GetPerformanceCounter();
+  const double ticksPerSecond = double(SDL_GetPerformanceFrequency());
+  while (!director.isEnded()) {
+    SDL_Event event;
+    if (background_ && SDL_WaitEventTimeout(&event, 100))
+      handle(event);
+    while (SDL_PollEvent(&event))
+      handle(event);
+    if (background_) {
+      last = SDL_GetPerformanceCounter(); // time away is not a frame
+      continue;
+    }
+    syncFrameSize();
+    uint64_t start = SDL_GetPerformanceCounter();
+    float dt = std::min(float((start - last) / ticksPerSecond), kMaxFrameSeconds);
+    last = start;
+    director.step(dt);
+    double spent = (SDL_GetPerformanceCounter() - start) / ticksPerSecond;
+    double rest = director.getAnimationInterval() - spent;
+    if (rest > 0.001)
+      SDL_Delay(Uint32(rest * 1000));
+  }
+  // The scene goes while the window, the renderer and the sound are still there.
+  director.reset();
+}
+
+void DesktopWindow::handle(const SDL_Event &event) {
+  switch (event.type) {
+  case SDL_QUIT:
+    tv::Director::shared().end();
+    break;
+  case SDL_WINDOWEVENT:
+    handleWindowEvent(event.window);
+    break;
+  case SDL_MOUSEBUTTONDOWN:
+    if (event.button.button == SDL_BUTTON_LEFT && !mouseDown_) {
+      mouseDown_ = true;
+      input().queueTouchBegan(kMouseTouchId, toDesign(event.button.x, event.button.y));
+    }
+    break;
+  case SDL_MOUSEMOTION:
+    if (mouseDown_)
+      input().queueTouchMoved(kMouseTouchId, toDesign(event.motion.x, event.motion.y));
+    break;
+  case SDL_MOUSEBUTTONUP:
+    if (event.button.button == SDL_BUTTON_LEFT && mouseDown_) {
+      mouseDown_ = false;
+      input().queueTouchEnded(kMouseTouchId, toDesign(event.button.x, event.button.y));
+    }
+    break;
+  case SDL_KEYDOWN:
+  case SDL_KEYUP:
+    handleKey(event.key);
+    break;
+  case SDL_TEXTINPUT:
+    if (tv::ui::TextField *field = tv::ui::TextField::getAttached())
+      field->insertText(event.text.text);
+    break;
+  default:
+    break;
+  }
+}
+
+void DesktopWindow::handleWindowEvent(const SDL_WindowEvent &event) {
+  switch (event.event) {
+  case SDL_WINDOWEVENT_MINIMIZED:
+    minimised_ = true;
+    break;
+  case SDL_WINDOWEVENT_RESTORED:
+  case SDL_WINDOWEVENT_MAXIMIZED:
+  case SDL_WINDOWEVENT_SHOWN:
+    minimised_ = false;
+    break;
+  case SDL_WINDOWEVENT_FOCUS_LOST:
+    unfocused_ = true;
+    break;
+  case SDL_WINDOWEVENT_FOCUS_GAINED:
+    unfocused_ = false;
+    break;
+  default:
+    return;
+  }
+  setBackground(minimised_ || unfocused_);
+}
+
+void DesktopWindow::handleKey(const SDL_KeyboardEvent &key) {
+  SDL_Keycode code = key.keysym.sym;
+  bool down = key.type == SDL_KEYDOWN;
+  // While a text field takes typing, Backspace deletes and Enter ends the typing.
+  if (tv::ui::TextField *field = tv::ui::TextField::getAttached(); field && down) {
+    if (code == SDLK_BACKSPACE) {
+      field->deleteBackward();
+      return;
+    }
+    if (code == SDLK_RETURN || code == SDLK_KP_ENTER) {
+      field->insertText("\n");
+      return;
+    }
+  }
+  if (code != SDLK_ESCAPE && code != SDLK_BACKSPACE)
+    return;
+  if (down && !key.repeat && !backKeyDown_) {
+    backKeyDown_ = true;
+    input().queueKeyPressed(tv::KeyCode::Back);
+  } else if (!down && backKeyDown_) {
+    backKeyDown_ = false;
+    input().queueKeyReleased(tv::KeyCode::Back);
+  }
+}
+
+void DesktopWindow::setBackground(bool background) {
+  if (background == background_)
+    return;
+  background_ = background;
+  if (background) {
+    // A finger lifted while away would never arrive.
+    if (mouseDown_) {
+      mouseDown_ = false;
+      input().queueTouchCancelled(kMouseTouchId, {});
+    }
+    tv::AudioEngine::shared().pauseBackgroundMusic();
+  } else {
+    tv::AudioEngine::shared().resumeBackgroundMusic();
+  }
+}
+
+void DesktopWindow::syncFrameSize() {
+  int width = 0, height = 0;
+  if (SDL_GetRendererOutputSize(sdl_, &width, &height) != 0 || width <= 0 || height <= 0)
+    return;
+  tv::Director &director = tv::Director::shared();
+  tv::Size frame{float(width), float(height)};
+  if (!(director.getFrameSize() == frame))
+    director.setFrameSize(frame);
+}
+
+tv::Vec2 DesktopWindow::toDesign(int x, int y) const {
+  // On high-density screens the window's points are not its pixels.
+  int windowWidth = 1, windowHeight = 1, pixelWidth = 1, pixelHeight = 1;
+  SDL_GetWindowSize(window_, &windowWidth, &windowHeight);
+  SDL_GetRendererOutputSize(sdl_, &pixelWidth, &pixelHeight);
+  float px = float(x) * pixelWidth / std::max(windowWidth, 1);
+  float py = float(y) * pixelHeight / std::max(windowHeight, 1);
+  return tv::Director::shared().convertToGL({px, py});
+}
+
+} // namespace
+
+int runWindowed(const std::function<void()> &launch) {
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+    std::cerr << "tavrin: cannot start the window system: " << SDL_GetError() << "\n";
+    return 1;
+  }
+  SDL_Window *window =
+      SDL_CreateWindow("Tavrin", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kWindowWidth, kWindowHeight,
+                       SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+  SDL_Renderer *sdl = window ? SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED) : nullptr;
+  if (window && !sdl)
+    sdl = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+  if (!sdl) {
+    std::cerr << "tavrin: cannot open the window: " << SDL_GetError() << "\n";
+    if (window)
+      SDL_DestroyWindow(window);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    return 1;
+  }
+
+  tv::Clock::useRealTime();
+  tv::AudioEngine::shared().setBackend(tv::createSdlAudio());
+  tv::MessageBox::setBackend(std::make_shared<tv::SdlMessageBox>(window));
+  {
+    DesktopWindow desktop(window, sdl);
+    desktop.run(launch);
+  }
+  // Nothing may reach the window or the audio device once they are gone.
+  tv::MessageBox::setBackend(nullptr);
+  tv::AudioEngine::shared().setBackend(nullptr);
+  SDL_DestroyRenderer(sdl);
+  SDL_DestroyWindow(window);
+  SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+  return 0;
+}

@@ -1,0 +1,43 @@
+#include "host/RenderCommands.h"
+
+#include <cmath>
+#include <filesystem>
+
+#include "engine/base/Log.h"
+#include "engine/director/Director.h"
+#include "engine/render/SdlRenderer.h"
+#include "engine/scene/Scene.h"
+#include "host/ScriptRunner.h"
+
+bool captureScene(const std::string &pngPath) {
+  tv::Director &director = tv::Director::shared();
+  tv::Scene *scene = director.getRunningScene();
+  if (!scene) {
+    tv::log("shot: no scene is running");
+    return false;
+  }
+  std::filesystem::path folder = std::filesystem::path(pngPath).parent_path();
+  std::error_code ec;
+  if (!folder.empty())
+    std::filesystem::create_directories(folder, ec);
+  tv::Size frame = director.getFrameSize();
+  tv::OffscreenRenderer offscreen(int(std::lround(frame.width)), int(std::lround(frame.height)));
+  if (!offscreen.ok())
+    return false;
+  offscreen.renderer().render(*scene);
+  return offscreen.writePng(pngPath);
+}
+
+void addRenderCommands(ScriptRunner &runner) {
+  runner.addCommand("shot", [](const std::vector<std::string> &args, std::string &error) {
+    if (args.size() != 1) {
+      error = "wants one file name";
+      return false;
+    }
+    if (!captureScene(args[0])) {
+      error = "cannot write the screenshot '" + args[0] + "'";
+      return false;
+    }
+    return true;
+  });
+}

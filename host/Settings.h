@@ -1,0 +1,30 @@
+#pragma once
+
+#include <istream>
+#include <optional>
+#include <string>
+
+#include "host/Options.h"
+
+// The desktop player's own choices, kept in a small "key = value" file:
+//   save_dir = ~/games/tavrin
+//   platform = 101
+//   service = http://127.0.0.1:8080/
+// '#' and ';' start comment lines; a leading "~/" in save_dir is the home directory.
+struct Settings {
+  std::string saveDir;
+  std::optional<int> platform;
+  std::optional<std::string> service;
+};
+
+// $XDG_CONFIG_HOME/tavrin/settings.ini, else ~/.config/tavrin/settings.ini;
+// empty when neither variable is set.
+std::string settingsPath();
+
+// Lines that are not understood are skipped with a log line naming `sourceName` and the line number.
+Settings parseSettings(std::istream &in, const std::string &sourceName);
+// A missing file is no settings, silently.
+Settings loadSettings(const std::string &path);
+
+// Fills what the command line left open; the command line wins.
+void mergeSettings(const Settings &settings, Options &options);

@@ -1,0 +1,340 @@
+#include <stb_image.h>
+
+#include "engine/scene/ClippingNode.h"
+#include "engine/scene/DrawNode.h"
+#include "engine/scene/Label.h"
+#include "engine/scene/LabelAtlas.h"
+#include "engine/scene/LayerColor.h"
+#include "engine/scene/ProgressTimer.h"
+#include "engine/scene/Sprite.h"
+#include "tests/engine/render/RenderTestSupport.h"
+
+namespace tv::test {
+namespace {
+
+// A plain white picture of that size, to tint.
+Sprite *solid(float width, float height, Color3B color) {
+  int w = int(width), h = int(height);
+  Sprite *sprite = Sprite::createWithTexture(
+      Texture2D::createWithPixels(w, h, std::vector<uint8_t>(size_t(w) * h * 4, 255)));
+  sprite->setColor(color);
+  return sprite;
+}
+
+class SdlRendererTest : public RenderTest {
+protected:
+  // A grey background, so that what is missing shows as grey.
+  void SetUp() override {
+    RenderTest::SetUp();
+    scene->addChild(LayerColor::create(kGrey), -100);
+  }
+  // The quadrant picture centred on (100, 100), 20 x 20 units.
+  Sprite *quadrants() {
+    Sprite *sprite = Sprite::create(writeQuadrants());
+    sprite->setPosition(100, 100);
+    scene->addChild(sprite);
+    return sprite;
+  }
+  // The colours at the quadrants' centres: top left, top right, bottom left, bottom right.
+  void expectQuadrants(Color4B topLeft, Color4B topRight, Color4B bottomLeft, Color4B bottomRight) {
+    EXPECT_TRUE(near(at(95, 105), topLeft)) << "top left";
+    EXPECT_TRUE(near(at(105, 105), topRight)) << "top right";
+    EXPECT_TRUE(near(at(95, 95), bottomLeft)) << "bottom left";
+    EXPECT_TRUE(near(at(105, 95), bottomRight)) << "bottom right";
+  }
+};
+
+TEST_F(SdlRendererTest, SpriteShowsItsPictureAtItsPlaceAndNothingElse) {
+  quadrants();
+  render();
+  expectQuadrants(kRed, kGreen, kBlue, kWhite);
+  EXPECT_TRUE(near(at(85, 100), kGrey));
+  EXPECT_TRUE(near(at(115, 100), kGrey));
+  EXPECT_TRUE(near(at(100, 115), kGrey));
+  EXPECT_TRUE(near(at(100, 85), kGrey));
+}
+
+TEST_F(SdlRendererTest, FlipsAndRotationsTurnThePicture) {
+  struct Case {
+    bool flipX, flipY;
+    float rotation, scaleX;
+    Color4B topLeft, topRight, bottomLeft, bottomRight;
+  } cases[] = {
+      {true, false, 0, 1, kGreen, kRed, kWhite, kBlue},
+      {false, true, 0, 1, kBlue, kWhite, kRed, kGreen},
+      {true, true, 0, 1, kWhite, kBlue, kGreen, kRed},
+      // Clockwise: the top-left corner goes to the top right.
+      {false, false, 90, 1, kBlue, kRed, kWhite, kGreen},
+      {false, false, 180, 1, kWhite, kBlue, kGreen, kRed},
+      {false, false, 270, 1, kGreen, kWhite, kRed, kBlue},
+      {true, false, 90, 1, kWhite, kGreen, kBlue, kRed},
+      // A negative scale mirrors like a flip.
+      {false, false, 0, -1, kGreen, kRed, kWhite, kBlue},
+  };
+  Sprite *sprite = quadrants();
+  for (const Case &c : cases) {
+    SCOPED_TRACE(testing::Message() << "flipX " << c.flipX << " flipY " << c.flipY << " rotation "
+                                    << c.rotation << " scaleX " << c.scaleX);
+    sprite->setFlippedX(c.flipX);
+    sprite->setFlippedY(c.flipY);
+    sprite->setRotation(c.rotation);
+    sprite->setScaleX(c.scaleX);
+    render();
+    expectQuadrants(c.topLeft, c.topRight, c.bottomLeft, c.bottomRight);
+  }
+}
+
+TEST_F(SdlRendererTest, TextureRectangleAnchorAndScalePlaceThePart) {
+  Sprite *sprite = Sprite::create(writeQuadrants(), Rect(10, 0, 10, 10)); // the green cell
+  sprite->setAnchorPoint({0, 0});
+  sprite->setPosition(200, 300);
+  sprite->setScale(3);
+  scene->addChild(sprite);
+  render();
+  EXPECT_TRUE(near(at(201, 301), kGreen));
+  EXPECT_TRUE(near(at(229, 329), kGreen));
+  EXPECT_TRUE(near(at(231, 315), kGrey));
+  EXPECT_TRUE(near(at(199, 315), kGrey));
+}
+
+TEST_F(SdlRendererTest, ColourTintsAndOpacityBlendsDownTheTree) {
+  Node *parent = Node::create();
+  parent->setOpacity(128);
+  scene->addChild(parent);
+  Sprite *white = solid(40, 40, {255, 255, 255});
+  white->setPosition(300, 300);
+  parent->addChild(white);
+  Sprite *red = solid(40, 40, {255, 0, 0});
+  red->setPosition(400, 300);
+  scene->addChild(red);
+  render();
+  // Half of white over grey 128.
+  EXPECT_TRUE(near(at(300, 300), {191, 191, 191, 255}));
+  EXPECT_TRUE(near(at(400, 300), kRed));
+  parent->setOpacity(0);
+  render();
+  EXPECT_TRUE(near(at(300, 300), kGrey));
+}
+
+TEST_F(SdlRendererTest, HigherZOnTopThenLaterOnTopAndNegativeZUnderTheParent) {
+  Sprite *low = solid(40, 40, {255, 0, 0});
+  Sprite *high = solid(40, 40, {0, 255, 0});
+  low->setPosition(300, 300);
+  high->setPosition(310, 300);
+  scene->addChild(high, 5);
+  scene->addChild(low, 1);
+  // Equal z: the one added later is on top.
+  Sprite *first = solid(40, 40, {0, 0, 255});
+  Sprite *second = solid(40, 40, {255, 255, 255});
+  first->setPosition(500, 300);
+  second->setPosition(510, 300);
+  scene->addChild(first, 2);
+  scene->addChild(second, 2);
+  // A child below 0 is drawn before its parent.
+  // Colour passes down the tree: a white parent leaves its children's own.
+  Sprite *parent = solid(40, 40, {255, 255, 255});
+  parent->setPosition(700, 300);
+  Sprite *under = solid(40, 40, {255, 0, 0});
+  Sprite *over = solid(20, 20, {0, 255, 0});
+  under->setPosition(20, 20);
+  over->setPosition(20, 20);
+  parent->addChild(under, -1);
+  parent->addChild(over, 1);
+  scene->addChild(parent);
+  render();
+  EXPECT_TRUE(near(at(305, 300), kGreen));
+  EXPECT_TRUE(near(at(505, 300), kWhite));
+  EXPECT_TRUE(near(at(700, 300), kGreen));
+  EXPECT_TRUE(near(at(685, 285), kWhite));
+}
+
+TEST_F(SdlRendererTest, HiddenNodesAndTheirChildrenAreNotDrawn) {
+  Sprite *hidden = solid(40, 40, {255, 255, 255});
+  hidden->setPosition(300, 300);
+  Sprite *child = solid(40, 40, {0, 255, 0});
+  child->setPosition(60, 20);
+  hidden->addChild(child);
+  scene->addChild(hidden);
+  hidden->setVisible(false);
+  render();
+  EXPECT_TRUE(near(at(300, 300), kGrey));
+  EXPECT_TRUE(near(at(340, 300), kGrey));
+  hidden->setVisible(true);
+  render();
+  EXPECT_TRUE(near(at(300, 300), kWhite));
+  EXPECT_TRUE(near(at(340, 300), kGreen));
+}
+
+TEST_F(SdlRendererTest, ClippingNodeShowsItsChildrenOnlyInsideTheStencil) {
+  DrawNode *stencil = DrawNode::create();
+  stencil->drawSolidRect({0, 0}, {50, 50}, {1, 1, 1, 1});
+  ClippingNode *clip = ClippingNode::create(stencil);
+  clip->setPosition(200, 200);
+  scene->addChild(clip);
+  LayerColor *inside = LayerColor::create(kRed, 100, 100);
+  inside->setPosition(-25, -25);
+  clip->addChild(inside);
+  // A second clip inside the first shows only where both agree.
+  DrawNode *inner = DrawNode::create();
+  inner->drawSolidRect({40, 40}, {80, 80}, {1, 1, 1, 1});
+  ClippingNode *nested = ClippingNode::create(inner);
+  nested->addChild(LayerColor::create(kBlue, 100, 100));
+  clip->addChild(nested);
+  // Drawn after the clipping node: not clipped.
+  Sprite *after = solid(20, 20, {0, 255, 0});
+  after->setPosition(300, 210);
+  scene->addChild(after);
+  render();
+  EXPECT_TRUE(near(at(210, 210), kRed));
+  EXPECT_TRUE(near(at(245, 245), kBlue));
+  EXPECT_TRUE(near(at(260, 260), kGrey)) << "outside both";
+  EXPECT_TRUE(near(at(190, 190), kGrey)) << "the red layer's part outside the stencil";
+  EXPECT_TRUE(near(at(300, 210), kGreen));
+}
+
+TEST_F(SdlRendererTest, ShapesLabelsAtlasesAndProgress) {
+  DrawNode *shapes = DrawNode::create();
+  Vec2 triangle[3] = {{0, 0}, {60, 0}, {0, 60}};
+  shapes->drawPolygon(triangle, 3, {0, 0, 1, 1}, 2, {1, 1, 1, 1});
+  shapes->setPosition(100, 400);
+  scene->addChild(shapes);
+
+  std::string strip = writeQuadrants(); // 20 x 20: characters '0' and '1' are 10 x 10 cells of the top row
+  LabelAtlas *digits = LabelAtlas::create("101", strip, 10, 10, '0');
+  digits->setPosition(300, 400);
+  scene->addChild(digits);
+
+  Label *label = Label::create("WWWW", "", 40);
+  label->setColor({0, 255, 0});
+  label->setPosition(600, 400);
+  scene->addChild(label);
+
+  ProgressTimer *bar = ProgressTimer::create(solid(100, 20, {255, 0, 0}));
+  bar->setType(ProgressTimer::Type::Bar);
+  bar->setMidpoint({0, 0});
+  bar->setBarChangeRate({1, 0});
+  bar->setPercentage(50);
+  bar->setPosition(150, 200);
+  scene->addChild(bar);
+  ProgressTimer *pie = ProgressTimer::create(solid(40, 40, {255, 255, 255}));
+  pie->setPercentage(25);
+  pie->setPosition(400, 200);
+  scene->addChild(pie);
+  render();
+
+  EXPECT_TRUE(near(at(110, 410), kBlue));
+  EXPECT_TRUE(near(at(100.5f, 430), kWhite)) << "border";
+  EXPECT_TRUE(near(at(150, 450), kGrey));
+
+  EXPECT_TRUE(near(at(305, 405), kGreen)); // '1'
+  EXPECT_TRUE(near(at(315, 405), kRed));   // '0'
+  EXPECT_TRUE(near(at(325, 405), kGreen)); // '1'
+
+  int inked = 0;
+  for (float x = label->getBoundingBox().minX(); x < label->getBoundingBox().maxX(); x += 1)
+    inked += near(at(x, 400), kGreen, 30) ? 1 : 0;
+  EXPECT_GT(inked, 8) << "the label's ink in its colour";
+
+  EXPECT_TRUE(near(at(120, 200), kRed));
+  EXPECT_TRUE(near(at(180, 200), kGrey));
+  // A quarter, clockwise from twelve o'clock: the top-right square only.
+  EXPECT_TRUE(near(at(410, 210), kWhite));
+  EXPECT_TRUE(near(at(390, 210), kGrey));
+  EXPECT_TRUE(near(at(410, 190), kGrey));
+}
+
+TEST_F(SdlRendererTest, DesignSpaceScalesOntoLargerFrames) {
+  constexpr float kTall = 1024.f / 615; // a 1024 x 1024 frame filled by height
+  struct Case {
+    Size frame;
+    ResolutionPolicy policy;
+    Vec2 pixel;  // where the sprite's centre, design (400, 200), lands; from the top left
+    float scale; // pixels a unit
+  } cases[] = {
+      {{2048, 1230}, ResolutionPolicy::ShowAll, {800, 1230 - 400}, 2},
+      {{2048, 1230}, ResolutionPolicy::NoBorder, {800, 1230 - 400}, 2},
+      // Bars above and below: 1024 x 615 in the middle of 1024 x 1024.
+      {{1024, 1024}, ResolutionPolicy::ShowAll, {400, 1024 - (204.5f + 200)}, 1},
+      // Cropped at the sides: the design area is 1705 pixels wide, centred.
+      {{1024, 1024},
+       ResolutionPolicy::NoBorder,
+       {(1024 - 1024 * kTall) / 2 + 400 * kTall, 1024 - 200 * kTall},
+       kTall},
+      // Cropped above and below: 1280 x 768.75, centred.
+      {{1280, 720}, ResolutionPolicy::NoBorder, {500, 720 - (-24.375f + 250)}, 1.25f},
+  };
+  Sprite *sprite = solid(20, 20, {255, 0, 0});
+  sprite->setPosition(400, 200);
+  scene->addChild(sprite);
+  for (const Case &c : cases) {
+    SCOPED_TRACE(testing::Message() << c.frame.width << " x " << c.frame.height << " policy "
+                                    << int(c.policy));
+    setFrame(c.frame.width, c.frame.height, c.policy);
+    EXPECT_NEAR(Director::shared().getContentScale(), c.scale, 1e-3);
+    OffscreenRenderer &out = render();
+    auto colourAt = [&](float dx, float dy) { return out.pixel(int(c.pixel.x + dx), int(c.pixel.y + dy)); };
+    float inside = 9 * c.scale, outside = 11 * c.scale;
+    for (auto [dx, dy] : {std::pair{-1.f, -1.f}, {1.f, -1.f}, {-1.f, 1.f}, {1.f, 1.f}}) {
+      EXPECT_TRUE(near(colourAt(dx * inside, dy * inside), kRed)) << dx << ", " << dy;
+      EXPECT_TRUE(near(colourAt(dx * outside, dy * inside), kGrey)) << dx << ", " << dy;
+      EXPECT_TRUE(near(colourAt(dx * inside, dy * outside), kGrey)) << dx << ", " << dy;
+    }
+  }
+  // The bars outside the design area stay black.
+  setFrame(1024, 1024, ResolutionPolicy::ShowAll);
+  EXPECT_TRUE(near(render().pixel(500, 100), kBlack));
+}
+
+TEST_F(SdlRendererTest, UploadsEachTextureOnceAndForgetsDeadOnes) {
+  Texture2D *texture = Texture2D::createWithPixels(4, 4, std::vector<uint8_t>(64, 255));
+  Sprite *a = Sprite::createWithTexture(texture);
+  Sprite *b = Sprite::createWithTexture(texture);
+  scene->addChild(a);
+  scene->addChild(b);
+  OffscreenRenderer &out = render();
+  render();
+  EXPECT_EQ(out.renderer().uploadedTextureCount(), 1u);
+  EXPECT_NE(texture->rendererHandle(), nullptr);
+  a->removeFromParent();
+  b->removeFromParent();
+  AutoreleasePool::shared().drain(); // the texture dies with its sprites
+  EXPECT_EQ(out.renderer().uploadedTextureCount(), 0u);
+}
+
+TEST_F(SdlRendererTest, TexturesOutliveTheirRenderer) {
+  Ptr<Texture2D> texture = Texture2D::createWithPixels(4, 4, std::vector<uint8_t>(64, 255));
+  scene->addChild(Sprite::createWithTexture(texture.get()));
+  {
+    OffscreenRenderer first(64, 64);
+    first.renderer().render(*scene);
+    EXPECT_NE(texture->rendererHandle(), nullptr);
+  }
+  EXPECT_EQ(texture->rendererHandle(), nullptr);
+  // A second renderer uploads its own copy.
+  OffscreenRenderer second(64, 64);
+  second.renderer().render(*scene);
+  EXPECT_EQ(second.renderer().uploadedTextureCount(), 1u);
+}
+
+TEST_F(SdlRendererTest, WritesThePictureAsPng) {
+  quadrants();
+  OffscreenRenderer &out = render();
+  std::string path = dir().file("shot.png");
+  ASSERT_TRUE(out.writePng(path));
+  int width = 0, height = 0, channels = 0;
+  stbi_uc *png = stbi_load(path.c_str(), &width, &height, &channels, 4);
+  ASSERT_NE(png, nullptr);
+  EXPECT_EQ(width, 1024);
+  EXPECT_EQ(height, 615);
+  auto pixel = [&](int x, int y) {
+    const stbi_uc *p = png + (size_t(y) * width + x) * 4;
+    return Color4B{p[0], p[1], p[2], p[3]};
+  };
+  EXPECT_TRUE(near(pixel(95, 615 - 105), kRed));
+  EXPECT_TRUE(near(pixel(0, 0), kGrey));
+  stbi_image_free(png);
+  EXPECT_FALSE(out.writePng(dir().file("no/such/folder/shot.png")));
+}
+
+} // namespace
+} // namespace tv::test
