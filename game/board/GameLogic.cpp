@@ -1,0 +1,426 @@
+#include "game/board/GameLogic.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <vector>
+
+#include "engine/action/Actions.h"
+#include "engine/anim/Animate.h"
+#include "engine/anim/ArmatureDataManager.h"
+#include "engine/audio/AudioEngine.h"
+#include "engine/base/Log.h"
+#include "engine/director/Director.h"
+#include "engine/input/EventListener.h"
+#include "engine/res/SpriteFrameCache.h"
+#include "engine/res/TextureCache.h"
+#include "engine/ui/LayoutReader.h"
+#include "game/board/RandomDraw.h"
+#include "game/shell/SoundSwitches.h"
+#include "game/stage/GameTimer.h"
+
+GameLogic *g_pGameLogic = nullptr;
+GemClass *m_pGemArray[GameLogic::kSide * GameLogic::kSide] = {};
+float g_fdelay[GameLogic::kSide] = {};
+ShowScore *SScore = nullptr;
+bool isPuase = false;
+bool isGemDownPuase = false;
+bool isPlayerMoving = false;
+bool isCleaRance = false;
+
+namespace {
+
+// A colour redraw fails only when every colour would make a line (two colours at most);
+// after this many draws the cell keeps its last one.
+constexpr int kMaxColourDraws = 100;
+// Random cells drawn for one obstacle before giving up on it: when a fitting cell
+// exists, missing it this often is practically impossible.
+constexpr int kMaxPlacementDraws = 1000;
+// Obstacle counts the board always has room for under the placement rules.
+constexpr int kMaxChains = 47;  // every cell but the two stones
+constexpr int kMaxEnemies = 33; // 45 free cells, 12 shut out by the last placement's row and column
+
+constexpr int kScoreLabelFontSize = 20;
+
+tv::Sprite *frameAnimation(const std::string &base, int count, float delay) {
+  std::vector<tv::SpriteFrame *> frames;
+  for (int i = 1; i <= count; ++i)
+    if (tv::Texture2D *texture = tv::TextureCache::shared().addImage(base + std::to_string(i) + ".png"))
+      frames.push_back(tv::SpriteFrame::createWithTexture(texture));
+  if (frames.empty())
+    return nullptr;
+  tv::Sprite *sprite = tv::Sprite::createWithSpriteFrame(frames.front());
+  if (frames.size() > 1)
+    sprite->runAction(
+        tv::RepeatForever::create(tv::Animate::create(tv::Animation::createWithSpriteFrames(frames, delay))));
+  return sprite;
+}
+
+void addOverlay(tv::Sprite *picture, const char *frame, int tag, bool visible) {
+  if (tv::Sprite *overlay = tv::Sprite::createWithSpriteFrameName(frame)) {
+    overlay->setAnchorPoint({0, 0});
+    overlay->setVisible(visible);
+    picture->addChild(overlay, 0, tag);
+  }
+}
+
+bool isEnemyKind(int kind) {
+  return kind >= 23 && kind <= 27;
+}
+
+} // namespace
+
+GameLogic *GameLogic::create() {
+  return tv::createAutoreleased<GameLogic>();
+}
+
+std::string GameLogic::CheckStageData(const CHECKPOINTMESSAGE &stage) {
+  std::vector<std::string> problems;
+  if (stage.iColorNum < 3)
+    problems.push_back("str (colours) is " + std::to_string(stage.iColorNum) +
+                       ": a board needs at least 3 colours to be filled without lines of three");
+  if (stage.iChain > kMaxChains)
+    problems.push_back("strh (chains) is " + std::to_string(stage.iChain) + ": at most " +
+                       std::to_string(kMaxChains) + " gems can be chained");
+  bool placedOneByOne = isEnemyKind(stage.iEnemyType) && stage.iEnemyType != 26;
+  if (placedOneByOne && stage.iEnemyNum > kMaxEnemies)
+    problems.push_back("stre (enemies) is " + std::to_string(stage.iEnemyNum) + ": at most " +
+                       std::to_string(kMaxEnemies) + " enemies fit the placement rules");
+  std::string joined;
+  for (const std::string &p : problems)
+    joined += (joined.empty() ? "" : "; ") + p;
+  return joined;
+}
+
+GameLogic::GameLogic() {
+  g_pGameLogic = this;
+  m_pScoreRecord = std::make_unique<ShowScore>();
+  SScore = m_pScoreRecord.get();
+  isCleaRance = false;
+  tv::SpriteFrameCache::shared().addSpriteFramesWithFile("UI/main/gem.plist", "UI/main/gem.png");
+  tv::ArmatureDataManager::shared().addArmatureFileInfo("fx_boom/fx_boom.json");
+
+  const CHECKPOINTMESSAGE &stage = gCurrentcheckpoint;
+  m_bHasStone = stage.iStone > 0;
+  m_bHasWood = stage.iWood > 0;
+  m_bHasChain = stage.iChain > 0;
+  isPlayerMoving = true;
+  InitCountdownAnimation();
+
+  // Draws take the colour count as a modulus, so it must be at least 1.
+  m_iColorNum = std::clamp(stage.iColorNum, 1, 7);
+  if (stage.iColorNum < 1)
+    tv::log("GameLogic: stage %d has %d colours; playing with 1", stage.iID, stage.iColorNum);
+
+  ReseedRandom();
+  for (float &delay : g_fdelay)
+    delay = static_cast<float>(lrand48() % 10) * 0.01f;
+
+  tv::Director &director = tv::Director::shared();
+  tv::Size visible = director.getVisibleSize();
+  tv::Vec2 origin = director.getVisibleOrigin();
+  if ((m_pPanelRoot = tv::ui::LayoutReader::load("UI/gameRight.json"))) {
+    addChild(m_pPanelRoot);
+    tv::Size root = m_pPanelRoot->getContentSize();
+    m_pPanelRoot->setPosition(origin.x + visible.width - root.width - (visible.width - 585 - 350) / 3 - 5,
+                              director.getWinSize().height / 2 - root.height / 2);
+    if (tv::Node *frame = m_pPanelRoot->getChildByTag(148)) {
+      m_pRightPanel = dynamic_cast<tv::ui::Widget *>(frame->getChildByTag(211));
+      if (tv::Node *gauge = frame->getChildByTag(213))
+        m_pReikiBar = gauge->getChildByTag(218);
+    }
+  }
+  if (!m_pRightPanel)
+    tv::log("GameLogic: UI/gameRight.json has no board frame (widget 211 in widget 148)");
+
+  m_pScoreLabel = tv::Label::create("0", "Arial", kScoreLabelFontSize);
+  m_pScoreLabel->setColor({255, 0, 0});
+  m_pScoreLabel->setAnchorPoint({1, 0.5f});
+  m_pScoreLabel->setVisible(false);
+  if (m_pRightPanel) {
+    tv::Rect frame = m_pRightPanel->getBoundingBox();
+    m_pScoreLabel->setPosition(m_pRightPanel->getPositionX(), frame.maxY() - 25);
+  }
+  addChild(m_pScoreLabel);
+
+  LoadGemImage();
+  DrawGemImage();
+
+  scheduleUpdate();
+  tv::EventListenerTouchOneByOne *listener = tv::EventListenerTouchOneByOne::create();
+  listener->setSwallowTouches(true);
+  listener->onTouchBegan = [this](tv::Touch *t, tv::Event *e) { return onTouchBegan(t, e); };
+  listener->onTouchMoved = [this](tv::Touch *t, tv::Event *e) { onTouchMoved(t, e); };
+  listener->onTouchEnded = [this](tv::Touch *t, tv::Event *e) { onTouchEnded(t, e); };
+  director.getEventDispatcher().addEventListenerWithSceneGraphPriority(listener, this);
+}
+
+GameLogic::~GameLogic() {
+  if (SScore == m_pScoreRecord.get())
+    SScore = nullptr;
+  // The gems go with this layer's children; another board's gems are left alone.
+  for (GemClass *&gem : m_pGemArray)
+    if (gem && gem->getParent() == this)
+      gem = nullptr;
+  tv::ArmatureDataManager::shared().removeArmatureFileInfo("fx_boom/fx_boom.json");
+  if (g_pGameLogic == this)
+    g_pGameLogic = nullptr;
+}
+
+GemClass *GameLogic::GemAt(int col, int row) {
+  if (col < 0 || col >= kSide || row < 0 || row >= kSide)
+    return nullptr;
+  return m_pGemArray[col * kSide + row];
+}
+
+void GameLogic::PlayEffect(const char *file) const {
+  if (isSoundOpen == 0)
+    tv::AudioEngine::shared().playEffect(file);
+}
+
+// --- the board
+
+tv::Sprite *GameLogic::LoadGemAmin(int, int kind) {
+  static const char *const kFrames[] = {"a0.png", "a1.png", "a2.png", "a3.png", "a4.png", "a5.png", "a6.png"};
+  auto frame = [](const char *name) { return tv::Sprite::createWithSpriteFrameName(name); };
+  tv::Sprite *picture = nullptr;
+  switch (kind) {
+  case -2:
+    return frameAnimation("UI/main/shikuai", 1, 0.2f);
+  case 0:
+  case 22:
+    return frame("wu.png");
+  case 1:
+  case 2:
+  case 3:
+  case 4:
+  case 5:
+  case 6:
+  case 7:
+    return frame(kFrames[kind - 1]);
+  case 10:
+    return frame("jsbao.png");
+  case 11:
+    return frame("zhadan1.png");
+  case 12:
+    return frame("zhadan2.png");
+  case 13:
+    return frame("fourStar.png");
+  case 15:
+    return frame("fiveStar.png");
+  case 20:
+    return frameAnimation("UI/main/pr06/pr06_", 4, 0.2f);
+  case 21:
+    return frameAnimation("UI/main/pr05/pr05_", 4, 0.2f);
+  case 23:
+    return frame("pr10.png");
+  case 24:
+    return frame("pr12.png");
+  case 25:
+    if ((picture = frame("pr14.png"))) {
+      addOverlay(picture, "pr20.png", 10, false);
+      addOverlay(picture, "pr19.png", 11, true);
+    }
+    return picture;
+  case 26:
+    return frame("pr16.png");
+  case 27:
+    if ((picture = frame("pr18.png")))
+      addOverlay(picture, "pr20.png", 10, true);
+    return picture;
+  default:
+    return nullptr;
+  }
+}
+
+void GameLogic::SetGemKind(GemClass *gem, int kind) {
+  gem->m_iType = kind;
+  gem->SetPicture(LoadGemAmin(0, kind));
+}
+
+int GameLogic::GetStonesNum(int kind) const {
+  return static_cast<int>(std::count_if(std::begin(m_pGemArray), std::end(m_pGemArray),
+                                        [kind](const GemClass *gem) { return gem && gem->m_iType == kind; }));
+}
+
+bool GameLogic::CompletesLine(int col, int row, int kind) {
+  auto same = [kind](int c, int r) { return GemAt(c, r) && GemAt(c, r)->m_iType == kind; };
+  return (same(col - 1, row) && same(col - 2, row)) || (same(col, row - 1) && same(col, row - 2));
+}
+
+void GameLogic::LoadGemImage() {
+  for (int col = 0; col < kSide; ++col) {
+    for (int row = 0; row < kSide; ++row) {
+      GemClass *&cell = m_pGemArray[col * kSide + row];
+      if (cell && cell->getParent() == this)
+        cell->removeFromParent();
+      // Held by the layer once DrawGemImage adds it.
+      cell = tv::createAutoreleased<GemClass>(0);
+      int kind = 0;
+      int draws = 0;
+      do {
+        ReseedRandom();
+        kind = static_cast<int>(lrand48() % m_iColorNum) + 1;
+      } while (CompletesLine(col, row, kind) && ++draws < kMaxColourDraws);
+      if (draws == kMaxColourDraws)
+        tv::log(
+            "GameLogic: every one of the %d colours makes a line of three at col %d, row %d; it keeps one",
+            m_iColorNum, col, row);
+      cell->m_iScore = 100;
+      cell->m_iRow = row;
+      cell->m_iCol = col;
+      SetGemKind(cell, kind);
+    }
+  }
+  PlaceInitialObstacles();
+}
+
+template <class Fits, class Place>
+int GameLogic::PlaceObstacles(const char *what, int count, bool reseed, bool apartFromLast, Fits fits,
+                              Place place) {
+  for (int placed = 0; placed < count; ++placed) {
+    bool done = false;
+    for (int draw = 0; draw < kMaxPlacementDraws && !done; ++draw) {
+      if (reseed)
+        ReseedRandom();
+      int col = static_cast<int>(lrand48() % kSide);
+      int row = static_cast<int>(lrand48() % kSide);
+      if (apartFromLast && m_bHaveLast && (col == m_iLastCol || row == m_iLastRow))
+        continue;
+      GemClass *gem = GemAt(col, row);
+      if (!fits(gem))
+        continue;
+      place(gem);
+      if (apartFromLast) {
+        m_bHaveLast = true;
+        m_iLastCol = col;
+        m_iLastRow = row;
+      }
+      done = true;
+    }
+    if (!done) {
+      tv::log("GameLogic: placed %d of %d %s; no free cell fits after %d draws (the stage data asks for more "
+              "than the board holds)",
+              placed, count, what, kMaxPlacementDraws);
+      return placed;
+    }
+  }
+  return std::max(count, 0);
+}
+
+void GameLogic::PlaceInitialObstacles() {
+  const CHECKPOINTMESSAGE &stage = gCurrentcheckpoint;
+  auto outside = [](int kind, int low, int high) { return kind < low || kind > high; };
+  auto becomes = [this](int kind) { return [this, kind](GemClass *gem) { SetGemKind(gem, kind); }; };
+  m_bHaveLast = false;
+
+  if (m_bHasStone)
+    m_iStoneNum = PlaceObstacles(
+        "stones", 2, false, false,
+        [&](GemClass *gem) { return gem->m_iRow != 0 && outside(gem->m_iType, 20, 22); }, becomes(20));
+  if (m_bHasWood)
+    m_iWoodNum = PlaceObstacles(
+        "wooden blocks", 2, true, true, [&](GemClass *gem) { return outside(gem->m_iType, 20, 22); },
+        becomes(21));
+  if (m_bHasChain)
+    PlaceObstacles(
+        "chains", stage.iChain, true, false,
+        [](GemClass *gem) { return !gem->m_bChain && gem->m_iType != 20 && gem->m_iType != -2; },
+        [](GemClass *gem) { gem->m_bChain = true; });
+
+  int enemy = stage.iEnemyType;
+  if (!isEnemyKind(enemy))
+    return;
+  // Each enemy kind keeps off the kinds from 20 up to its own (26 to the two before it) and off kind 26.
+  int highest = enemy == 26 ? 22 : enemy;
+  auto fits = [&](GemClass *gem) {
+    return outside(gem->m_iType, 20, highest) && (enemy > 26 || gem->m_iType != 26);
+  };
+  auto place = [&](GemClass *gem) {
+    SetGemKind(gem, enemy);
+    if (enemy == 25)
+      gem->m_iEnemyLife = 2;
+    if (enemy == 27)
+      gem->m_iEnemyShield = 1;
+  };
+  if (enemy == 26) {
+    PlaceObstacles("enemies", 2, true, true, fits, place);
+    m_iEnemyNum26 = stage.iEnemyNum; // the counter starts at the stage's number, not at the two placed
+    return;
+  }
+  int placed = PlaceObstacles("enemies", stage.iEnemyNum, true, true, fits, place);
+  int *counters[] = {&m_iEnemyNum23, &m_iEnemyNum24, &m_iEnemyNum25, nullptr, &m_iEnemyNum27};
+  *counters[enemy - 23] = placed;
+}
+
+void GameLogic::DrawGemImage() {
+  tv::Vec2 root = m_pPanelRoot ? m_pPanelRoot->getPosition() : tv::Vec2();
+  float x0 = std::trunc(root.x - 10) + 73, y0 = std::trunc(root.y - 7) + 61;
+  for (int col = 0; col < kSide; ++col) {
+    for (int row = 0; row < kSide; ++row) {
+      GemClass *gem = GemAt(col, row);
+      // A gem whose picture is missing still takes its cell, so its column can fall and refill.
+      gem->setAnchorPoint({0.5f, 0.5f});
+      gem->m_vHomePos = {x0 + static_cast<float>(kPitch * col), y0 + static_cast<float>(kPitch * row)};
+      gem->setPosition(gem->m_vHomePos);
+      gem->setScale(1.0f);
+      if (gem->m_pGemSprite)
+        gem->m_pGemSprite->setScale(1.0f);
+      gem->SetChain(gem->m_bChain);
+      addChild(gem, gem->m_iType == 0 ? 3 : 2);
+    }
+  }
+}
+
+// --- frame
+
+void GameLogic::update(float) {
+  if (IsMoveEliminate()) {
+    DropGem();
+  } else {
+    m_tLastTouch = tv::Clock::timeOfDay(); // a busy board counts as activity
+    ArrowCallback(nullptr);
+  }
+  if (gCurrentcheckpoint.iTime == 0 && g_pGameTimer && g_pGameTimer->m_iRemain < 1 && IsMoveEliminate() &&
+      !isCleaRance) {
+    m_bTimeUp = true;
+    g_pGameTimer->CountdownCallback(0);
+  }
+}
+
+bool GameLogic::IsMoveEliminate() const {
+  return std::none_of(std::begin(m_pGemArray), std::end(m_pGemArray),
+                      [](const GemClass *gem) { return gem && (gem->m_bMoving || gem->m_bEliminate); });
+}
+
+void GameLogic::ArrowCallback(tv::Node *) {
+  if (!m_pArrowUp || !m_pArrowDown)
+    return;
+  m_pArrowUp->removeFromParent();
+  m_pArrowDown->removeFromParent();
+  m_pArrowUp = m_pArrowDown = nullptr;
+}
+
+// --- start of play
+
+void GameLogic::InitCountdownAnimation() {
+  m_iBuyCountdown = 5;
+  m_bStageRunning = false;
+  m_bBonusAllowed = false;
+  m_bStepsBought = false;
+}
+
+void GameLogic::CountdownAnimation(tv::Node *, tv::Vec2) {
+  if (isMusicOpen == 0) {
+    tv::AudioEngine &audio = tv::AudioEngine::shared();
+    const char *music =
+        gCurrentcheckpoint.iTime == 0 ? "sound/music/step_shut.mp3" : "sound/music/time_shut.mp3";
+    audio.stopBackgroundMusic();
+    audio.preloadBackgroundMusic(music);
+    audio.playBackgroundMusic(music, true);
+  }
+  m_tLastTouch = tv::Clock::timeOfDay();
+  m_bStageRunning = true;
+  if (g_pGameTimer)
+    g_pGameTimer->StartTimer();
+}

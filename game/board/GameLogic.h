@@ -1,0 +1,170 @@
+#pragma once
+
+#include <list>
+#include <memory>
+#include <string>
+
+#include "engine/base/Clock.h"
+#include "engine/base/Geometry.h"
+#include "engine/scene/Label.h"
+#include "engine/scene/Layer.h"
+#include "engine/scene/Sprite.h"
+#include "engine/ui/Widget.h"
+#include "game/board/GemClass.h"
+#include "game/board/GemPostion.h"
+#include "game/board/GemPostion2.h"
+#include "game/board/ShowScore.h"
+#include "game/stagedata/StageRecords.h"
+
+namespace tv {
+class Event;
+class Touch;
+} // namespace tv
+
+// The 7 × 7 board of a stage: its gems, the per-frame tick, swap input,
+// matching, falling and refilling. Built for gCurrentcheckpoint and
+// gCurrStepMessage by the stage container, after the HUD.
+class GameLogic : public tv::Layer {
+public:
+  static constexpr int kSide = 7;   // columns and rows
+  static constexpr int kPitch = 71; // pixels from one cell to the next
+
+  static GameLogic *create();
+  GameLogic();
+
+  // Empty when the stage record can be played; otherwise what breaks the board's
+  // rules for stage data (the content checker reports it).
+  static std::string CheckStageData(const CHECKPOINTMESSAGE &stage);
+
+  // --- the board
+  // The gem of a cell, or null off the board.
+  static GemClass *GemAt(int col, int row);
+  void LoadGemImage();
+  void DrawGemImage();
+  // A new picture node for a kind (autoreleased), or null for kinds without one. `light` is ignored.
+  tv::Sprite *LoadGemAmin(int light, int kind);
+  // Gives the gem a kind and that kind's picture; the rest of its state stays.
+  void SetGemKind(GemClass *gem, int kind);
+  int GetStonesNum(int kind) const;
+
+  // --- frame and input
+  void update(float dt) override;
+  bool onTouchBegan(tv::Touch *touch, tv::Event *event);
+  void onTouchMoved(tv::Touch *touch, tv::Event *event);
+  void onTouchEnded(tv::Touch *touch, tv::Event *event);
+  bool IsMoveEliminate() const;
+  bool IsSwapGem(const GemClass *gem) const;
+  void ClearGemState();
+  void ExchangeGem(GemClass *moved, GemClass *other, float t1, float t2);
+  void callback(tv::Node *moved);
+  void callback1(tv::Node *moved);
+  void SwitchingElements(GemPostion a, GemPostion b);
+  // Removes both hint arrows when both are shown.
+  void ArrowCallback(tv::Node *);
+
+  // --- matching
+  bool IseLiminateGem(GemClass *anchor, bool countMove, bool = false);
+  void GemBrighten(GemClass *gem);
+  void GemDestruction(tv::Node *gem);
+  void RemoveGemState(GemClass *gem);
+  static void GemPosMin(float &v, float x);
+  static void GemPosMax(float &v, float x);
+  // Removes one cell's content (a chained gem only loses its chain) and books its score.
+  void DeleteRandomGem(GemPostion pos, bool = false);
+
+  // --- falling
+  void DropGem();
+  void SwitchingGem(GemPostion from, GemPostion to);
+  void CreatGem(tv::Node *layer);
+  void SetGenerateY(GemClass *gem);
+  void Dropcallback(tv::Node *gem);
+  void CreateGemDropCallback(tv::Node *gem);
+
+  // --- scoring, goals and spirit energy
+  void CountChange(int points);
+  void TaskFun(GemClass *gem);
+  void ReikiIncrease(int amount);
+  // Bursts along a matched arm, then the score popup.
+  void DrawBoom(float start, float middle, float across, int orientation, ShowScore *s, int count);
+  void RayCallback(int x, int y, ShowScore *s);
+
+  // --- start of play
+  void InitCountdownAnimation();
+  // Starts play (the goal panel calls it when it closes); the arguments have no effect.
+  void CountdownAnimation(tv::Node *, tv::Vec2);
+
+  // --- state shared with the other parts of the stage
+  int m_iFiveStarColor = 0;
+  int cg_num = 0;
+  int cg_count = 0;
+  bool m_bTotalJS = false;
+  int m_iWoodNum = 0, m_iStoneNum = 0;
+  int m_iEnemyNum23 = 0, m_iEnemyNum24 = 0, m_iEnemyNum25 = 0, m_iEnemyNum26 = 0, m_iEnemyNum27 = 0;
+  std::list<GemPostion2> m_lFourQueue;
+  int m_iWeaponID = 0, m_iWeaponCharge = 0;
+  bool m_bWeaponReady = false;
+  int m_iWeaponPower = 0;
+  tv::ui::Widget *m_pRightPanel = nullptr; // the board frame: tag 211 inside tag 148 of "UI/gameRight.json"
+  int m_iStageScore = 0;
+  int m_iShowScore = 0;
+  int m_iColorNum = 0;
+  int m_iLastMoveNum = 0, m_iMoveEliminateNum = 0;
+  bool m_bStageOver = false;
+  int m_iCascadeNum = 0;
+  int m_iMatchNum = 0;
+  int m_iRating = 0;
+  bool m_bHasStone = false, m_bHasWood = false, m_bHasChain = false;
+  tv::Vec2 m_vTouchStart;
+  tv::Vec2 m_vTouchCell; // col, row of the touch-down
+  tv::Sprite *m_pArrowUp = nullptr, *m_pArrowDown = nullptr;
+  tv::TimeOfDay m_tLastTouch;
+  int m_iTaskCount1 = 0, m_iTaskCount2 = 0, m_iTaskCount3 = 0;
+  bool m_bTouchActive = false;
+  bool m_bSwiped = false;
+  bool m_bStageRunning = false;
+  bool m_bBonusAllowed = false, m_bResultShown = false;
+  bool m_bStepsBought = false;
+  bool m_bTimeUp = false;
+  int m_iBuyCountdown = 0;
+  tv::Label *m_pScoreLabel = nullptr; // hidden; holds the score on display
+  tv::Node *m_pReikiBar = nullptr;    // the spirit-energy gauge
+
+protected:
+  ~GameLogic() override;
+
+private:
+  // Touches are taken only while all of these hold.
+  bool InputGate() const;
+  // The world point of a touch and its cell, stored in m_vTouchStart and m_vTouchCell.
+  void TouchCell(tv::Touch *touch, int &col, int &row);
+  // Whether `kind` at (col, row) would complete three in a line with the two cells to its left or below.
+  static bool CompletesLine(int col, int row, int kind);
+  // Draws random cells for `count` obstacles until `fits` accepts one and `place` puts it there.
+  template <class Fits, class Place>
+  int PlaceObstacles(const char *what, int count, bool reseed, bool apartFromLast, Fits fits, Place place);
+  void PlaceInitialObstacles();
+  // The falling gem moves to 15 px above its cell, settles, and lands in `landed`.
+  void FallTo(GemClass *gem, tv::Vec2 above, float t, void (GameLogic::*landed)(tv::Node *));
+  void ShowComboBanner();
+  // Point digits at `at` that rise and fade; values of more than `maxDigits` digits show none.
+  void ShowPoints(int value, tv::Vec2 at, int maxDigits, float rise);
+  // One "fx_boom" burst, removed when it has played.
+  void Burst(tv::Vec2 at, int zOrder);
+  void PlayEffect(const char *file) const;
+
+  std::unique_ptr<ShowScore> m_pScoreRecord; // what SScore points to while this board is the running one
+  tv::ui::Widget *m_pPanelRoot = nullptr;    // the root of "UI/gameRight.json"
+  bool m_bHaveLast = false;                  // obstacle placement: the previous cell placed
+  int m_iLastCol = 0, m_iLastRow = 0;
+};
+
+extern GameLogic *g_pGameLogic;
+// The board: index col × 7 + row.
+extern GemClass *m_pGemArray[GameLogic::kSide * GameLogic::kSide];
+// Per-column extra fall delay, drawn once per board.
+extern float g_fdelay[GameLogic::kSide];
+extern ShowScore *SScore;
+extern bool isPuase;        // the whole stage is paused
+extern bool isGemDownPuase; // the board is frozen while a special-gem sequence plays
+extern bool isPlayerMoving; // touches on the board are accepted
+extern bool isCleaRance;    // the stage has been judged cleared

@@ -1,0 +1,147 @@
+#pragma once
+
+// A stage on the running scene, built from stage records of the test's choosing
+// with the stand-in assets, and helpers that turn text grids into boards.
+
+#include <cstdlib>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "engine/audio/AudioEngine.h"
+#include "engine/director/Director.h"
+#include "engine/res/FileUtils.h"
+#include "engine/res/SpriteFrameCache.h"
+#include "engine/res/TextureCache.h"
+#include "game/board/GameLogic.h"
+#include "game/shell/SoundSwitches.h"
+#include "game/stage/GameTimer.h"
+#include "game/stage/TotalLayer.h"
+#include "game/stagedata/StageRecords.h"
+#include "tests/game/board/BoardAssets.h"
+#include "tests/support/EngineTest.h"
+
+// A step stage of 30 moves with five colours and nothing else on the board.
+inline CHECKPOINTMESSAGE plainStage() {
+  CHECKPOINTMESSAGE stage{};
+  stage.iID = 1;
+  stage.iColorNum = 5;
+  stage.iOneStarScore = 1000;
+  stage.iTwoStarScore = 2000;
+  stage.iThreeStarScore = 3000;
+  return stage;
+}
+
+class BoardTest : public tv::test::EngineTest {
+protected:
+  void SetUp() override {
+    EngineTest::SetUp();
+    board_assets::write(assets.path());
+    tv::FileUtils::shared().setSearchPaths({assets.path()});
+    isSoundOpen = isMusicOpen = 1;
+    gCurrentcheckpoint = plainStage();
+    gCurrStepMessage = STEPMESSAGE{};
+    gCurrStepMessage.iStep = 30;
+  }
+
+  void TearDown() override {
+    EngineTest::TearDown();
+    tv::SpriteFrameCache::shared().removeAll();
+    tv::TextureCache::shared().removeAllTextures();
+    isSoundOpen = isMusicOpen = 0;
+  }
+
+  // Builds the stage for the current records; `play` starts play as the goal panel would.
+  GameLogic *open(long seed = 1, bool play = true) {
+    srand48(seed);
+    stage = TotalLayer::create();
+    scene->addChild(stage, 0, TotalLayer::kTag);
+    if (play)
+      g_pGameLogic->CountdownAnimation(nullptr, {});
+    return g_pGameLogic;
+  }
+
+  void close() {
+    stage->removeFromParent();
+    stage = nullptr;
+  }
+
+  static GemClass *at(int col, int row) { return GameLogic::GemAt(col, row); }
+
+  // Seven lines, top row first, of seven tokens: a kind, with "*" after it for a chained gem.
+  static void setGrid(const std::string &grid) {
+    std::istringstream in(grid);
+    std::vector<std::string> tokens;
+    for (std::string t; in >> t;)
+      tokens.push_back(t);
+    ASSERT_EQ(tokens.size(), 49u) << grid;
+    for (int i = 0; i < 49; ++i) {
+      int row = 6 - i / 7, col = i % 7;
+      GemClass *gem = at(col, row);
+      g_pGameLogic->SetGemKind(gem, std::atoi(tokens[i].c_str()));
+      gem->SetChain(tokens[i].back() == '*');
+      gem->m_iEnemyLife = gem->m_iType == 25 ? 2 : 0;
+    }
+  }
+
+  // The board in the same form (without chain marks).
+  static std::string grid() {
+    std::string text;
+    for (int row = 6; row >= 0; --row)
+      for (int col = 0; col < 7; ++col)
+        text += std::to_string(at(col, row)->m_iType) + (col == 6 ? "\n" : " ");
+    return text;
+  }
+
+  // Five colours in which no swap makes a line: kind (col + 2 × row) mod 5 + 1.
+  static std::string deadGrid() {
+    std::string text;
+    for (int row = 6; row >= 0; --row)
+      for (int col = 0; col < 7; ++col)
+        text += std::to_string((col + 2 * row) % 5 + 1) + (col == 6 ? "\n" : " ");
+    return text;
+  }
+
+  static void put(int col, int row, int kind) { g_pGameLogic->SetGemKind(at(col, row), kind); }
+
+  static int count(int kind) { return g_pGameLogic->GetStonesNum(kind); }
+
+  // Whether three equal colours stand in a line anywhere.
+  static bool hasColourLine() {
+    for (int col = 0; col < 7; ++col)
+      for (int row = 0; row < 7; ++row) {
+        int k = at(col, row)->m_iType;
+        if (k < 1 || k > 7)
+          continue;
+        if (col <= 4 && at(col + 1, row)->m_iType == k && at(col + 2, row)->m_iType == k)
+          return true;
+        if (row <= 4 && at(col, row + 1)->m_iType == k && at(col, row + 2)->m_iType == k)
+          return true;
+      }
+    return false;
+  }
+
+  static tv::Vec2 centre(int col, int row) { return at(col, row)->m_vHomePos; }
+
+  void down(tv::Vec2 p) { tv::Director::shared().getEventDispatcher().dispatchTouchBegan(0, p); }
+  void move(tv::Vec2 p) { tv::Director::shared().getEventDispatcher().dispatchTouchMoved(0, p); }
+  void up(tv::Vec2 p) { tv::Director::shared().getEventDispatcher().dispatchTouchEnded(0, p); }
+  void tap(tv::Vec2 p) { down(p), up(p); }
+  void swipe(tv::Vec2 from, tv::Vec2 by) { down(from), move(from + by), up(from + by); }
+
+  // Runs frames until the board is still and full; false when it has not settled in `limit` seconds.
+  bool settle(float limit = 20) {
+    for (int frames = 0; frames < limit * 60; ++frames) {
+      frame();
+      bool full = true;
+      for (const GemClass *gem : m_pGemArray)
+        full = full && gem->m_iType != -1;
+      if (full && g_pGameLogic->IsMoveEliminate())
+        return true;
+    }
+    return false;
+  }
+
+  tv::test::TempDir assets;
+  TotalLayer *stage = nullptr;
+};

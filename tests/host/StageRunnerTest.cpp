@@ -1,0 +1,194 @@
+#include "host/StageRunner.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <sstream>
+
+#include "engine/res/FileUtils.h"
+#include "engine/res/SpriteFrameCache.h"
+#include "engine/res/TextureCache.h"
+#include "game/board/GameLogic.h"
+#include "game/shell/SoundSwitches.h"
+#include "game/stage/GameTimer.h"
+#include "game/stage/TotalLayer.h"
+#include "host/ScriptRunner.h"
+#include "tests/game/board/BoardAssets.h"
+#include "tests/support/EngineTest.h"
+
+namespace {
+
+using Grid = std::array<std::array<int, 7>, 7>; // [row][col], row 0 at the bottom
+
+// The real stage data with stand-in pictures.
+class StageRunnerTest : public tv::test::EngineTest {
+protected:
+  void SetUp() override {
+    EngineTest::SetUp();
+    board_assets::write(pictures.path());
+    tv::FileUtils::shared().setSearchPaths({pictures.path(), TAVRIN_SOURCE_DIR "/assets"});
+    isSoundOpen = isMusicOpen = 1;
+    addBoardCommands(runner);
+  }
+
+  void TearDown() override {
+    EngineTest::TearDown();
+    tv::SpriteFrameCache::shared().removeAll();
+    tv::TextureCache::shared().removeAllTextures();
+    isSoundOpen = isMusicOpen = 0;
+  }
+
+  std::string run(const std::string &line) {
+    std::string error;
+    output.str("");
+    EXPECT_TRUE(runner.runLine(line, error)) << line << ": " << error;
+    return output.str();
+  }
+
+  std::string runError(const std::string &line) {
+    std::string error;
+    EXPECT_FALSE(runner.runLine(line, error)) << line;
+    return error;
+  }
+
+  Grid board() {
+    Grid grid{};
+    std::istringstream in(run("dump board"));
+    for (int row = 6; row >= 0; --row)
+      for (int col = 0; col < 7; ++col)
+        in >> grid[row][col];
+    return grid;
+  }
+
+  static bool hasLine(const Grid &g) {
+    for (int r = 0; r < 7; ++r)
+      for (int c = 0; c < 7; ++c) {
+        int k = g[r][c];
+        if (k < 1 || k > 7)
+          continue;
+        if ((c <= 4 && g[r][c + 1] == k && g[r][c + 2] == k) ||
+            (r <= 4 && g[r + 1][c] == k && g[r + 2][c] == k))
+          return true;
+      }
+    return false;
+  }
+
+  // The first rightward or upward swap of two colours that does (or does not) make a line.
+  static bool findSwap(const Grid &g, bool makesLine, int &col, int &row, std::string &dir) {
+    for (int c = 0; c < 7; ++c)
+      for (int r = 0; r < 7; ++r)
+        for (auto [dc, dr, name] : {std::tuple{1, 0, "right"}, {0, 1, "up"}}) {
+          if (c + dc > 6 || r + dr > 6 || g[r][c] > 7 || g[r + dr][c + dc] > 7 ||
+              g[r][c] == g[r + dr][c + dc])
+            continue;
+          Grid swapped = g;
+          std::swap(swapped[r][c], swapped[r + dr][c + dc]);
+          if (hasLine(swapped) == makesLine) {
+            col = c, row = r, dir = name;
+            return true;
+          }
+        }
+    return false;
+  }
+
+  tv::test::TempDir pictures;
+  std::ostringstream output;
+  ScriptRunner runner{output};
+};
+
+TEST_F(StageRunnerTest, OpensTheStageFromTheStageDataWithAFullBoardAndPlayRunning) {
+  std::string error;
+  ASSERT_TRUE(openStage(1, 1, 7, error)) << error;
+  EXPECT_EQ(g_iCheckpointID, 1);
+  ASSERT_TRUE(g_pGameLogic);
+  EXPECT_TRUE(g_pGameLogic->m_bStageRunning);
+  EXPECT_EQ(g_pGameTimer->m_iRemain, gCurrStepMessage.iStep);
+  EXPECT_EQ(g_pGameLogic->m_iColorNum, gCurrentcheckpoint.iColorNum);
+
+  std::string dump = run("dump board");
+  std::istringstream lines(dump);
+  int count = 0;
+  for (std::string line; std::getline(lines, line); ++count) {
+    std::istringstream kinds(line);
+    int n = 0;
+    for (int kind; kinds >> kind; ++n)
+      EXPECT_TRUE(kind >= 1 && kind <= gCurrentcheckpoint.iColorNum) << line;
+    EXPECT_EQ(n, 7) << line;
+    EXPECT_EQ(line.find("  "), std::string::npos);
+  }
+  EXPECT_EQ(count, 7);
+  EXPECT_FALSE(hasLine(board()));
+}
+
+TEST_F(StageRunnerTest, TheSameSeedGivesTheSameBoard) {
+  std::string error;
+  ASSERT_TRUE(openStage(2, 3, 7, error)) << error;
+  Grid first = board();
+  g_pGTotalLayer->removeFromParent();
+  frame();
+  tv::Clock::useVirtualTime();
+  ASSERT_TRUE(openStage(2, 3, 7, error)) << error;
+  EXPECT_EQ(board(), first);
+  g_pGTotalLayer->removeFromParent();
+  frame();
+  ASSERT_TRUE(openStage(2, 3, 8, error)) << error;
+  EXPECT_NE(board(), first);
+}
+
+TEST_F(StageRunnerTest, ASwapThatMakesALineIsResolvedAndOneThatDoesNotSlidesBack) {
+  std::string error;
+  ASSERT_TRUE(openStage(1, 1, 7, error)) << error;
+  int steps = g_pGameTimer->m_iRemain;
+
+  Grid before = board();
+  int col = 0, row = 0;
+  std::string dir;
+  ASSERT_TRUE(findSwap(before, false, col, row, dir));
+  run("swap " + std::to_string(col) + " " + std::to_string(row) + " " + dir);
+  EXPECT_EQ(board(), before);
+  EXPECT_EQ(g_pGameTimer->m_iRemain, steps);
+
+  ASSERT_TRUE(findSwap(before, true, col, row, dir));
+  run("swap " + std::to_string(col) + " " + std::to_string(row) + " " + dir);
+  Grid after = board();
+  EXPECT_NE(after, before);
+  EXPECT_FALSE(hasLine(after));
+  EXPECT_EQ(g_pGameTimer->m_iRemain, steps - 1);
+  EXPECT_GE(g_pGameLogic->m_iStageScore, 300);
+  for (const auto &line : after)
+    for (int kind : line)
+      EXPECT_GE(kind, 1);
+}
+
+TEST_F(StageRunnerTest, BadCommandsAndStagesAreRefusedWithAReason) {
+  EXPECT_NE(runError("swap 1 1 left").find("no stage is open"), std::string::npos);
+  EXPECT_NE(runError("dump board").find("no stage is open"), std::string::npos);
+  std::string error;
+  EXPECT_FALSE(openStage(14, 1, 1, error));
+  EXPECT_NE(error.find("maps are 1..13"), std::string::npos) << error;
+  EXPECT_FALSE(openStage(1, 11, 1, error));
+  EXPECT_NE(error.find("map 1 has 10 stages"), std::string::npos) << error;
+
+  for (const char *text : {"1", "1:", ":1", "1:x", "x:1", "1:1:1", "0:1", "1:99999999999"}) {
+    EXPECT_FALSE(openStage(text, 1, error)) << text;
+    EXPECT_NE(error, "") << text;
+  }
+  ASSERT_TRUE(openStage("1:1", 1, error)) << error;
+  EXPECT_FALSE(openStage(1, 2, 1, error));
+  EXPECT_NE(error.find("already open"), std::string::npos);
+  for (const char *line : {"swap 7 0 left", "swap -1 0 left", "swap 1 1 sideways", "swap 1 1", "swap a 1 up"})
+    EXPECT_NE(runError(line), "");
+  EXPECT_NE(runError("dump board now").find("takes no arguments"), std::string::npos);
+  EXPECT_NE(runError("swap 1 1 sideways").find("left, right, up or down"), std::string::npos);
+}
+
+TEST_F(StageRunnerTest, AStageWithoutTheBoardsPicturesIsRefused) {
+  tv::test::TempDir empty;
+  tv::FileUtils::shared().setSearchPaths({empty.path()});
+  std::string error;
+  EXPECT_FALSE(openStage(1, 1, 1, error));
+  EXPECT_NE(error.find("UI/main/gem.plist"), std::string::npos) << error;
+  EXPECT_FALSE(g_pGTotalLayer);
+}
+
+} // namespace

@@ -1,0 +1,54 @@
+#pragma once
+
+#include "tools/artgen/Canvas.h"
+
+#include <map>
+#include <string>
+#include <vector>
+
+namespace artgen {
+
+// The key=value arguments of one manifest line.
+class Params {
+public:
+  void set(const std::string &key, const std::string &value) { values_[key] = value; }
+  bool has(const std::string &key) const { return values_.count(key) != 0; }
+  std::string str(const std::string &key, const std::string &fallback = "") const;
+  float num(const std::string &key, float fallback = 0) const;
+  int integer(const std::string &key, int fallback = 0) const;
+  // "#rrggbb", "#rrggbbaa" or a palette name (Palette.cpp).
+  Colour colour(const std::string &key, Colour fallback) const;
+  // Comma-separated values.
+  std::vector<std::string> list(const std::string &key) const;
+  std::vector<float> nums(const std::string &key) const;
+  const std::map<std::string, std::string> &all() const { return values_; }
+
+private:
+  std::map<std::string, std::string> values_;
+};
+
+Colour paletteColour(const std::string &name, Colour fallback);
+
+struct Entry {
+  std::string path;   // output file under the output folder, or frame name within `sheet`
+  std::string recipe; // what draws it
+  Params params;
+  std::string sheet;  // the sheet description file this entry is a frame of; empty for a file
+  std::string origin; // "file:line", for messages
+};
+
+struct Sheet {
+  std::string file;    // e.g. "UI/main/gem.plist"
+  std::string texture; // its picture, e.g. "UI/main/gem.png"
+  std::string origin;
+};
+
+struct Manifest {
+  std::vector<Entry> entries;
+  std::vector<Sheet> sheets;
+};
+
+// Adds the lines of one manifest text. False with `error` set on a malformed line.
+bool parseManifest(const std::string &text, const std::string &fileName, Manifest &into, std::string &error);
+
+} // namespace artgen
