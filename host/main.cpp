@@ -13,15 +13,26 @@
 #include "host/RenderCommands.h"
 #include "host/ScriptRunner.h"
 #include "host/Settings.h"
+#include "host/StageRunner.h"
 
 namespace {
 
-// The tour the play command shows where there is no display.
+// The tour the play command shows where there is no display: the first stage with a
+// fixed seed, one swap that makes a line of four and the cascade after it.
+constexpr const char *kDemoStage = "1:1";
+constexpr long kDemoSeed = 1;
+
 std::string demoScript(const std::string &shots) {
   return "wait 1.0\n"
          "shot " +
-         shots + "/01-start.png\n"
-         "dump scene\n"
+         shots +
+         "/01-stage.png\n"
+         "dump board\n"
+         "swap 1 3 down\n"
+         "shot " +
+         shots +
+         "/02-after-the-cascade.png\n"
+         "dump board\n"
          "quit\n";
 }
 
@@ -37,24 +48,36 @@ void setUpFiles(const Options &options) {
     files.setWritablePath(options.saveDir);
 }
 
-// What the engine does when the app has launched: the design screen and the first scene.
-void launch() {
+// What the engine does when the app has launched: the design screen and the first
+// scene, and the stage asked for on the command line.
+bool launch(const Options &options) {
   tv::Director &director = tv::Director::shared();
   director.setDesignResolutionSize(1024, 615, tv::ResolutionPolicy::NoBorder);
   director.runWithScene(tv::Scene::create());
+  if (options.stage.empty())
+    return true;
+  std::string error;
+  if (openStage(options.stage, options.seed, error))
+    return true;
+  std::cerr << "tavrin: " << error << '\n';
+  return false;
 }
 
 int runHeadless(const Options &options) {
   tv::Clock::useVirtualTime();
   tv::Director &director = tv::Director::shared();
-  launch();
+  if (!launch(options)) {
+    director.reset();
+    return 2;
+  }
 
   ScriptRunner runner(std::cout);
   addRenderCommands(runner);
+  addBoardCommands(runner);
   bool ok = true;
   if (options.demo) {
     std::string shots = options.shotsDir.empty() ? "tavrin-demo" : options.shotsDir;
-    std::cout << "Headless demo: screenshots go to " << shots << "/\n";
+    std::cout << "Headless demo: stage " << kDemoStage << ", one swap; screenshots go to " << shots << "/\n";
     std::istringstream demo(demoScript(shots));
     ok = runner.run(demo, "demo", std::cerr);
   } else if (!options.script.empty()) {
@@ -93,11 +116,25 @@ int main(int argc, char **argv) {
   setHostBridge(&bridge);
 
   int status = -1;
+  if (options->demo && options->stage.empty()) {
+    options->stage = kDemoStage;
+    options->seed = options->seed.value_or(kDemoSeed);
+  }
   if (!options->headless) {
-    status = runWindowed(launch);
+    bool launched = true;
+    status = runWindowed([&] {
+      if (!(launched = launch(*options)))
+        tv::Director::shared().end();
+    });
+    if (!launched)
+      status = 2;
     if (status == 1) {
       std::cout << "No window could be opened: running the headless demo instead.\n";
-      options->demo = options->script.empty();
+      if (options->script.empty()) {
+        options->demo = true;
+        options->stage = options->stage.empty() ? kDemoStage : options->stage;
+        options->seed = options->seed.value_or(kDemoSeed);
+      }
       status = -1;
     }
   }

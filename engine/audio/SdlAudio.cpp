@@ -198,7 +198,8 @@ private:
   Mix_Music *loadMusic(const SoundFile &file) {
     if (auto it = music_.find(file.path); it != music_.end())
       return it->second;
-    Mix_Music *music = Mix_LoadMUS(file.path.c_str());
+    // From a stream, so the decoder follows the content rather than the name's extension.
+    Mix_Music *music = Mix_LoadMUS_RW(SDL_RWFromFile(file.path.c_str(), "rb"), 1);
     if (!music) {
       log("audio: cannot load %s: %s", file.name.c_str(), Mix_GetError());
       return nullptr;

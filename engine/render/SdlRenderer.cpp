@@ -79,8 +79,11 @@ void SdlRenderer::drawTriangles(Texture2D *texture, const Vertex *vertices, std:
     Vec2 p = view_.toPixel(v.world);
     vertices_[i] = {{p.x, p.y}, {v.color.r, v.color.g, v.color.b, v.color.a}, {v.uv.x, v.uv.y}};
   }
-  if (software_ && sdlTexture && vertexCount == 4 && indexCount == 6 && isTransposed()) {
-    drawQuadAsFan(sdlTexture);
+  if (software_ && sdlTexture && vertexCount == 4 && indexCount == 6) {
+    if (isTransposed())
+      drawQuadAsFan(sdlTexture);
+    else if (!drawQuadAsCopy(sdlTexture))
+      SDL_RenderGeometry(renderer_, sdlTexture, vertices_.data(), 4, indices, 6);
     return;
   }
   SDL_RenderGeometry(renderer_, sdlTexture, vertices_.data(), int(vertexCount), indices, int(indexCount));
@@ -105,6 +108,40 @@ void SdlRenderer::drawQuadAsFan(SDL_Texture *texture) {
   vertices_.push_back(centre);
   static constexpr int kFan[12] = {4, 0, 1, 4, 1, 2, 4, 2, 3, 4, 3, 0};
   SDL_RenderGeometry(renderer_, texture, vertices_.data(), 5, kFan, 12);
+}
+
+// An unturned quad goes through the software renderer's copy, which samples the
+// whole rectangle alike: drawn as two triangles, one half would be filtered and
+// blended differently from the other. False when the quad is turned or tinted unevenly.
+bool SdlRenderer::drawQuadAsCopy(SDL_Texture *texture) {
+  const SDL_Vertex *v = vertices_.data();
+  auto same = [](float a, float b) { return std::fabs(a - b) < 0.01f; };
+  bool rows = same(v[0].position.y, v[1].position.y) && same(v[2].position.y, v[3].position.y) &&
+              same(v[0].position.x, v[3].position.x) && same(v[1].position.x, v[2].position.x);
+  for (int i = 1; i < 4 && rows; ++i)
+    rows = std::memcmp(&v[i].color, &v[0].color, sizeof v[0].color) == 0;
+  if (!rows)
+    return false;
+  int width = 0, height = 0;
+  SDL_QueryTexture(texture, nullptr, nullptr, &width, &height);
+  float x0 = std::min(v[0].position.x, v[2].position.x), x1 = std::max(v[0].position.x, v[2].position.x);
+  float y0 = std::min(v[0].position.y, v[2].position.y), y1 = std::max(v[0].position.y, v[2].position.y);
+  float u0 = std::min(v[0].tex_coord.x, v[2].tex_coord.x), u1 = std::max(v[0].tex_coord.x, v[2].tex_coord.x);
+  float t0 = std::min(v[0].tex_coord.y, v[2].tex_coord.y), t1 = std::max(v[0].tex_coord.y, v[2].tex_coord.y);
+  // The picture runs against the screen where the texture coordinates fall as the positions rise.
+  int flip =
+      ((v[1].position.x > v[0].position.x) != (v[1].tex_coord.x > v[0].tex_coord.x) ? SDL_FLIP_HORIZONTAL
+                                                                                    : 0) |
+      ((v[3].position.y > v[0].position.y) != (v[3].tex_coord.y > v[0].tex_coord.y) ? SDL_FLIP_VERTICAL : 0);
+  SDL_Rect src{int(std::lround(u0 * width)), int(std::lround(t0 * height)),
+               int(std::lround((u1 - u0) * width)), int(std::lround((t1 - t0) * height))};
+  SDL_FRect dst{x0, y0, x1 - x0, y1 - y0};
+  SDL_SetTextureColorMod(texture, v[0].color.r, v[0].color.g, v[0].color.b);
+  SDL_SetTextureAlphaMod(texture, v[0].color.a);
+  SDL_RenderCopyExF(renderer_, texture, &src, &dst, 0, nullptr, SDL_RendererFlip(flip));
+  SDL_SetTextureColorMod(texture, 255, 255, 255);
+  SDL_SetTextureAlphaMod(texture, 255);
+  return true;
 }
 
 void SdlRenderer::setClip(const Rect *worldRect) {

@@ -57,6 +57,7 @@ private:
   void setClip(const Rect *worldRect) override;
   bool isTransposed() const;
   void drawQuadAsFan(SDL_Texture *texture);
+  bool drawQuadAsCopy(SDL_Texture *texture);
 
   SDL_Renderer *renderer_;
   bool software_ = false;

@@ -50,6 +50,7 @@ protected:
     fs::create_directories(dir_ / "sound/music");
     writeTone(dir_ / "sound/effect/SE_Change.wav");
     writeTone(dir_ / "sound/music/tone.wav");
+    writeTone(dir_ / "sound/music/home.mp3"); // the game's names keep their extension whatever the data
     std::ofstream(dir_ / "sound/effect/SE_Broken.wav") << "not a sound";
     savedPaths_ = tv::FileUtils::shared().searchPaths();
     tv::FileUtils::shared().setSearchPaths({dir_.string()});
@@ -134,6 +135,14 @@ TEST_F(SdlAudioTest, PlaysOnTheDummyDevice) {
   engine.playBackgroundMusic("sound/music/tone.wav", false);
   EXPECT_TRUE(engine.isBackgroundMusicPlaying());
   EXPECT_TRUE(logLines_.empty()) << logLines_.front();
+}
+
+TEST_F(SdlAudioTest, MusicIsDecodedByItsContentNotItsName) {
+  AudioEngine &engine = useSdl("dummy");
+  engine.playBackgroundMusic("sound/music/home.mp3", true);
+  EXPECT_TRUE(engine.isBackgroundMusicPlaying());
+  EXPECT_TRUE(logLines_.empty()) << logLines_[0];
+  engine.stopBackgroundMusic(true);
 }
 
 TEST_F(SdlAudioTest, AFileThatIsNoSoundLogsAndPlaysNothing) {

@@ -338,3 +338,38 @@ TEST_F(SdlRendererTest, WritesThePictureAsPng) {
 
 } // namespace
 } // namespace tv::test
+
+namespace tv::test {
+namespace {
+
+// A picture drawn at its own size shows its own pixels in every part, not
+// sampled differently in the two triangles of its quad.
+TEST_F(RenderTest, APictureAtItsOwnSizeKeepsItsPixelsAllOver) {
+  const int w = 64, h = 48;
+  std::vector<uint8_t> rgba(std::size_t(w) * h * 4);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      uint8_t *p = &rgba[(std::size_t(y) * w + x) * 4];
+      // A checkerboard of single pixels: any filtering or shift shows at once.
+      uint8_t v = (x + y) % 2 ? 255 : 0;
+      p[0] = v, p[1] = uint8_t(255 - v), p[2] = uint8_t(x * 4), p[3] = 255;
+    }
+  std::string path = dir().file("checks.png");
+  ASSERT_NE(stbi_write_png(path.c_str(), w, h, 4, rgba.data(), w * 4), 0);
+  Sprite *picture = Sprite::create(path);
+  ASSERT_NE(picture, nullptr);
+  picture->setAnchorPoint({0, 0});
+  picture->setPosition(100, 100);
+  scene->addChild(picture);
+  render();
+  // Pixel (x, y) of the picture, counted from its top left, lies at design (100 + x, 100 + h - y).
+  for (auto [x, y] :
+       {std::pair{5, 40}, std::pair{58, 6}, std::pair{40, 30}, std::pair{10, 10}, std::pair{60, 44}}) {
+    const uint8_t *p = &rgba[(std::size_t(y) * w + x) * 4];
+    EXPECT_TRUE(near(at(100 + x + 0.5f, 100 + h - y - 0.5f), Color4B{p[0], p[1], p[2], 255}, 2))
+        << x << ", " << y;
+  }
+}
+
+} // namespace
+} // namespace tv::test
