@@ -2,12 +2,12 @@
 
 #include <cxxabi.h>
 
-#include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <string>
 #include <typeinfo>
 
+#include "engine/base/Format.h"
 #include "engine/scene/Node.h"
 
 namespace {
@@ -23,15 +23,14 @@ std::string className(const tv::Node &node) {
 }
 
 void dumpNode(tv::Node &node, int depth, std::ostream &out) {
-  char line[256];
   const tv::Vec2 &p = node.getPosition();
   const tv::Size &s = node.getContentSize();
-  std::snprintf(line, sizeof line, " tag=%d pos=(%.1f,%.1f) size=(%.1fx%.1f) z=%d%s", node.getTag(), p.x, p.y,
-                s.width, s.height, node.getLocalZOrder(), node.isVisible() ? "" : " hidden");
   out << std::string(depth * 2, ' ') << className(node);
   if (!node.getName().empty())
     out << " name=\"" << node.getName() << '"';
-  out << line << '\n';
+  out << tv::format(" tag=%d pos=(%.1f,%.1f) size=(%.1fx%.1f) z=%d%s", node.getTag(), p.x, p.y, s.width,
+                    s.height, node.getLocalZOrder(), node.isVisible() ? "" : " hidden")
+      << '\n';
   node.sortAllChildren();
   for (tv::Node *child : node.getChildren())
     dumpNode(*child, depth + 1, out);
@@ -39,4 +38,6 @@ void dumpNode(tv::Node &node, int depth, std::ostream &out) {
 
 } // namespace
 
-void dumpScene(const tv::Node &root, std::ostream &out) { dumpNode(const_cast<tv::Node &>(root), 0, out); }
+void dumpScene(const tv::Node &root, std::ostream &out) {
+  dumpNode(const_cast<tv::Node &>(root), 0, out);
+}

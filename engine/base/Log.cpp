@@ -1,5 +1,7 @@
 #include "engine/base/Log.h"
 
+#include "engine/base/Format.h"
+
 #include <cstdarg>
 #include <cstdio>
 
@@ -15,13 +17,7 @@ LogSink &sink() {
 void log(const char *format, ...) {
   va_list args;
   va_start(args, format);
-  va_list copy;
-  va_copy(copy, args);
-  int length = std::vsnprintf(nullptr, 0, format, copy);
-  va_end(copy);
-  std::string line(length > 0 ? length : 0, '\0');
-  if (length > 0)
-    std::vsnprintf(line.data(), line.size() + 1, format, args);
+  std::string line = vformat(format, args);
   va_end(args);
 
   if (sink())

@@ -1,5 +1,6 @@
 #include "game/save/Database.h"
 
+#include "engine/base/Format.h"
 #include "engine/base/Log.h"
 #include "engine/res/FileUtils.h"
 #include "game/career/CareerData.h"
@@ -12,6 +13,8 @@
 
 #include <algorithm>
 #include <climits>
+#include "engine/base/Format.h"
+
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
@@ -25,13 +28,7 @@ std::string sqlstr;
 std::string sqlFormat(const char *format, ...) {
   va_list args;
   va_start(args, format);
-  va_list copy;
-  va_copy(copy, args);
-  int length = std::vsnprintf(nullptr, 0, format, copy);
-  va_end(copy);
-  std::string text(length > 0 ? length : 0, '\0');
-  if (length > 0)
-    std::vsnprintf(text.data(), text.size() + 1, format, args);
+  std::string text = tv::vformat(format, args);
   va_end(args);
   return text;
 }
