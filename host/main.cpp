@@ -115,11 +115,13 @@ int main(int argc, char **argv) {
   DesktopHostBridge bridge({options->deviceId, options->platform.value_or(0)});
   setHostBridge(&bridge);
 
-  int status = -1;
-  if (options->demo && options->stage.empty()) {
+  // Until the menus exist, the window and the demo open straight onto the first stage.
+  if (options->stage.empty() && (options->demo || !options->headless))
     options->stage = kDemoStage;
+  if (options->demo)
     options->seed = options->seed.value_or(kDemoSeed);
-  }
+
+  int status = -1;
   if (!options->headless) {
     bool launched = true;
     status = runWindowed([&] {
@@ -129,10 +131,9 @@ int main(int argc, char **argv) {
     if (!launched)
       status = 2;
     if (status == 1) {
-      std::cout << "No window could be opened: running the headless demo instead.\n";
+      std::cout << "No window could be opened: running headless instead.\n";
       if (options->script.empty()) {
         options->demo = true;
-        options->stage = options->stage.empty() ? kDemoStage : options->stage;
         options->seed = options->seed.value_or(kDemoSeed);
       }
       status = -1;
