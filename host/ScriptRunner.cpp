@@ -41,13 +41,19 @@ bool numbers(const std::vector<std::string> &args, std::size_t count, std::vecto
   return true;
 }
 
-tv::EventDispatcher &input() { return tv::Director::shared().getEventDispatcher(); }
+tv::EventDispatcher &input() {
+  return tv::Director::shared().getEventDispatcher();
+}
 
 } // namespace
 
-ScriptRunner::ScriptRunner(std::ostream &out) : out_(out) { addEngineCommands(); }
+ScriptRunner::ScriptRunner(std::ostream &out) : out_(out) {
+  addEngineCommands();
+}
 
-void ScriptRunner::addCommand(const std::string &name, Handler handler) { commands_[name] = std::move(handler); }
+void ScriptRunner::addCommand(const std::string &name, Handler handler) {
+  commands_[name] = std::move(handler);
+}
 
 void ScriptRunner::wait(double seconds) {
   tv::Director &director = tv::Director::shared();

@@ -4,9 +4,13 @@
 
 namespace tv {
 
-void Action::startWithTarget(Node *target) { target_ = originalTarget_ = target; }
+void Action::startWithTarget(Node *target) {
+  target_ = originalTarget_ = target;
+}
 
-void Action::stop() { target_ = nullptr; }
+void Action::stop() {
+  target_ = nullptr;
+}
 
 void ActionInterval::startWithTarget(Node *target) {
   Action::startWithTarget(target);

@@ -17,14 +17,18 @@ int64_t currentMicros() {
 }
 } // namespace
 
-void Clock::useRealTime() { virtualMode = false; }
+void Clock::useRealTime() {
+  virtualMode = false;
+}
 
 void Clock::useVirtualTime(int64_t epochSeconds) {
   virtualMode = true;
   virtualMicros = epochSeconds * 1000000;
 }
 
-bool Clock::isVirtual() { return virtualMode; }
+bool Clock::isVirtual() {
+  return virtualMode;
+}
 
 void Clock::advance(double seconds) {
   if (virtualMode && seconds > 0)
@@ -36,8 +40,12 @@ TimeOfDay Clock::timeOfDay() {
   return {us / 1000000, us % 1000000};
 }
 
-int64_t Clock::epochSeconds() { return currentMicros() / 1000000; }
+int64_t Clock::epochSeconds() {
+  return currentMicros() / 1000000;
+}
 
-double Clock::now() { return currentMicros() / 1e6; }
+double Clock::now() {
+  return currentMicros() / 1e6;
+}
 
 } // namespace tv

@@ -17,7 +17,9 @@ Director &Director::shared() {
   return *director;
 }
 
-void Director::runWithScene(Scene *scene) { replaceScene(scene); }
+void Director::runWithScene(Scene *scene) {
+  replaceScene(scene);
+}
 
 void Director::replaceScene(Scene *scene) {
   Ptr<Scene> old = runningScene_;

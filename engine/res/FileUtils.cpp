@@ -14,7 +14,9 @@ FileUtils &FileUtils::shared() {
   return instance;
 }
 
-void FileUtils::setSearchPaths(std::vector<std::string> paths) { searchPaths_ = std::move(paths); }
+void FileUtils::setSearchPaths(std::vector<std::string> paths) {
+  searchPaths_ = std::move(paths);
+}
 
 void FileUtils::addSearchPath(const std::string &path, bool front) {
   if (front)
@@ -40,7 +42,9 @@ std::string FileUtils::fullPathForFilename(const std::string &name) const {
   return {};
 }
 
-bool FileUtils::isFileExist(const std::string &name) const { return !fullPathForFilename(name).empty(); }
+bool FileUtils::isFileExist(const std::string &name) const {
+  return !fullPathForFilename(name).empty();
+}
 
 std::optional<std::string> FileUtils::getStringFromFile(const std::string &name) const {
   std::string path = fullPathForFilename(name);

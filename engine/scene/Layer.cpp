@@ -4,7 +4,9 @@
 
 namespace tv {
 
-Layer *Layer::create() { return createAutoreleased<Layer>(); }
+Layer *Layer::create() {
+  return createAutoreleased<Layer>();
+}
 
 Layer::Layer() {
   setIgnoreAnchorPointForPosition(true);

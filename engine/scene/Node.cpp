@@ -15,7 +15,9 @@ namespace {
 unsigned nextOrderOfArrival = 1;
 }
 
-Node *Node::create() { return createAutoreleased<Node>(); }
+Node *Node::create() {
+  return createAutoreleased<Node>();
+}
 
 Node::Node() = default;
 
@@ -31,23 +33,37 @@ Node::~Node() {
 
 // --- geometry
 
-void Node::setPosition(Vec2 p) { position_ = p; }
+void Node::setPosition(Vec2 p) {
+  position_ = p;
+}
 
-void Node::setAnchorPoint(Vec2 anchor) { anchor_ = anchor; }
+void Node::setAnchorPoint(Vec2 anchor) {
+  anchor_ = anchor;
+}
 
 Vec2 Node::getAnchorPointInPoints() const {
   return {anchor_.x * contentSize_.width, anchor_.y * contentSize_.height};
 }
 
-void Node::setIgnoreAnchorPointForPosition(bool ignore) { ignoreAnchor_ = ignore; }
+void Node::setIgnoreAnchorPointForPosition(bool ignore) {
+  ignoreAnchor_ = ignore;
+}
 
-void Node::setContentSize(const Size &size) { contentSize_ = size; }
+void Node::setContentSize(const Size &size) {
+  contentSize_ = size;
+}
 
-void Node::setScaleX(float s) { scaleX_ = s; }
+void Node::setScaleX(float s) {
+  scaleX_ = s;
+}
 
-void Node::setScaleY(float s) { scaleY_ = s; }
+void Node::setScaleY(float s) {
+  scaleY_ = s;
+}
 
-void Node::setRotation(float degrees) { rotation_ = degrees; }
+void Node::setRotation(float degrees) {
+  rotation_ = degrees;
+}
 
 AffineTransform Node::getNodeToParentTransform() const {
   float radians = rotation_ * std::numbers::pi_v<float> / 180;
@@ -72,13 +88,21 @@ AffineTransform Node::getNodeToWorldTransform() const {
   return t;
 }
 
-AffineTransform Node::getWorldToNodeTransform() const { return getNodeToWorldTransform().inverse(); }
+AffineTransform Node::getWorldToNodeTransform() const {
+  return getNodeToWorldTransform().inverse();
+}
 
-Vec2 Node::convertToNodeSpace(Vec2 world) const { return getWorldToNodeTransform().apply(world); }
+Vec2 Node::convertToNodeSpace(Vec2 world) const {
+  return getWorldToNodeTransform().apply(world);
+}
 
-Vec2 Node::convertToWorldSpace(Vec2 local) const { return getNodeToWorldTransform().apply(local); }
+Vec2 Node::convertToWorldSpace(Vec2 local) const {
+  return getNodeToWorldTransform().apply(local);
+}
 
-Vec2 Node::convertToNodeSpaceAR(Vec2 world) const { return convertToNodeSpace(world) - getAnchorPointInPoints(); }
+Vec2 Node::convertToNodeSpaceAR(Vec2 world) const {
+  return convertToNodeSpace(world) - getAnchorPointInPoints();
+}
 
 Vec2 Node::convertToWorldSpaceAR(Vec2 local) const {
   return convertToWorldSpace(local + getAnchorPointInPoints());
@@ -116,7 +140,9 @@ void Node::updateDisplayedColor(const Color3B &parentColor) {
 
 // --- tree
 
-void Node::addChild(Node *child) { addChild(child, child ? child->localZOrder_ : 0); }
+void Node::addChild(Node *child) {
+  addChild(child, child ? child->localZOrder_ : 0);
+}
 
 void Node::addChild(Node *child, int localZOrder) {
   if (!child || child->parent_ || child == this)
@@ -263,11 +289,17 @@ Action *Node::runAction(Action *action) {
   return action;
 }
 
-void Node::stopAllActions() { Director::shared().getActionManager().removeAllActionsFromTarget(this); }
+void Node::stopAllActions() {
+  Director::shared().getActionManager().removeAllActionsFromTarget(this);
+}
 
-void Node::stopAction(Action *action) { Director::shared().getActionManager().removeAction(action); }
+void Node::stopAction(Action *action) {
+  Director::shared().getActionManager().removeAction(action);
+}
 
-void Node::stopActionByTag(int tag) { Director::shared().getActionManager().removeActionByTag(tag, this); }
+void Node::stopActionByTag(int tag) {
+  Director::shared().getActionManager().removeActionByTag(tag, this);
+}
 
 Action *Node::getActionByTag(int tag) const {
   return Director::shared().getActionManager().getActionByTag(tag, const_cast<Node *>(this));
@@ -284,7 +316,9 @@ void Node::scheduleUpdate(int priority) {
       this, priority, [this](float dt) { update(dt); }, !running_);
 }
 
-void Node::unscheduleUpdate() { Director::shared().getScheduler().unscheduleUpdate(this); }
+void Node::unscheduleUpdate() {
+  Director::shared().getScheduler().unscheduleUpdate(this);
+}
 
 void Node::schedule(SchedulerFunc fn, const std::string &key, float interval, unsigned repeat, float delay) {
   Director::shared().getScheduler().schedule(std::move(fn), this, key, interval, repeat, delay, !running_);
@@ -294,7 +328,9 @@ void Node::scheduleOnce(SchedulerFunc fn, float delay, const std::string &key) {
   schedule(std::move(fn), key, 0, 0, delay);
 }
 
-void Node::unschedule(const std::string &key) { Director::shared().getScheduler().unschedule(key, this); }
+void Node::unschedule(const std::string &key) {
+  Director::shared().getScheduler().unschedule(key, this);
+}
 
 void Node::unscheduleAllCallbacks() {
   Scheduler &scheduler = Director::shared().getScheduler();

@@ -131,8 +131,8 @@ public:
   void scheduleUpdate(int priority = 0);
   void unscheduleUpdate();
   virtual void update(float dt) { (void)dt; }
-  void schedule(SchedulerFunc fn, const std::string &key, float interval = 0, unsigned repeat = kRepeatForever,
-                float delay = 0);
+  void schedule(SchedulerFunc fn, const std::string &key, float interval = 0,
+                unsigned repeat = kRepeatForever, float delay = 0);
   void scheduleOnce(SchedulerFunc fn, float delay, const std::string &key);
   void unschedule(const std::string &key);
   // Drops the timers and the per-frame update.
@@ -146,7 +146,9 @@ public:
   // --- drawing: visit walks the tree in drawing order (children below 0, the
   // node itself, the rest); draw paints this node alone.
   virtual void visit(Renderer &renderer, const AffineTransform &parentToWorld);
-  virtual void draw(Renderer &renderer, const AffineTransform &nodeToWorld) { (void)renderer, (void)nodeToWorld; }
+  virtual void draw(Renderer &renderer, const AffineTransform &nodeToWorld) {
+    (void)renderer, (void)nodeToWorld;
+  }
 
 protected:
   ~Node() override;

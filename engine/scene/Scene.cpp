@@ -4,7 +4,9 @@
 
 namespace tv {
 
-Scene *Scene::create() { return createAutoreleased<Scene>(); }
+Scene *Scene::create() {
+  return createAutoreleased<Scene>();
+}
 
 Scene::Scene() {
   setIgnoreAnchorPointForPosition(true);

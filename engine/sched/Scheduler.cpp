@@ -54,8 +54,7 @@ void Scheduler::schedule(SchedulerFunc fn, void *target, const std::string &key,
     existing->fn = std::move(fn);
     return;
   }
-  timers_.push_back(
-      std::make_unique<Timer>(Timer{target, key, std::move(fn), interval, repeat, delay}));
+  timers_.push_back(std::make_unique<Timer>(Timer{target, key, std::move(fn), interval, repeat, delay}));
   if (paused)
     paused_[target] = true;
   else if (!paused_.count(target))
@@ -95,11 +94,17 @@ void Scheduler::unscheduleAll() {
     collectGarbage();
 }
 
-bool Scheduler::isScheduled(const std::string &key, void *target) const { return findTimer(key, target); }
+bool Scheduler::isScheduled(const std::string &key, void *target) const {
+  return findTimer(key, target);
+}
 
-void Scheduler::pauseTarget(void *target) { paused_[target] = true; }
+void Scheduler::pauseTarget(void *target) {
+  paused_[target] = true;
+}
 
-void Scheduler::resumeTarget(void *target) { paused_[target] = false; }
+void Scheduler::resumeTarget(void *target) {
+  paused_[target] = false;
+}
 
 bool Scheduler::isTargetPaused(void *target) const {
   auto it = paused_.find(target);

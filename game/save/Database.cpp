@@ -11,9 +11,9 @@
 #include "game/shell/StartPlot.h"
 #include "game/stagedata/StageRecords.h"
 
+#include "engine/base/Format.h"
 #include <algorithm>
 #include <climits>
-#include "engine/base/Format.h"
 
 #include <cstdarg>
 #include <cstdio>

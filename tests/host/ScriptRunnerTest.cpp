@@ -117,8 +117,8 @@ TEST_F(ScriptRunnerTest, GameCommandsCanBeAdded) {
 }
 
 TEST(Options, ParseTheDocumentedOptions) {
-  const char *argv[] = {"tavrin", "--headless", "--stage", "2:5", "--seed", "42", "--save-dir", "/tmp/s",
-                        "--device-id", "abc", "--platform", "102"};
+  const char *argv[] = {"tavrin",     "--headless", "--stage",     "2:5", "--seed",     "42",
+                        "--save-dir", "/tmp/s",     "--device-id", "abc", "--platform", "102"};
   std::string error;
   auto options = parseOptions(std::size(argv), const_cast<char **>(argv), error);
   ASSERT_TRUE(options) << error;

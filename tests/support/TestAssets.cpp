@@ -54,7 +54,8 @@ void TestAssets::writePng(const std::string &name, int width, int height,
       uint8_t rgba[4] = {c.r, c.g, c.b, c.a};
       pixels.insert(pixels.end(), rgba, rgba + channels);
     }
-  EXPECT_NE(stbi_write_png(file.c_str(), width, height, channels, pixels.data(), width * channels), 0) << name;
+  EXPECT_NE(stbi_write_png(file.c_str(), width, height, channels, pixels.data(), width * channels), 0)
+      << name;
 }
 
 void TestAssets::writePng(const std::string &name, int width, int height, Color4B colour) const {

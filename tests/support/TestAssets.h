@@ -38,8 +38,8 @@ public:
   void writeFile(const std::string &name, const std::string &content) const;
   // A picture whose pixel (x, y), counted from the top left, is colour(x, y);
   // `channels` 3 leaves out the alpha.
-  void writePng(const std::string &name, int width, int height, const std::function<Color4B(int, int)> &colour,
-                int channels = 4) const;
+  void writePng(const std::string &name, int width, int height,
+                const std::function<Color4B(int, int)> &colour, int channels = 4) const;
   // A picture of one colour (half-transparent grey by default).
   void writePng(const std::string &name, int width, int height, Color4B colour = {128, 128, 128, 128}) const;
 

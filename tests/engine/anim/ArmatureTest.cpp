@@ -66,7 +66,9 @@ protected:
     ArmatureDataManager::shared().removeArmatureFileInfo(kFile);
   }
 
-  void writeFile(const std::string &name, const std::string &content) const { assets_.writeFile(name, content); }
+  void writeFile(const std::string &name, const std::string &content) const {
+    assets_.writeFile(name, content);
+  }
   void writePng(const std::string &name, int width, int height) const {
     assets_.writePng(name, width, height, Color4B{200, 200, 200, 200});
   }

@@ -14,7 +14,9 @@ namespace tv::test {
 class ResTest : public ::testing::Test {
 protected:
   std::filesystem::path pathOf(const std::string &name) const { return assets_.path(name); }
-  void writeFile(const std::string &name, const std::string &content) const { assets_.writeFile(name, content); }
+  void writeFile(const std::string &name, const std::string &content) const {
+    assets_.writeFile(name, content);
+  }
   void writePng(const std::string &name, int width, int height,
                 const std::function<Color4B(int, int)> &colour, int channels = 4) const {
     assets_.writePng(name, width, height, colour, channels);

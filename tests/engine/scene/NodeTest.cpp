@@ -72,19 +72,18 @@ TEST_P(NodeTransforms, NodeToWorldAndBack) {
   expectNear(child->convertToNodeSpace(c.expectedWorld), c.local);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, NodeTransforms,
-    ::testing::Values(
-        // world = (100, 50) + 2 × (child position + transformed offset from the anchor)
-        TransformCase{"bottom_left_anchor", {0, 0}, 1, 1, 0, {5, 5}, {130, 80}},
-        TransformCase{"centre_anchor", {0.5f, 0.5f}, 1, 1, 0, {20, 10}, {120, 70}},
-        TransformCase{"scaled", {0.5f, 0.5f}, 2, 3, 0, {40, 20}, {200, 130}},
-        TransformCase{"mirrored_x", {0.5f, 0.5f}, -1, 1, 0, {40, 10}, {80, 70}},
-        TransformCase{"mirrored_y", {0, 0}, 1, -1, 0, {0, 10}, {120, 50}},
-        // Clockwise: the +x axis turns to −y.
-        TransformCase{"rotated_90_clockwise", {0, 0}, 1, 1, 90, {10, 0}, {120, 50}},
-        TransformCase{"rotated_and_mirrored", {0, 0}, -1, 1, 90, {10, 0}, {120, 90}}),
-    [](const auto &info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, NodeTransforms,
+                         ::testing::Values(
+                             // world = (100, 50) + 2 × (child position + transformed offset from the anchor)
+                             TransformCase{"bottom_left_anchor", {0, 0}, 1, 1, 0, {5, 5}, {130, 80}},
+                             TransformCase{"centre_anchor", {0.5f, 0.5f}, 1, 1, 0, {20, 10}, {120, 70}},
+                             TransformCase{"scaled", {0.5f, 0.5f}, 2, 3, 0, {40, 20}, {200, 130}},
+                             TransformCase{"mirrored_x", {0.5f, 0.5f}, -1, 1, 0, {40, 10}, {80, 70}},
+                             TransformCase{"mirrored_y", {0, 0}, 1, -1, 0, {0, 10}, {120, 50}},
+                             // Clockwise: the +x axis turns to −y.
+                             TransformCase{"rotated_90_clockwise", {0, 0}, 1, 1, 90, {10, 0}, {120, 50}},
+                             TransformCase{"rotated_and_mirrored", {0, 0}, -1, 1, 90, {10, 0}, {120, 90}}),
+                         [](const auto &info) { return std::string(info.param.name); });
 
 TEST_F(NodeTest, ARNodeSpaceIsRelativeToTheAnchor) {
   Node *n = sized(40, 20);

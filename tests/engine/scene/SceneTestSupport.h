@@ -13,7 +13,9 @@ namespace tv::test {
 // texture and frame caches before and after.
 class SceneTest : public EngineTest {
 protected:
-  void writePng(const std::string &name, int width, int height) const { assets_.writePng(name, width, height); }
+  void writePng(const std::string &name, int width, int height) const {
+    assets_.writePng(name, width, height);
+  }
 
 private:
   TestAssets assets_;

@@ -36,17 +36,16 @@ TEST_P(SchedulerTimers, FireOnTheExpectedFrames) {
   EXPECT_EQ(firings(s, target, c.interval, c.repeat, c.delay, 12, 0.1f), c.expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, SchedulerTimers,
-    ::testing::Values(
-        // Frames are 0.1 s: frame n ends at n × 0.1 s.
-        TimerCase{"once_after_delay", 0, 0, 0.3f, {3}},
-        TimerCase{"every_frame_three_times", 0, 2, 0, {1, 2, 3}},
-        TimerCase{"interval_forever", 0.4f, kRepeatForever, 0, {4, 8, 12}},
-        // After 1 s, then twice more 0.1 s apart: the "poll three times" pattern.
-        TimerCase{"delay_then_repeat", 0.1f, 2, 1.0f, {10, 11, 12}},
-        TimerCase{"interval_with_repeat", 0.2f, 1, 0, {2, 4}}),
-    [](const auto &info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, SchedulerTimers,
+                         ::testing::Values(
+                             // Frames are 0.1 s: frame n ends at n × 0.1 s.
+                             TimerCase{"once_after_delay", 0, 0, 0.3f, {3}},
+                             TimerCase{"every_frame_three_times", 0, 2, 0, {1, 2, 3}},
+                             TimerCase{"interval_forever", 0.4f, kRepeatForever, 0, {4, 8, 12}},
+                             // After 1 s, then twice more 0.1 s apart: the "poll three times" pattern.
+                             TimerCase{"delay_then_repeat", 0.1f, 2, 1.0f, {10, 11, 12}},
+                             TimerCase{"interval_with_repeat", 0.2f, 1, 0, {2, 4}}),
+                         [](const auto &info) { return std::string(info.param.name); });
 
 TEST(Scheduler, LongFrameOwesSeveralRuns) {
   Scheduler s;
@@ -122,7 +121,8 @@ TEST(Scheduler, PausedTargetsWaitAndResumeWhereTheyWere) {
   Scheduler s;
   int target = 0, runs = 0, updates = 0;
   s.schedule([&](float) { ++runs; }, &target, "t", 0.3f, kRepeatForever, 0, false);
-  s.scheduleUpdate(&target, 0, [&](float) { ++updates; }, false);
+  s.scheduleUpdate(
+      &target, 0, [&](float) { ++updates; }, false);
   s.update(0.2f);
   s.pauseTarget(&target);
   for (int i = 0; i < 10; ++i)
@@ -139,10 +139,14 @@ TEST(Scheduler, UpdatesRunByPriorityThenOrderOfScheduling) {
   Scheduler s;
   int a, b, c, d;
   std::string order;
-  s.scheduleUpdate(&a, 1, [&](float) { order += 'a'; }, false);
-  s.scheduleUpdate(&b, -1, [&](float) { order += 'b'; }, false);
-  s.scheduleUpdate(&c, 1, [&](float) { order += 'c'; }, false);
-  s.scheduleUpdate(&d, 0, [&](float) { order += 'd'; }, false);
+  s.scheduleUpdate(
+      &a, 1, [&](float) { order += 'a'; }, false);
+  s.scheduleUpdate(
+      &b, -1, [&](float) { order += 'b'; }, false);
+  s.scheduleUpdate(
+      &c, 1, [&](float) { order += 'c'; }, false);
+  s.scheduleUpdate(
+      &d, 0, [&](float) { order += 'd'; }, false);
   s.update(0.1f);
   EXPECT_EQ(order, "bdac");
 }

@@ -23,9 +23,13 @@ using tv::test::LogCapture;
 // search path, empty picture caches, and touches delivered at once.
 class UiTest : public EngineTest {
 protected:
-  void writeFile(const std::string &name, const std::string &content) const { assets_.writeFile(name, content); }
+  void writeFile(const std::string &name, const std::string &content) const {
+    assets_.writeFile(name, content);
+  }
   // A half-transparent grey picture of that size.
-  void writePng(const std::string &name, int width, int height) const { assets_.writePng(name, width, height); }
+  void writePng(const std::string &name, int width, int height) const {
+    assets_.writePng(name, width, height);
+  }
 
   static EventDispatcher &dispatcher() { return Director::shared().getEventDispatcher(); }
   static void down(Vec2 p, int id = 1) { dispatcher().dispatchTouchBegan(id, p); }

@@ -1,5 +1,5 @@
-#include "engine/ui/MessageBox.h"
 #include "game/online/HostBridge.h"
+#include "engine/ui/MessageBox.h"
 #include "game/online/MD5.h"
 #include "tests/game/save/SaveFixture.h"
 
