@@ -25,7 +25,7 @@ const char *usageText() {
          "\n"
          "Script commands, one a line (coordinates in the 1024 x 615 design space, origin bottom left):\n"
          "  wait SECONDS | tap X Y | swipe X1 Y1 X2 Y2 | down X Y | move X Y | up X Y | key back\n"
-         "  shot FILE | dump scene | quit   (and the game's own commands, such as swap and dump board)\n";
+         "  shot FILE | dump scene | dump save | quit   (and the board's: swap COL ROW DIR, dump board)\n";
 }
 
 namespace {

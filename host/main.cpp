@@ -7,10 +7,12 @@
 #include "engine/director/Director.h"
 #include "engine/res/FileUtils.h"
 #include "engine/scene/Scene.h"
+#include "game/save/SaveSchema.h"
 #include "host/DesktopHostBridge.h"
 #include "host/DesktopWindow.h"
 #include "host/Options.h"
 #include "host/RenderCommands.h"
+#include "host/SaveDump.h"
 #include "host/ScriptRunner.h"
 #include "host/Settings.h"
 #include "host/StageRunner.h"
@@ -54,6 +56,7 @@ bool launch(const Options &options) {
   tv::Director &director = tv::Director::shared();
   director.setDesignResolutionSize(1024, 615, tv::ResolutionPolicy::NoBorder);
   director.runWithScene(tv::Scene::create());
+  CreateDataBase(); // the save, created or completed as at every start
   if (options.stage.empty())
     return true;
   std::string error;
@@ -74,6 +77,7 @@ int runHeadless(const Options &options) {
   ScriptRunner runner(std::cout);
   addRenderCommands(runner);
   addBoardCommands(runner);
+  addSaveCommands(runner);
   bool ok = true;
   if (options.demo) {
     std::string shots = options.shotsDir.empty() ? "tavrin-demo" : options.shotsDir;

@@ -50,6 +50,16 @@ TEST_F(HeadlessRunner, FollowsAScriptAndDumpsTheScene) {
   EXPECT_NE(run.output.find("Ran 30 frames"), std::string::npos) << run.output;
 }
 
+TEST_F(HeadlessRunner, DumpSaveListsTheFreshSave) {
+  Outcome run = runTavrin("--headless " + saveDir() +
+                          " --device-id abc --assets " TAVRIN_BINARY_DIR "/assets --script " +
+                          script("dump save\nquit\n"));
+  EXPECT_EQ(run.status, 0) << run.output;
+  // The hashed identifier of "abc", and the sound switches all on.
+  EXPECT_NE(run.output.find("|900150983cd24fb0d6963f7d28e17f72|"), std::string::npos) << run.output;
+  EXPECT_NE(run.output.find("\nMusic: 1|0|0|0\n"), std::string::npos) << run.output;
+}
+
 TEST_F(HeadlessRunner, ABadScriptLineFailsWithItsLineNumber) {
   std::string path = script("wait 0.1\njump\n");
   Outcome run = runTavrin("--headless " + saveDir() + " --script " + path);
