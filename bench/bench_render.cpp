@@ -1,23 +1,33 @@
-// Time to draw one frame of a busy scene offscreen (software renderer): 500
-// sprites turned, scaled and faded, twenty labels, a clipped panel of sprites
-// and some shapes, at the design size and at twice it.
+// Time to draw one frame offscreen (software renderer): a busy synthetic scene
+// (500 sprites turned, scaled and faded, twenty labels, a clipped panel of
+// sprites and some shapes) at the design size and at twice it, and the real
+// stage 1:1 from the built assets at the design size.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
+#include "engine/base/Clock.h"
+#include "engine/base/Log.h"
 #include "engine/base/Ref.h"
 #include "engine/director/Director.h"
 #include "engine/render/SdlRenderer.h"
+#include "engine/res/FileUtils.h"
+#include "engine/res/SpriteFrameCache.h"
+#include "engine/res/TextureCache.h"
 #include "engine/scene/ClippingNode.h"
 #include "engine/scene/DrawNode.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/LayerColor.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
+#include "game/shell/SoundSwitches.h"
+#include "host/StageRunner.h"
 
 namespace {
 
@@ -89,6 +99,65 @@ void BM_RenderBusyScene(benchmark::State &state) {
   state.SetLabel(std::to_string(width) + "x" + std::to_string(height));
 }
 BENCHMARK(BM_RenderBusyScene)->Args({1024, 615})->Args({2048, 1230})->Unit(benchmark::kMillisecond);
+
+// The built assets: TAVRIN_ASSETS, else the "assets" folder beside this program (the build folder).
+std::string assetsDir() {
+  if (const char *env = std::getenv("TAVRIN_ASSETS"))
+    return env;
+  std::error_code ec;
+  std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", ec);
+  return ec ? "assets" : (self.parent_path() / "assets").string();
+}
+
+// Stage 1:1 as a player sees it a second after it opens, drawn again and again.
+void BM_RenderStageScene(benchmark::State &state) {
+  std::string assets = assetsDir();
+  if (!std::filesystem::exists(assets + "/UI/main/gem.plist")) {
+    state.SkipWithError(
+        ("no built assets at '" + assets + "': build the 'assets' target or set TAVRIN_ASSETS").c_str());
+    return;
+  }
+  std::string savePath = (std::filesystem::temp_directory_path() / "tavrin-bench-save-XXXXXX").string();
+  if (!mkdtemp(savePath.data())) {
+    state.SkipWithError("cannot make a temp save folder");
+    return;
+  }
+  // Missing system fonts are not the point here.
+  tv::LogSink log = tv::setLogSink([](const std::string &) {});
+  tv::FileUtils &files = tv::FileUtils::shared();
+  files.setSearchPaths({assets});
+  files.setWritablePath(savePath);
+  isSoundOpen = isMusicOpen = 1;
+  tv::Director &director = tv::Director::shared();
+  director.reset();
+  tv::Clock::useVirtualTime();
+  director.setFrameSize({1024, 615});
+  director.setDesignResolutionSize(1024, 615, tv::ResolutionPolicy::NoBorder);
+  director.runWithScene(tv::Scene::create());
+  std::string error;
+  if (!openStage(1, 1, 1, error)) {
+    state.SkipWithError(error.c_str());
+  } else {
+    for (int i = 0; i < 60; ++i)
+      director.step(1.f / 60);
+    tv::OffscreenRenderer offscreen(1024, 615);
+    if (!offscreen.ok())
+      state.SkipWithError("no software renderer");
+    else
+      for (auto _ : state) {
+        offscreen.renderer().render(*director.getRunningScene());
+        offscreen.finish();
+      }
+    state.SetLabel("stage 1:1, 1024x615");
+  }
+  director.reset();
+  tv::SpriteFrameCache::shared().removeAll();
+  tv::TextureCache::shared().removeAllTextures();
+  tv::setLogSink(log);
+  std::error_code ec;
+  std::filesystem::remove_all(savePath, ec);
+}
+BENCHMARK(BM_RenderStageScene)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

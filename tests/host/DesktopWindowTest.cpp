@@ -1,14 +1,30 @@
 #include <SDL.h>
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <array>
+#include <chrono>
 #include <cstdlib>
+#include <optional>
 #include <string>
 
 #include "engine/director/Director.h"
 #include "engine/input/EventListener.h"
+#include "engine/res/FileUtils.h"
+#include "engine/res/SpriteFrameCache.h"
+#include "engine/res/TextureCache.h"
 #include "engine/scene/LayerColor.h"
 #include "engine/scene/Scene.h"
+#include "game/board/GameLogic.h"
+#include "game/shell/SoundSwitches.h"
+#include "game/stage/GameTimer.h"
 #include "host/DesktopWindow.h"
+#include "host/StageRunner.h"
+#include "tests/support/EngineTest.h"
 
 namespace {
 
@@ -85,6 +101,220 @@ TEST(DesktopWindowTest, MouseAndKeysReachTheSceneInDesignUnitsUntilTheEnd) {
   EXPECT_NEAR(up.x, 300, 1e-3);
   EXPECT_NEAR(up.y, 400, 1e-3);
   EXPECT_EQ(tv::Director::shared().getRunningScene(), nullptr);
+}
+
+// A private X server for one test: Xvfb on a display it picks free itself, so that
+// tests in parallel each have their own; stopped by the destructor.
+class PrivateDisplay {
+public:
+  PrivateDisplay() {
+    int fds[2];
+    if (pipe(fds) != 0)
+      return;
+    pid_ = fork();
+    if (pid_ == 0) {
+      close(fds[0]);
+      int null = open("/dev/null", O_WRONLY);
+      dup2(null, 1), dup2(null, 2);
+      std::string fd = std::to_string(fds[1]);
+      execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x800x24", "-nolisten", "tcp",
+             static_cast<char *>(nullptr));
+      _exit(127);
+    }
+    close(fds[1]);
+    // Xvfb writes the display's number once it takes clients.
+    std::string number;
+    pollfd ready{fds[0], POLLIN, 0};
+    for (char c; poll(&ready, 1, 10000) > 0 && read(fds[0], &c, 1) == 1 && c != '\n';)
+      number += c;
+    close(fds[0]);
+    if (!number.empty())
+      name_ = ":" + number;
+  }
+  ~PrivateDisplay() {
+    if (pid_ > 0) {
+      kill(pid_, SIGTERM);
+      waitpid(pid_, nullptr, 0);
+    }
+  }
+  PrivateDisplay(const PrivateDisplay &) = delete;
+  PrivateDisplay &operator=(const PrivateDisplay &) = delete;
+
+  const std::string &name() const { return name_; }
+
+private:
+  pid_t pid_ = -1;
+  std::string name_;
+};
+
+// Sets an environment variable for the scope, then puts back what was there.
+class ScopedEnv {
+public:
+  ScopedEnv(const char *name, const std::string &value) : name_(name) {
+    if (const char *old = std::getenv(name))
+      old_ = old;
+    setenv(name, value.c_str(), 1);
+  }
+  ~ScopedEnv() {
+    if (old_)
+      setenv(name_, old_->c_str(), 1);
+    else
+      unsetenv(name_);
+  }
+
+private:
+  const char *name_;
+  std::optional<std::string> old_;
+};
+
+bool onPath(const std::string &tool) {
+  return std::system(("command -v " + tool + " >/dev/null 2>&1").c_str()) == 0;
+}
+
+using Kinds = std::array<int, GameLogic::kSide * GameLogic::kSide>;
+
+Kinds boardKinds() {
+  Kinds kinds{};
+  for (std::size_t i = 0; i < kinds.size(); ++i)
+    kinds[i] = m_pGemArray[i] ? m_pGemArray[i]->m_iType : -1;
+  return kinds;
+}
+
+bool boardStill() {
+  if (!g_pGameLogic || !g_pGameLogic->IsMoveEliminate() || isGemDownPuase)
+    return false;
+  for (int kind : boardKinds())
+    if (kind == -1)
+      return false;
+  return true;
+}
+
+bool lineAt(const Kinds &k, int col, int row) {
+  auto kind = [&](int c, int r) {
+    return c < 0 || r < 0 || c >= GameLogic::kSide || r >= GameLogic::kSide ? -1
+                                                                            : k[c * GameLogic::kSide + r];
+  };
+  int own = kind(col, row);
+  auto run = [&](int dc, int dr) {
+    int n = 0;
+    while (kind(col + dc * (n + 1), row + dr * (n + 1)) == own)
+      ++n;
+    return n;
+  };
+  return own >= 1 && own <= 7 && (run(-1, 0) + run(1, 0) >= 2 || run(0, -1) + run(0, 1) >= 2);
+}
+
+// The first swap of a cell with its right neighbour of another colour that does (or does not) make a line.
+bool findSwap(bool makesLine, int &col, int &row) {
+  Kinds k = boardKinds();
+  for (int c = 0; c + 1 < GameLogic::kSide; ++c)
+    for (int r = 0; r < GameLogic::kSide; ++r) {
+      int a = c * GameLogic::kSide + r, b = a + GameLogic::kSide;
+      if (k[a] < 1 || k[a] > 7 || k[b] < 1 || k[b] > 7 || k[a] == k[b])
+        continue;
+      Kinds swapped = k;
+      std::swap(swapped[a], swapped[b]);
+      if ((lineAt(swapped, c, r) || lineAt(swapped, c + 1, r)) == makesLine) {
+        col = c, row = r;
+        return true;
+      }
+    }
+  return false;
+}
+
+// A player's drag with the X server's own pointer from the centre of cell (col, row) to its
+// right neighbour: press, three moves, release.
+bool dragRight(int col, int row) {
+  // The window is 1024 x 615 pixels, one design unit a pixel, y turned down.
+  tv::Vec2 from = g_pGameLogic->convertToWorldSpace(GameLogic::GemAt(col, row)->m_vHomePos);
+  int x = int(from.x), y = int(615 - from.y);
+  // The time limit keeps a window that never shows from hanging the test.
+  std::string command = "timeout 10 xdotool search --sync --name '^Tavrin$' mousemove --window %1 " +
+                        std::to_string(x) + " " + std::to_string(y) + " mousedown 1";
+  for (int step = 1; step <= 3; ++step)
+    command += " mousemove --window %1 " + std::to_string(x + 71 * step / 3) + " " + std::to_string(y);
+  return std::system((command + " mouseup 1 >/dev/null 2>&1").c_str()) == 0;
+}
+
+// The whole desktop path of a player's mouse: X server, SDL, the window's touches, the board.
+TEST(DesktopWindowTest, UnderXvfbARealMouseDragPlaysTheStage) {
+  if (!onPath("Xvfb") || !onPath("xdotool"))
+    GTEST_SKIP() << "needs Xvfb and xdotool";
+  PrivateDisplay display;
+  ASSERT_NE(display.name(), "") << "Xvfb did not start";
+  ScopedEnv displayVariable("DISPLAY", display.name());
+  tv::test::TempDir save;
+  tv::FileUtils &files = tv::FileUtils::shared();
+  std::vector<std::string> searchPaths = files.searchPaths();
+  std::string writable = files.getWritablePath();
+  files.setSearchPaths({TAVRIN_BINARY_DIR "/assets"});
+  files.setWritablePath(save.path());
+  isSoundOpen = isMusicOpen = 1;
+
+  // One drag that makes no line, then one that does; each is judged once the board is
+  // still again, a second after the drag.
+  enum class Phase { Opening, MissDragged, LineDragged, Done } phase = Phase::Opening;
+  using Clock = std::chrono::steady_clock;
+  Clock::time_point started = Clock::now(), dragged;
+  Kinds opened{}, afterMiss{}, afterLine{};
+  int movesAtStart = 0, movesAfterMiss = 0, movesAfterLine = 0;
+  std::string trouble;
+  int result = runWindowed([&] {
+    tv::Director &director = tv::Director::shared();
+    director.setDesignResolutionSize(1024, 615, tv::ResolutionPolicy::NoBorder);
+    director.runWithScene(tv::Scene::create());
+    std::string error;
+    if (!openStage(1, 1, 1, error)) {
+      trouble = error;
+      director.end();
+      return;
+    }
+    director.getRunningScene()->schedule(
+        [&](float) {
+          Clock::time_point now = Clock::now();
+          if (now - started > std::chrono::seconds(20)) {
+            trouble = "timed out";
+            phase = Phase::Done;
+          }
+          bool judge = now - dragged > std::chrono::seconds(1) && boardStill();
+          int col = 0, row = 0;
+          if (phase == Phase::Opening && judge) {
+            if (!(tv::Director::shared().getFrameSize() == tv::Size{1024, 615}))
+              trouble = "the window is not 1024 x 615";
+            opened = boardKinds();
+            movesAtStart = g_pGameTimer->m_iRemain;
+            if (!findSwap(false, col, row) || !dragRight(col, row))
+              trouble = "no drag without a line";
+            dragged = Clock::now(), phase = Phase::MissDragged;
+          } else if (phase == Phase::MissDragged && judge) {
+            afterMiss = boardKinds();
+            movesAfterMiss = g_pGameTimer->m_iRemain;
+            if (!findSwap(true, col, row) || !dragRight(col, row))
+              trouble = "no drag with a line";
+            dragged = Clock::now(), phase = Phase::LineDragged;
+          } else if (phase == Phase::LineDragged && judge) {
+            afterLine = boardKinds();
+            movesAfterLine = g_pGameTimer->m_iRemain;
+            phase = Phase::Done;
+          }
+          if (phase == Phase::Done || !trouble.empty())
+            tv::Director::shared().end();
+        },
+        "player");
+  });
+  files.setSearchPaths(searchPaths);
+  files.setWritablePath(writable);
+  tv::SpriteFrameCache::shared().removeAll();
+  tv::TextureCache::shared().removeAllTextures();
+  isSoundOpen = isMusicOpen = 0;
+
+  EXPECT_EQ(result, 0);
+  ASSERT_EQ(trouble, "");
+  // A swap that makes no line slides back and costs no move; one that does clears the line.
+  EXPECT_EQ(afterMiss, opened);
+  EXPECT_EQ(movesAfterMiss, movesAtStart);
+  EXPECT_NE(afterLine, afterMiss);
+  EXPECT_EQ(movesAfterLine, movesAtStart - 1);
 }
 
 } // namespace
