@@ -4,6 +4,7 @@
 #include "engine/res/FileUtils.h"
 #include "engine/res/SpriteFrameCache.h"
 #include "tests/support/EngineTest.h"
+#include "tests/support/RunProgram.h"
 
 #include <rapidjson/document.h>
 #include <tinyxml.h>
@@ -282,15 +283,9 @@ protected:
   }
   // Exit status and output of one run.
   std::pair<int, std::string> run() {
-    std::string command =
-        std::string(TAVRIN_BINARY_DIR) + "/artgen " + source.string() + " " + out.string() + " 2>&1";
-    FILE *pipe = popen(command.c_str(), "r");
-    std::string output;
-    char buffer[512];
-    while (pipe && std::fgets(buffer, sizeof buffer, pipe))
-      output += buffer;
-    int status = pipe ? pclose(pipe) : -1;
-    return {status, output};
+    tv::test::ProgramRun r = tv::test::runProgram(std::string(TAVRIN_BINARY_DIR) + "/artgen " +
+                                                  source.string() + " " + out.string());
+    return {r.status, r.output};
   }
 
   tv::test::TempDir dir;

@@ -4,7 +4,6 @@
 #include <rapidjson/document.h>
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
-#include <sys/wait.h>
 #include <tinyxml.h>
 
 #include <cstdio>
@@ -15,6 +14,7 @@
 #include <string>
 
 #include "tests/support/EngineTest.h"
+#include "tests/support/RunProgram.h"
 
 namespace fs = std::filesystem;
 
@@ -22,24 +22,11 @@ namespace {
 
 const std::string kBuiltAssets = TAVRIN_BINARY_DIR "/assets";
 
-struct Outcome {
-  int status;
-  std::string output;
-};
+using tv::test::ProgramRun;
 
-Outcome runChecker(const std::string &assets) {
-  std::string command = std::string(TAVRIN_BINARY_DIR) + "/content-check '" + assets + "' '" +
-                        TAVRIN_SOURCE_DIR + "/tools/content-check' 2>&1";
-  Outcome run{-1, {}};
-  FILE *pipe = popen(command.c_str(), "r");
-  if (!pipe)
-    return run;
-  char buffer[4096];
-  for (std::size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;)
-    run.output.append(buffer, n);
-  int status = pclose(pipe);
-  run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return run;
+ProgramRun runChecker(const std::string &assets) {
+  return tv::test::runProgram(std::string(TAVRIN_BINARY_DIR) + "/content-check '" + assets + "' '" +
+                              TAVRIN_SOURCE_DIR + "/tools/content-check'");
 }
 
 // Rewrites a JSON asset; false when `edit` finds nothing to change.
@@ -86,7 +73,7 @@ bool setStageValue(const std::string &path, int map, int stage, const char *attr
 }
 
 TEST(ContentCheck, TheBuiltAssetsPass) {
-  Outcome run = runChecker(kBuiltAssets);
+  ProgramRun run = runChecker(kBuiltAssets);
   EXPECT_EQ(run.status, 0) << run.output;
   EXPECT_NE(run.output.find("content-check: all "), std::string::npos) << run.output;
 }
@@ -164,7 +151,7 @@ TEST_P(ContentCheckRemoval, FailsNamingWhatWasRemoved) {
   std::string assets = dir.file("assets");
   fs::copy(kBuiltAssets, assets, fs::copy_options::recursive);
   ASSERT_TRUE(removal.remove(assets)) << "nothing to remove in " << kBuiltAssets;
-  Outcome run = runChecker(assets);
+  ProgramRun run = runChecker(assets);
   EXPECT_EQ(run.status, 1) << run.output;
   EXPECT_NE(run.output.find(removal.line), std::string::npos) << "expected: " << removal.line << "\n"
                                                               << run.output;

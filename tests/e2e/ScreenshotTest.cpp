@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 #include <rapidjson/document.h>
 #include <stb_image.h>
-#include <sys/wait.h>
 
 #include <algorithm>
 #include <array>
@@ -27,6 +26,7 @@
 #include "game/stage/TotalLayer.h"
 #include "host/StageRunner.h"
 #include "tests/support/EngineTest.h"
+#include "tests/support/RunProgram.h"
 
 namespace {
 
@@ -53,24 +53,8 @@ Image loadPng(const std::string &path) {
   return image;
 }
 
-struct Outcome {
-  int status;
-  std::string output;
-};
-
-// Runs `command` (the built program and its arguments), standard error joined to the output.
-Outcome run(const std::string &command) {
-  Outcome outcome{-1, {}};
-  FILE *pipe = popen((command + " 2>&1").c_str(), "r");
-  if (!pipe)
-    return outcome;
-  char buffer[4096];
-  for (std::size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;)
-    outcome.output.append(buffer, n);
-  int status = pclose(pipe);
-  outcome.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return outcome;
-}
+using tv::test::ProgramRun;
+using tv::test::runProgram;
 
 // Every `dump board` in the output: runs of seven lines of seven numbers.
 std::vector<Board> boardsIn(const std::string &output) {
@@ -286,7 +270,7 @@ private:
 
 TEST_F(ScreenshotTest, TheShotsShowTheDumpedBoardBeforeAndAfterASwapThatMakesALine) {
   const std::string stage = "--headless --stage 1:1 --seed 3 --script ";
-  Outcome first = run(tavrin(stage + script("wait 1.0\ndump board\nquit\n")));
+  ProgramRun first = runProgram(tavrin(stage + script("wait 1.0\ndump board\nquit\n")));
   ASSERT_EQ(first.status, 0) << first.output;
   std::vector<Board> opened = boardsIn(first.output);
   ASSERT_EQ(opened.size(), 1u) << first.output;
@@ -296,8 +280,9 @@ TEST_F(ScreenshotTest, TheShotsShowTheDumpedBoardBeforeAndAfterASwapThatMakesALi
 
   std::string before = dir.file("before.png"), after = dir.file("after.png");
   std::string swap = "swap " + std::to_string(col) + " " + std::to_string(row) + " " + direction;
-  Outcome played = run(tavrin(stage + script("wait 1.0\ndump board\nshot " + before + "\n" + swap +
-                                             "\nwait 0.5\ndump board\nshot " + after + "\nquit\n")));
+  ProgramRun played =
+      runProgram(tavrin(stage + script("wait 1.0\ndump board\nshot " + before + "\n" + swap +
+                                       "\nwait 0.5\ndump board\nshot " + after + "\nquit\n")));
   ASSERT_EQ(played.status, 0) << played.output;
   std::vector<Board> boards = boardsIn(played.output);
   ASSERT_EQ(boards.size(), 2u) << played.output;
@@ -315,7 +300,8 @@ TEST_F(ScreenshotTest, TheShotsShowTheDumpedBoardBeforeAndAfterASwapThatMakesALi
 
 TEST_F(ScreenshotTest, ThePlayCommandWithoutADisplayWritesShotsOfTheBoard) {
   std::string shots = dir.file("shots");
-  Outcome demo = run("env -u DISPLAY -u WAYLAND_DISPLAY " + tavrin("--demo --headless --shots " + shots));
+  ProgramRun demo =
+      runProgram("env -u DISPLAY -u WAYLAND_DISPLAY " + tavrin("--demo --headless --shots " + shots));
   ASSERT_EQ(demo.status, 0) << demo.output;
   // The demo shoots, then dumps the board it shot.
   std::vector<Board> boards = boardsIn(demo.output);
