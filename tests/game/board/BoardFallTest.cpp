@@ -169,13 +169,14 @@ TEST_F(BoardFallTest, ThreeSwapsBeforeTheBoardIsStillShowTheComboBannerWithThree
         banner = sprite;
   }
   ASSERT_TRUE(banner);
+  tv::Ptr<tv::Sprite> held(banner); // outlives its removal, so the test can see it gone
   EXPECT_EQ(board->m_iRating, 3) << "three matches since the board was last still";
   EXPECT_EQ(board->m_iCascadeNum, 0);
   ASSERT_EQ(banner->getChildrenCount(), 1u);
   auto *digit = static_cast<tv::Sprite *>(banner->getChildren()[0]);
   EXPECT_EQ(digit->getTextureRect(), tv::Rect(0, 3 * 40, 30, 40)) << "digit 3 of the strip";
   ASSERT_TRUE(settle());
-  EXPECT_FALSE(banner->getParent()) << "the banner goes after 0.6 s";
+  EXPECT_FALSE(held->getParent()) << "the banner goes after 0.6 s";
 }
 
 TEST_F(BoardFallTest, TheNextPopupSpendsTheRatingAndASingleMatchLeavesItAsItWas) {
