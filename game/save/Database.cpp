@@ -11,10 +11,8 @@
 #include "game/shell/StartPlot.h"
 #include "game/stagedata/StageRecords.h"
 
-#include "engine/base/Format.h"
 #include <algorithm>
 #include <climits>
-
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
