@@ -26,31 +26,15 @@ void Button::loadTextures(const std::string &normal, const std::string &pressed,
 }
 
 bool Button::loadTextureNormal(const std::string &name, TextureResType type) {
-  SpriteFrame *frame = loadFrame(name, type);
-  if (!frame)
-    return false;
-  normal_ = frame;
-  adaptSize(frame->originalSize());
-  onStateChanged();
-  return true;
+  return loadStatePicture(normal_, name, type, true);
 }
 
 bool Button::loadTexturePressed(const std::string &name, TextureResType type) {
-  SpriteFrame *frame = loadFrame(name, type);
-  if (!frame)
-    return false;
-  pressed_ = frame;
-  onStateChanged();
-  return true;
+  return loadStatePicture(pressed_, name, type, false);
 }
 
 bool Button::loadTextureDisabled(const std::string &name, TextureResType type) {
-  SpriteFrame *frame = loadFrame(name, type);
-  if (!frame)
-    return false;
-  disabled_ = frame;
-  onStateChanged();
-  return true;
+  return loadStatePicture(disabled_, name, type, false);
 }
 
 void Button::onStateChanged() {

@@ -23,22 +23,11 @@ CheckBox::CheckBox() : background_(Sprite::create()), cross_(Sprite::create()) {
 }
 
 bool CheckBox::loadTextureBackGround(const std::string &name, TextureResType type) {
-  SpriteFrame *frame = loadFrame(name, type);
-  if (!frame)
-    return false;
-  normal_ = frame;
-  adaptSize(frame->originalSize());
-  onStateChanged();
-  return true;
+  return loadStatePicture(normal_, name, type, true);
 }
 
 bool CheckBox::loadTextureBackGroundSelected(const std::string &name, TextureResType type) {
-  SpriteFrame *frame = loadFrame(name, type);
-  if (!frame)
-    return false;
-  pressed_ = frame;
-  onStateChanged();
-  return true;
+  return loadStatePicture(pressed_, name, type, false);
 }
 
 bool CheckBox::loadTextureFrontCross(const std::string &name, TextureResType type) {

@@ -277,4 +277,16 @@ SpriteFrame *Widget::loadFrame(const std::string &name, TextureResType type) {
   return texture ? SpriteFrame::createWithTexture(texture) : nullptr;
 }
 
+bool Widget::loadStatePicture(Ptr<SpriteFrame> &slot, const std::string &name, TextureResType type,
+                              bool sizes) {
+  SpriteFrame *frame = loadFrame(name, type);
+  if (!frame)
+    return false;
+  slot = frame;
+  if (sizes)
+    adaptSize(frame->originalSize());
+  onStateChanged();
+  return true;
+}
+
 } // namespace tv::ui

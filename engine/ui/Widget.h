@@ -103,6 +103,9 @@ protected:
 
   // The picture named, or null (the caches log what is missing; an empty name is no picture).
   static SpriteFrame *loadFrame(const std::string &name, TextureResType type);
+  // Loads one of the widget's state pictures into `slot` and shows the state again;
+  // `sizes` lets the picture give the widget its size. False, slot untouched, when it cannot be loaded.
+  bool loadStatePicture(Ptr<SpriteFrame> &slot, const std::string &name, TextureResType type, bool sizes);
 
   void updateDisplayedColor(const Color3B &parentColor) override;
   void updateDisplayedOpacity(uint8_t parentOpacity) override;
