@@ -1,5 +1,6 @@
 #include "host/Options.h"
 
+#include <climits>
 #include <cstdlib>
 #include <string_view>
 
@@ -82,6 +83,15 @@ std::optional<Options> parseOptions(int argc, char **argv, std::string &error) {
         return std::nullopt;
       if (!parseLong(text, number)) {
         error = std::string(arg) + " wants a whole number, not '" + text + "'";
+        return std::nullopt;
+      }
+      // The generator takes 32 bits of its seed: a larger one would quietly repeat another.
+      if (arg == "--seed" && (number < 0 || number > 4294967295L)) {
+        error = "--seed wants a number from 0 to 4294967295, not '" + text + "'";
+        return std::nullopt;
+      }
+      if (arg == "--platform" && (number < INT_MIN || number > INT_MAX)) {
+        error = "--platform wants a number the size of an int, not '" + text + "'";
         return std::nullopt;
       }
       if (arg == "--seed")

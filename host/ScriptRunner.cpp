@@ -33,7 +33,7 @@ bool numbers(const std::vector<std::string> &args, std::size_t count, std::vecto
     char *end = nullptr;
     float v = std::strtof(a.c_str(), &end);
     if (a.empty() || *end || !std::isfinite(v)) {
-      error = "'" + a + "' is not a number";
+      error = ScriptRunner::quote(a) + " is not a number";
       return false;
     }
     out.push_back(v);
@@ -49,6 +49,11 @@ tv::EventDispatcher &input() {
 
 ScriptRunner::ScriptRunner(std::ostream &out) : out_(out) {
   addEngineCommands();
+}
+
+std::string ScriptRunner::quote(const std::string &text) {
+  constexpr std::size_t kShown = 40;
+  return "'" + (text.size() <= kShown ? text : text.substr(0, kShown) + "...") + "'";
 }
 
 void ScriptRunner::addCommand(const std::string &name, Handler handler) {
@@ -73,6 +78,10 @@ void ScriptRunner::addEngineCommands() {
       return false;
     if (v[0] < 0) {
       error = "cannot wait a negative time";
+      return false;
+    }
+    if (v[0] > kLongestWait) {
+      error = "waits at most " + std::to_string(static_cast<int>(kLongestWait)) + " seconds";
       return false;
     }
     wait(v[0]);
@@ -156,7 +165,7 @@ bool ScriptRunner::runLine(const std::string &line, std::string &error) {
     used = 1;
   }
   if (it == commands_.end()) {
-    error = "unknown command '" + w[0] + (w.size() >= 2 && w[0] == "dump" ? " " + w[1] : "") + "'";
+    error = "unknown command " + quote(w[0] + (w.size() >= 2 && w[0] == "dump" ? " " + w[1] : ""));
     return false;
   }
   std::vector<std::string> args(w.begin() + used, w.end());
