@@ -27,7 +27,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
 #include "game/shell/SoundSwitches.h"
-#include "host/StageRunner.h"
+#include "tests/game/progress/OpenStage.h"
 
 namespace {
 

@@ -3,6 +3,8 @@
 #include <cstdlib>
 #include <string_view>
 
+#include "game/progress/StageStart.h"
+
 const char *usageText() {
   return "Usage: tavrin [options]\n"
          "Plays Tavrin. Without a display, or with --headless, runs without a window on a virtual clock.\n"
@@ -68,13 +70,10 @@ std::optional<Options> parseOptions(int argc, char **argv, std::string &error) {
       if (!value(o.shotsDir))
         return std::nullopt;
     } else if (arg == "--stage") {
-      if (!value(o.stage))
+      if (!value(text))
         return std::nullopt;
-      std::size_t colon = o.stage.find(':');
-      long map = 0, stage = 0;
-      if (colon == std::string::npos || !parseLong(o.stage.substr(0, colon), map) ||
-          !parseLong(o.stage.substr(colon + 1), stage) || map < 1 || stage < 1) {
-        error = "--stage wants MAP:STAGE, both counted from 1, not '" + o.stage + "'";
+      if (!ParseMapStage(text, o.stageMap, o.stage)) {
+        error = "--stage wants MAP:STAGE, both counted from 1, not '" + text + "'";
         return std::nullopt;
       }
     } else if (arg == "--seed" || arg == "--platform") {

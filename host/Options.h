@@ -8,11 +8,11 @@ struct Options {
   bool headless = false;
   bool demo = false;
   bool help = false;
-  std::string script;    // a script file to follow ("-" reads standard input)
-  std::string saveDir;   // where the save lives (the engine's writable path)
-  std::string assetsDir; // where the built assets are
-  std::string shotsDir;  // where the demo writes its screenshots
-  std::string stage;     // MAP:STAGE, both counted from 1
+  std::string script;          // a script file to follow ("-" reads standard input)
+  std::string saveDir;         // where the save lives (the engine's writable path)
+  std::string assetsDir;       // where the built assets are
+  std::string shotsDir;        // where the demo writes its screenshots
+  int stageMap = 0, stage = 0; // --stage MAP:STAGE, both counted from 1; 0 when not asked for
   std::optional<long> seed;
   std::optional<int> platform;
   std::optional<std::string> deviceId;

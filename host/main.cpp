@@ -7,7 +7,10 @@
 #include "engine/director/Director.h"
 #include "engine/res/FileUtils.h"
 #include "engine/scene/Scene.h"
+#include "game/board/GameLogic.h"
+#include "game/progress/StageStart.h"
 #include "game/save/SaveSchema.h"
+#include "host/BoardCommands.h"
 #include "host/DesktopHostBridge.h"
 #include "host/DesktopWindow.h"
 #include "host/Options.h"
@@ -15,13 +18,12 @@
 #include "host/SaveDump.h"
 #include "host/ScriptRunner.h"
 #include "host/Settings.h"
-#include "host/StageRunner.h"
 
 namespace {
 
 // The tour the play command shows where there is no display: the first stage with a
 // fixed seed, one swap that makes a line of four and the cascade after it.
-constexpr const char *kDemoStage = "1:1";
+constexpr int kDemoMap = 1, kDemoStage = 1;
 constexpr long kDemoSeed = 1;
 
 std::string demoScript(const std::string &shots) {
@@ -57,13 +59,17 @@ bool launch(const Options &options) {
   director.setDesignResolutionSize(1024, 615, tv::ResolutionPolicy::NoBorder);
   director.runWithScene(tv::Scene::create());
   CreateDataBase(); // the save, created or completed as at every start
-  if (options.stage.empty())
+  if (!options.stage)
     return true;
+  srand48(options.seed ? *options.seed : static_cast<long>(tv::Clock::epochSeconds()));
   std::string error;
-  if (openStage(options.stage, options.seed, error))
-    return true;
-  std::cerr << "tavrin: " << error << '\n';
-  return false;
+  if (!StartStage(options.stageMap, options.stage, error)) {
+    std::cerr << "tavrin: " << error << '\n';
+    return false;
+  }
+  // Until the goal panel exists, play starts at once, as when that panel closes.
+  g_pGameLogic->CountdownAnimation(nullptr, {});
+  return true;
 }
 
 int runHeadless(const Options &options) {
@@ -81,7 +87,8 @@ int runHeadless(const Options &options) {
   bool ok = true;
   if (options.demo) {
     std::string shots = options.shotsDir.empty() ? "tavrin-demo" : options.shotsDir;
-    std::cout << "Headless demo: stage " << kDemoStage << ", one swap; screenshots go to " << shots << "/\n";
+    std::cout << "Headless demo: stage " << kDemoMap << ":" << kDemoStage << ", one swap; screenshots go to "
+              << shots << "/\n";
     std::istringstream demo(demoScript(shots));
     ok = runner.run(demo, "demo", std::cerr);
   } else if (!options.script.empty()) {
@@ -120,8 +127,10 @@ int main(int argc, char **argv) {
   setHostBridge(&bridge);
 
   // Until the menus exist, the window and the demo open straight onto the first stage.
-  if (options->stage.empty() && (options->demo || !options->headless))
+  if (!options->stage && (options->demo || !options->headless)) {
+    options->stageMap = kDemoMap;
     options->stage = kDemoStage;
+  }
   if (options->demo)
     options->seed = options->seed.value_or(kDemoSeed);
 

@@ -24,7 +24,7 @@
 #include "game/board/GameLogic.h"
 #include "game/shell/SoundSwitches.h"
 #include "game/stage/TotalLayer.h"
-#include "host/StageRunner.h"
+#include "tests/game/progress/OpenStage.h"
 #include "tests/support/EngineTest.h"
 #include "tests/support/RunProgram.h"
 

@@ -23,7 +23,7 @@
 #include "game/shell/SoundSwitches.h"
 #include "game/stage/GameTimer.h"
 #include "host/DesktopWindow.h"
-#include "host/StageRunner.h"
+#include "tests/game/progress/OpenStage.h"
 #include "tests/support/EngineTest.h"
 
 namespace {

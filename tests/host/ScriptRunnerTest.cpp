@@ -123,7 +123,8 @@ TEST(Options, ParseTheDocumentedOptions) {
   auto options = parseOptions(std::size(argv), const_cast<char **>(argv), error);
   ASSERT_TRUE(options) << error;
   EXPECT_TRUE(options->headless);
-  EXPECT_EQ(options->stage, "2:5");
+  EXPECT_EQ(options->stageMap, 2);
+  EXPECT_EQ(options->stage, 5);
   EXPECT_EQ(options->seed, 42);
   EXPECT_EQ(options->saveDir, "/tmp/s");
   EXPECT_EQ(options->deviceId, "abc");

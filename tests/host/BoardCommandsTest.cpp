@@ -1,4 +1,4 @@
-#include "host/StageRunner.h"
+#include "host/BoardCommands.h"
 
 #include <gtest/gtest.h>
 
@@ -14,6 +14,7 @@
 #include "game/stage/TotalLayer.h"
 #include "host/ScriptRunner.h"
 #include "tests/game/board/BoardAssets.h"
+#include "tests/game/progress/OpenStage.h"
 #include "tests/support/EngineTest.h"
 
 namespace {
@@ -21,7 +22,7 @@ namespace {
 using Grid = std::array<std::array<int, 7>, 7>; // [row][col], row 0 at the bottom
 
 // The real stage data with stand-in pictures.
-class StageRunnerTest : public tv::test::EngineTest {
+class BoardCommandsTest : public tv::test::EngineTest {
 protected:
   void SetUp() override {
     EngineTest::SetUp();
@@ -96,7 +97,7 @@ protected:
   ScriptRunner runner{output};
 };
 
-TEST_F(StageRunnerTest, OpensTheStageFromTheStageDataWithAFullBoardAndPlayRunning) {
+TEST_F(BoardCommandsTest, OpensTheStageFromTheStageDataWithAFullBoardAndPlayRunning) {
   std::string error;
   ASSERT_TRUE(openStage(1, 1, 7, error)) << error;
   EXPECT_EQ(g_iCheckpointID, 1);
@@ -120,7 +121,7 @@ TEST_F(StageRunnerTest, OpensTheStageFromTheStageDataWithAFullBoardAndPlayRunnin
   EXPECT_FALSE(hasLine(board()));
 }
 
-TEST_F(StageRunnerTest, TheSameSeedGivesTheSameBoard) {
+TEST_F(BoardCommandsTest, TheSameSeedGivesTheSameBoard) {
   std::string error;
   ASSERT_TRUE(openStage(2, 3, 7, error)) << error;
   Grid first = board();
@@ -135,7 +136,7 @@ TEST_F(StageRunnerTest, TheSameSeedGivesTheSameBoard) {
   EXPECT_NE(board(), first);
 }
 
-TEST_F(StageRunnerTest, ASwapThatMakesALineIsResolvedAndOneThatDoesNotSlidesBack) {
+TEST_F(BoardCommandsTest, ASwapThatMakesALineIsResolvedAndOneThatDoesNotSlidesBack) {
   std::string error;
   ASSERT_TRUE(openStage(1, 1, 7, error)) << error;
   int steps = g_pGameTimer->m_iRemain;
@@ -160,7 +161,7 @@ TEST_F(StageRunnerTest, ASwapThatMakesALineIsResolvedAndOneThatDoesNotSlidesBack
       EXPECT_GE(kind, 1);
 }
 
-TEST_F(StageRunnerTest, BadCommandsAndStagesAreRefusedWithAReason) {
+TEST_F(BoardCommandsTest, BadCommandsAndStagesAreRefusedWithAReason) {
   EXPECT_NE(runError("swap 1 1 left").find("no stage is open"), std::string::npos);
   EXPECT_NE(runError("dump board").find("no stage is open"), std::string::npos);
   std::string error;
@@ -169,11 +170,7 @@ TEST_F(StageRunnerTest, BadCommandsAndStagesAreRefusedWithAReason) {
   EXPECT_FALSE(openStage(1, 11, 1, error));
   EXPECT_NE(error.find("map 1 has 10 stages"), std::string::npos) << error;
 
-  for (const char *text : {"1", "1:", ":1", "1:x", "x:1", "1:1:1", "0:1", "1:99999999999"}) {
-    EXPECT_FALSE(openStage(text, 1, error)) << text;
-    EXPECT_NE(error, "") << text;
-  }
-  ASSERT_TRUE(openStage("1:1", 1, error)) << error;
+  ASSERT_TRUE(openStage(1, 1, 1, error)) << error;
   EXPECT_FALSE(openStage(1, 2, 1, error));
   EXPECT_NE(error.find("already open"), std::string::npos);
   for (const char *line : {"swap 7 0 left", "swap -1 0 left", "swap 1 1 sideways", "swap 1 1", "swap a 1 up"})
@@ -182,13 +179,23 @@ TEST_F(StageRunnerTest, BadCommandsAndStagesAreRefusedWithAReason) {
   EXPECT_NE(runError("swap 1 1 sideways").find("left, right, up or down"), std::string::npos);
 }
 
-TEST_F(StageRunnerTest, AStageWithoutTheBoardsPicturesIsRefused) {
+TEST_F(BoardCommandsTest, AStageWithoutTheBoardsPicturesIsRefused) {
   tv::test::TempDir empty;
   tv::FileUtils::shared().setSearchPaths({empty.path()});
   std::string error;
   EXPECT_FALSE(openStage(1, 1, 1, error));
   EXPECT_NE(error.find("UI/main/gem.plist"), std::string::npos) << error;
   EXPECT_FALSE(g_pGTotalLayer);
+}
+
+TEST(MapStageTest, OnlyTwoNumbersFromOneAreAStage) {
+  int map = 0, stage = 0;
+  for (const char *text :
+       {"1", "1:", ":1", "1:x", "x:1", "1:1:1", "0:1", "1:0", "-1:1", "+1:1", " 1:1", "1:99999999999"})
+    EXPECT_FALSE(ParseMapStage(text, map, stage)) << text;
+  ASSERT_TRUE(ParseMapStage("12:7", map, stage));
+  EXPECT_EQ(map, 12);
+  EXPECT_EQ(stage, 7);
 }
 
 } // namespace

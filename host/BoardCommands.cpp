@@ -1,14 +1,9 @@
-#include "host/StageRunner.h"
+#include "host/BoardCommands.h"
 
 #include <cstdlib>
 
-#include "engine/base/Clock.h"
 #include "engine/director/Director.h"
-#include "engine/res/FileUtils.h"
-#include "engine/scene/Scene.h"
 #include "game/board/GameLogic.h"
-#include "game/stage/TotalLayer.h"
-#include "game/stagedata/StageRecords.h"
 #include "host/ScriptRunner.h"
 
 namespace {
@@ -82,57 +77,6 @@ bool swapCommand(const std::vector<std::string> &args, std::string &error) {
 }
 
 } // namespace
-
-bool openStage(int map, int stage, std::optional<long> seed, std::string &error) {
-  tv::Scene *scene = tv::Director::shared().getRunningScene();
-  if (!scene) {
-    error = "no scene is running";
-    return false;
-  }
-  if (g_pGTotalLayer) {
-    error = "a stage is already open";
-    return false;
-  }
-  if (!MapTableName(map) || stage < 1) {
-    error = "there is no stage " + std::to_string(map) + ":" + std::to_string(stage) + " (maps are 1..13)";
-    return false;
-  }
-  for (const char *asset : {"UI/main/gem.plist", "UI/gameRight.json"}) {
-    if (!tv::FileUtils::shared().isFileExist(asset)) {
-      error = std::string("the board needs ") + asset +
-              ", which is not among the assets (build them or pass --assets DIR)";
-      return false;
-    }
-  }
-  g_mID = map;
-  g_Index = g_iMapIndex = map - 1;
-  g_sMapID = MapTableName(map);
-  g_smallIndex = stage - 1;
-  SelectStage(stage - 1);
-  if (stage > g_igetSmallMapNum) {
-    error = "map " + std::to_string(map) + " has " + std::to_string(g_igetSmallMapNum) +
-            " stages in xml/check_point.xml, so there is no stage " + std::to_string(stage);
-    return false;
-  }
-  srand48(seed ? *seed : static_cast<long>(tv::Clock::epochSeconds()));
-  scene->addChild(TotalLayer::create(), 0, TotalLayer::kTag);
-  // What the goal panel does when it closes.
-  g_pGameLogic->CountdownAnimation(nullptr, {});
-  return true;
-}
-
-bool openStage(const std::string &mapAndStage, std::optional<long> seed, std::string &error) {
-  std::size_t colon = mapAndStage.find(':');
-  char *mapEnd = nullptr, *stageEnd = nullptr;
-  long map = std::strtol(mapAndStage.c_str(), &mapEnd, 10);
-  long stage = colon == std::string::npos ? 0 : std::strtol(mapAndStage.c_str() + colon + 1, &stageEnd, 10);
-  if (colon == std::string::npos || mapEnd != mapAndStage.c_str() + colon || !stageEnd || *stageEnd ||
-      stage < 1 || stage > 1000 || map < 1 || map > 1000) {
-    error = "a stage is MAP:STAGE, both counted from 1, not '" + mapAndStage + "'";
-    return false;
-  }
-  return openStage(static_cast<int>(map), static_cast<int>(stage), seed, error);
-}
 
 void dumpBoard(std::ostream &out) {
   for (int row = GameLogic::kSide - 1; row >= 0; --row) {

@@ -1,0 +1,7 @@
+#include "game/online/MyRank.h"
+
+MyRank *MyRank::create() {
+  return tv::createAutoreleased<MyRank>();
+}
+
+MyRank::MyRank() {}

@@ -1,0 +1,7 @@
+#include "game/progress/MyBuyPower.h"
+
+MyBuyPower *MyBuyPower::create() {
+  return tv::createAutoreleased<MyBuyPower>();
+}
+
+MyBuyPower::MyBuyPower() {}

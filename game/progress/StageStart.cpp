@@ -1,0 +1,65 @@
+#include "game/progress/StageStart.h"
+
+#include <cstdlib>
+
+#include "engine/director/Director.h"
+#include "engine/res/FileUtils.h"
+#include "engine/scene/Scene.h"
+#include "game/shell/SceneSwitch.h"
+#include "game/stage/TotalLayer.h"
+#include "game/stagedata/StageRecords.h"
+#include "game/stagedata/xmlReader.h"
+
+namespace {
+
+bool parseNumber(const std::string &text, int &value) {
+  char *end = nullptr;
+  long v = std::strtol(text.c_str(), &end, 10);
+  if (text.empty() || *end || text[0] == '+' || text[0] == '-' || text[0] == ' ' || v < 1 || v > 1000)
+    return false;
+  value = static_cast<int>(v);
+  return true;
+}
+
+} // namespace
+
+bool ParseMapStage(const std::string &text, int &map, int &stage) {
+  std::size_t colon = text.find(':');
+  return colon != std::string::npos && parseNumber(text.substr(0, colon), map) &&
+         parseNumber(text.substr(colon + 1), stage);
+}
+
+bool StartStage(int map, int stage, std::string &error) {
+  if (!tv::Director::shared().getRunningScene()) {
+    error = "no scene is running";
+    return false;
+  }
+  if (g_pGTotalLayer) {
+    error = "a stage is already open";
+    return false;
+  }
+  if (!MapTableName(map) || stage < 1) {
+    error = "there is no stage " + std::to_string(map) + ":" + std::to_string(stage) + " (maps are 1..13)";
+    return false;
+  }
+  for (const char *asset : {"UI/main/gem.plist", "UI/gameRight.json"}) {
+    if (!tv::FileUtils::shared().isFileExist(asset)) {
+      error = std::string("the board needs ") + asset +
+              ", which is not among the assets (build them or pass --assets DIR)";
+      return false;
+    }
+  }
+  int stages = xmlReader().getxmlDataCount(map, "xml/check_point.xml");
+  if (stage > stages) {
+    error = "map " + std::to_string(map) + " has " + std::to_string(stages) +
+            " stages in xml/check_point.xml, so there is no stage " + std::to_string(stage);
+    return false;
+  }
+  g_mID = map;
+  g_Index = g_iMapIndex = map - 1;
+  g_sMapID = MapTableName(map);
+  g_smallIndex = stage - 1;
+  SelectStage(stage - 1);
+  SceneSwitch::GameSwitchScene(TotalLayer::kTag);
+  return true;
+}

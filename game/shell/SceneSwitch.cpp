@@ -1,0 +1,112 @@
+#include "game/shell/SceneSwitch.h"
+
+#include <array>
+
+#include "engine/director/Director.h"
+#include "engine/scene/Scene.h"
+#include "game/career/Careerpage.h"
+#include "game/collection/MagicBeastPage.h"
+#include "game/collection/StoreZero.h"
+#include "game/collection/Storetwo.h"
+#include "game/collection/Weapon.h"
+#include "game/online/MyRank.h"
+#include "game/progress/MyBuyPower.h"
+#include "game/progress/MyMap.h"
+#include "game/progress/Settlement.h"
+#include "game/shell/GameLogo.h"
+#include "game/shell/MainMenu.h"
+#include "game/shell/Option.h"
+#include "game/shell/PlayerInfo.h"
+#include "game/shell/QuitGame.h"
+#include "game/stage/PauseMenu.h"
+#include "game/stage/TotalLayer.h"
+
+int m_ibuyItemIndex = 0;
+bool isClick = false;
+
+namespace {
+
+// One row of the screen table. `parent` is the tag path below the root scene (empty: the
+// root scene itself); `create` is null for layers their parent screen adds by itself.
+struct Screen {
+  int tag;
+  std::array<int, 2> parent; // -1 ends the path
+  int zOrder;
+  tv::Layer *(*create)();
+};
+
+template <class T> tv::Layer *make() {
+  return T::create();
+}
+
+template <int From> tv::Layer *makeBuyPower() {
+  m_ibuyItemIndex = From;
+  return MyBuyPower::create();
+}
+
+constexpr int kNone = -1;
+constexpr Screen kScreens[] = {
+    {0, {kNone, kNone}, 0, make<GameLogo>},
+    {2, {kNone, kNone}, 0, make<MainMenu>},
+    {3, {kNone, kNone}, 0, make<MyMap>},
+    {4, {kNone, kNone}, 0, make<MagicBeastPage>},
+    {5, {4, kNone}, 0, nullptr}, // the beast attribute panel
+    {6, {kNone, kNone}, 0, make<Careerpage>},
+    {8, {2, kNone}, 1, make<Option>},
+    {11, {kNone, kNone}, 0, make<TotalLayer>},
+    {16, {11, kNone}, 0, nullptr}, // the goal panel
+    {17, {11, kNone}, 20, make<PauseMenu>},
+    {18, {kNone, kNone}, 0, make<Settlement>},
+    {19, {kNone, kNone}, 0, make<StoreZero>},
+    {21, {kNone, kNone}, 0, make<Storetwo>},
+    {24, {kNone, kNone}, 10, make<QuitGame>},
+    {25, {kNone, kNone}, 0, make<Weapon>},
+    {26, {3, kNone}, 1, make<MyRank>},
+    {27, {2, 8}, 1, make<PlayerInfo>},
+    {28, {3, kNone}, 1, makeBuyPower<1>},
+    {29, {11, kNone}, 10000, makeBuyPower<2>},
+    {30, {18, kNone}, 10000, makeBuyPower<3>},
+};
+
+const Screen *find(int tag) {
+  for (const Screen &screen : kScreens)
+    if (screen.tag == tag)
+      return &screen;
+  return nullptr;
+}
+
+// The node the layer of `screen` goes into, or null when it is not there.
+tv::Node *parentOf(const Screen &screen) {
+  tv::Node *node = tv::Director::shared().getRunningScene();
+  for (int tag : screen.parent) {
+    if (!node || tag == kNone)
+      break;
+    node = node->getChildByTag(tag);
+  }
+  return node;
+}
+
+} // namespace
+
+void SceneSwitch::GameSwitchScene(int tag) {
+  const Screen *screen = find(tag);
+  if (!screen || !screen->create)
+    return;
+  tv::Node *parent = parentOf(*screen);
+  if (!parent)
+    return;
+  if (tag == 24) {
+    // One quit dialog however often the back key is pressed.
+    if (isClick)
+      return;
+    isClick = true;
+  }
+  parent->addChild(screen->create(), screen->zOrder, tag);
+}
+
+void SceneSwitch::GameLeaveScene(int tag) {
+  const Screen *screen = find(tag);
+  tv::Node *parent = screen ? parentOf(*screen) : nullptr;
+  if (parent && parent->getChildByTag(tag))
+    parent->removeChildByTag(tag, true);
+}
