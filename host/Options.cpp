@@ -28,6 +28,9 @@ const char *usageText() {
          "\n"
          "Script commands, one a line (coordinates in the 1024 x 615 design space, origin bottom left):\n"
          "  wait SECONDS | tap X Y | swipe X1 Y1 X2 Y2 | down X Y | move X Y | up X Y | key back\n"
+         "  tap NAME            the centre of the one visible, touchable node so named, or a tag\n"
+         "                      path from the scene down such as 13/1318 (steps are tags or names)\n"
+         "  wait-for NAME [S]   advance frame by frame until NAME is visible; fails after S seconds (30)\n"
          "  shot FILE | dump scene | dump save | quit   (and the board's: swap COL ROW DIR, dump board)\n";
 }
 
