@@ -1,0 +1,28 @@
+#pragma once
+
+#include <string>
+
+#include "engine/scene/Scene.h"
+
+// The one root scene of the run: every screen is a layer added to it. Building it is the
+// game's start-up: the seed, the logo, the player state and the save.
+class GameScence : public tv::Scene {
+public:
+  static GameScence *create();
+  GameScence();
+
+  // Leaving the scene drops the engine's cached pictures.
+  void onExit() override;
+
+protected:
+  ~GameScence() override;
+};
+
+extern GameScence *g_pLogin_scene;
+// Physical screen pixels per design unit, horizontally and vertically.
+extern float g_fScreenScaleX, g_fScreenScaleY;
+// Copies of the player state taken at start-up.
+extern int g_Hp;
+extern std::string g_AccountID; // the hashed device identifier
+extern std::string g_PlayName;
+extern int g_AvatarID;
