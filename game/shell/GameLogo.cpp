@@ -1,7 +1,6 @@
 #include "game/shell/GameLogo.h"
 
 #include "engine/action/Actions.h"
-#include "engine/audio/AudioEngine.h"
 #include "engine/director/Director.h"
 #include "engine/scene/LayerColor.h"
 #include "engine/scene/Sprite.h"
@@ -84,8 +83,7 @@ void GameLogo::Logocallback() {
   Database::initDB("tav.db");
   Database::getMusicData("select * from Music");
   Database::closeDB();
-  if (isMusicOpen == 0)
-    tv::AudioEngine::shared().playBackgroundMusic("sound/music/home.mp3", true);
+  PlayBackgroundMusic(kHomeMusic);
   SceneSwitch::GameLeaveScene(kTag); // this layer goes with it
   SceneSwitch::GameSwitchScene(2);
 }

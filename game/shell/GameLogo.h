@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/scene/Layer.h"
+#include "engine/scene/Sprite.h"
 
 // The logo shown while the game starts: one or two studio pictures and the title, then the
 // first sound decisions and the main menu.
