@@ -2,8 +2,8 @@
 
 #include "engine/action/Actions.h"
 #include "engine/director/Director.h"
-#include "game/shell/ScreenParts.h"
 #include "engine/scene/Sprite.h"
+#include "game/shell/ScreenParts.h"
 
 namespace {
 tv::Sprite *picture(const char *file) {

@@ -9,10 +9,12 @@ bool ApplicationDidFinishLaunching() {
   // whatever shape the player drags it to, show the whole design area with bars.
   tv::TargetPlatform platform = director.getTargetPlatform();
   bool showAll = platform == tv::TargetPlatform::IPad || platform == tv::TargetPlatform::Desktop;
-  director.setDesignResolutionSize(1024, 615, showAll ? tv::ResolutionPolicy::ShowAll : tv::ResolutionPolicy::NoBorder);
+  director.setDesignResolutionSize(1024, 615,
+                                   showAll ? tv::ResolutionPolicy::ShowAll : tv::ResolutionPolicy::NoBorder);
   tv::Size frame = director.getFrameSize(), window = director.getWinSize();
   g_fScreenScaleX = frame.width / window.width;
   g_fScreenScaleY = frame.height / window.height;
-  director.runWithScene(GameScence::create());
-  return true;
+  GameScence *scene = GameScence::create();
+  director.runWithScene(scene);
+  return scene->isSaveReady();
 }

@@ -120,7 +120,8 @@ std::vector<DaDefineStruct *> DateDefine::readJson() {
     record->isVisit = v["isVisit"].GetInt();
     record->tag = v["tag"].GetInt();
     record->zOrder = static_cast<float>(v["zOrder"].GetInt());
-    record->position = getPositionByDock(v["stopPostion"].GetString(), v["offsetX"].GetInt(), v["offsetY"].GetInt());
+    record->position =
+        getPositionByDock(v["stopPostion"].GetString(), v["offsetX"].GetInt(), v["offsetY"].GetInt());
     record->anchorX = static_cast<float>(v["anchorPointX"].GetDouble());
     record->anchorY = static_cast<float>(v["anchorPointY"].GetDouble());
   }

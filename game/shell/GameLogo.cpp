@@ -47,9 +47,8 @@ tv::Sprite *GameLogo::showPicture(const char *file, float seconds, void (GameLog
     picture = tv::Sprite::create();
   picture->setPosition({origin.x + visible.width / 2, origin.y + visible.height / 2});
   addChild(picture, 0, kPictureTag);
-  picture->runAction(tv::Sequence::create({tv::DelayTime::create(seconds), tv::CallFunc::create([this, next] {
-                                             (this->*next)();
-                                           })}));
+  picture->runAction(tv::Sequence::create(
+      {tv::DelayTime::create(seconds), tv::CallFunc::create([this, next] { (this->*next)(); })}));
   return picture;
 }
 

@@ -27,7 +27,8 @@ GameScence::GameScence() {
   addChild(GameLogo::create(), 0, GameLogo::kTag);
 
   g_pOtherData = new OtherData;
-  CreateDataBase();
+  if (!(m_bSaveReady = CreateDataBase()))
+    return;
   for (int(&slot)[3] : g_pMagicBeastMessage) {
     slot[0] = -1;
     slot[1] = 0;

@@ -14,8 +14,15 @@ public:
   // Leaving the scene drops the engine's cached pictures.
   void onExit() override;
 
+  // False when the save could not be prepared (no stage data to make it from); nothing
+  // was loaded then.
+  bool isSaveReady() const { return m_bSaveReady; }
+
 protected:
   ~GameScence() override;
+
+private:
+  bool m_bSaveReady = false;
 };
 
 extern GameScence *g_pLogin_scene;

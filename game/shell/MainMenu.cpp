@@ -25,8 +25,8 @@
 #include "game/online/MyHttpLink.h"
 #include "game/online/RankingList.h"
 #include "game/progress/MyLayer.h"
-#include "game/save/OtherData.h"
 #include "game/save/Database.h"
+#include "game/save/OtherData.h"
 #include "game/shell/DateDefine.h"
 #include "game/shell/QuitGame.h"
 #include "game/shell/SceneSwitch.h"
@@ -121,7 +121,8 @@ MainMenu::MainMenu() {
 
 MainMenu::~MainMenu() {
   if (kTwinkle0 + 1 < m_vRecords.size())
-    tv::SpriteFrameCache::shared().removeSpriteFramesFromFile(m_vRecords[kTwinkle0 + m_iBgIndex]->plistNameRes);
+    tv::SpriteFrameCache::shared().removeSpriteFramesFromFile(
+        m_vRecords[kTwinkle0 + m_iBgIndex]->plistNameRes);
   if (kBackground0 + 1 < m_vRecords.size())
     tv::TextureCache::shared().removeTextureForKey(m_vRecords[kBackground0 + m_iBgIndex]->res);
   DateDefine::del();
@@ -148,7 +149,8 @@ void MainMenu::buildBackground() {
     std::vector<tv::SpriteFrame *> sequence;
     if (frames.addSpriteFramesWithFile(record.plistNameRes, record.plistPngRes))
       for (int i = record.statrFram; i < record.statrFram + record.totalNumFram; ++i)
-        if (tv::SpriteFrame *frame = frames.getSpriteFrameByName(tv::format("%s%d.png", record.TotalName.c_str(), i)))
+        if (tv::SpriteFrame *frame =
+                frames.getSpriteFrameByName(tv::format("%s%d.png", record.TotalName.c_str(), i)))
           sequence.push_back(frame);
     if (!sequence.empty()) {
       tv::Sprite *twinkle = tv::Sprite::createWithSpriteFrame(sequence.front());
@@ -206,9 +208,9 @@ void MainMenu::buildMenu() {
   auto item = [this](std::size_t index, const char *name, void (MainMenu::*handler)()) -> tv::MenuItem * {
     if (index >= m_vRecords.size())
       return nullptr;
-    tv::MenuItemImage *made = tv::MenuItemImage::create(m_vRecords[index]->buttonResUp,
-                                                        m_vRecords[index]->buttonResDown,
-                                                        [this, handler](tv::Ref *) { (this->*handler)(); });
+    tv::MenuItemImage *made =
+        tv::MenuItemImage::create(m_vRecords[index]->buttonResUp, m_vRecords[index]->buttonResDown,
+                                  [this, handler](tv::Ref *) { (this->*handler)(); });
     if (made)
       made->setName(name);
     return made;
@@ -229,7 +231,8 @@ void MainMenu::buildMenu() {
   addChild(help, 1);
   OnRelease(help, help->getName(), [this] { HelpCallback(); });
 
-  tv::ui::Button *change = tv::ui::Button::create("UI/home/home_change_icon.png", "UI/home/home_change_icon.png");
+  tv::ui::Button *change =
+      tv::ui::Button::create("UI/home/home_change_icon.png", "UI/home/home_change_icon.png");
   change->setName("change_Button");
   change->setPosition({m_menuPosition.x + 300, m_menuPosition.y});
   change->setVisible(hasAccountSwitch(hostPlatform()));
@@ -465,13 +468,16 @@ void MainMenu::connetDataSchedule() {
     const char *name;
     int stages;
   };
-  for (StageTable table : {StageTable{"MapShanMai", 10}, StageTable{"MapPingYuan", 5}, StageTable{"MapHaiAn", 5},
-                           StageTable{"MapShaMo", 10}, StageTable{"MapHuoShan", 10}, StageTable{"Map6", 10}}) {
+  for (StageTable table :
+       {StageTable{"MapShanMai", 10}, StageTable{"MapPingYuan", 5}, StageTable{"MapHaiAn", 5},
+        StageTable{"MapShaMo", 10}, StageTable{"MapHuoShan", 10}, StageTable{"Map6", 10}}) {
     std::string statements;
     for (int id = 1; id <= table.stages; ++id) {
       bool first = id == 1 && std::string(table.name) == "MapShanMai";
-      statements += first ? sqlFormat("update %s set Easy = %d ,EasyStarsNum = %d where ID = %d", table.name, 1, 0, id)
-                          : sqlFormat("update %s set Easy = %d  ,EasyStarsNum = %d where ID = %d", table.name, 0, 0, id);
+      statements +=
+          first
+              ? sqlFormat("update %s set Easy = %d ,EasyStarsNum = %d where ID = %d", table.name, 1, 0, id)
+              : sqlFormat("update %s set Easy = %d  ,EasyStarsNum = %d where ID = %d", table.name, 0, 0, id);
       if (id < table.stages)
         statements += ";";
     }
@@ -485,7 +491,8 @@ void MainMenu::connetDataSchedule() {
   data.UpDateHpOnLineData(true);
   data.m_iTypeWeapon = 1;
   data.UpDateTypeWeaponData(true);
-  data.m_iWeapon07 = data.m_iWeapon06 = data.m_iWeapon05 = data.m_iWeapon04 = data.m_iWeapon03 = data.m_iWeapon02 = 0;
+  data.m_iWeapon07 = data.m_iWeapon06 = data.m_iWeapon05 = data.m_iWeapon04 = data.m_iWeapon03 =
+      data.m_iWeapon02 = 0;
   data.UpDateWeapon07Data(true);
   data.UpDateWeapon06Data(true);
   data.UpDateWeapon05Data(true);

@@ -70,7 +70,7 @@ private:
   tv::ui::Widget *m_pModeChoose = nullptr;  // UI/modelChoose.json
   tv::ui::Widget *m_pHelp = nullptr;        // UI/help.json
   tv::Sprite *m_pHelpPointer = nullptr;
-  tv::ui::Widget *m_pReconnect = nullptr;   // UI/conncet.json while shown
+  tv::ui::Widget *m_pReconnect = nullptr; // UI/conncet.json while shown
   tv::Vec2 m_menuPosition;
 };
 

@@ -95,8 +95,9 @@ int PlayerInfo::strLength(const std::string &text) {
 
 void PlayerInfo::OKCallback() {
   PlayEffectSound(kPositiveSound);
-  auto *field = m_pRoot ? dynamic_cast<tv::ui::TextField *>(tv::ui::seekWidgetByName(m_pRoot, "name_TextField"))
-                        : nullptr;
+  auto *field = m_pRoot
+                    ? dynamic_cast<tv::ui::TextField *>(tv::ui::seekWidgetByName(m_pRoot, "name_TextField"))
+                    : nullptr;
   p_name = field ? field->getString() : "";
   if (p_name.empty() || p_name.find(' ') != std::string::npos) {
     ShowFadingNotice("UI/home/home_empty_word.png", 1);

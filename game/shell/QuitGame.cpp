@@ -50,5 +50,6 @@ void KeyRetMen() {
     if (key == tv::KeyCode::Back)
       SceneSwitch::GameSwitchScene(QuitGame::kTag);
   };
-  tv::Director::shared().getEventDispatcher().addEventListenerWithSceneGraphPriority(listener, g_pLogin_scene);
+  tv::Director::shared().getEventDispatcher().addEventListenerWithSceneGraphPriority(listener,
+                                                                                     g_pLogin_scene);
 }
