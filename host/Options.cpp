@@ -28,20 +28,13 @@ const char *usageText() {
          "\n"
          "Script commands, one a line (coordinates in the 1024 x 615 design space, origin bottom left):\n"
          "  wait SECONDS | tap X Y | swipe X1 Y1 X2 Y2 | down X Y | move X Y | up X Y | key back\n"
-         "  tap NAME            the centre of the one visible, touchable node so named, or a tag
-"
-         "                      path from the scene down such as 13/1318 (steps are tags or names)
-"
-         "  wait-for NAME [S]   advance frame by frame until NAME is visible; fails after S seconds (30)
-"
-         "  shot FILE | dump scene | dump save | quit
-"
-         "The board's: swap COL ROW DIR | tapcell COL ROW | dump board | dump stage (one line of JSON)
-"
-         "  set board, then seven lines of cell codes as dump board prints them, top row first
-"
-         "  (kinds 0, 1..7, 13, 15, 20, 21, 23..27; \"3c\" is a chained gem)
-";
+         "  tap NAME            the centre of the one visible, touchable node so named, or a tag\n"
+         "                      path from the scene down such as 13/1318 (steps are tags or names)\n"
+         "  wait-for NAME [S]   advance frame by frame until NAME is visible; fails after S seconds (30)\n"
+         "  shot FILE | dump scene | dump save | quit\n"
+         "The board's: swap COL ROW DIR | tapcell COL ROW | dump board | dump stage (one line of JSON)\n"
+         "  set board, then seven lines of cell codes as dump board prints them, top row first\n"
+         "  (kinds 0, 1..7, 13, 15, 20, 21, 23..27; \"3c\" is a chained gem)\n";
 }
 
 namespace {
