@@ -31,7 +31,7 @@ MyLayer::MyLayer() : tv::LayerColor({0, 0, 0, 128}) {
   word->setPosition({150, middle});
   frame->addChild(word);
 
-  SwallowAllTouches(this);
+  MakeModal(this);
 }
 
 void MyLayer::MyClear() {

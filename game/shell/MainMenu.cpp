@@ -112,7 +112,7 @@ MainMenu::MainMenu() {
   version->setPosition({origin.x + visible.width - size.width, origin.y + visible.height - size.height});
   addChild(version, 1);
 
-  SwallowAllTouches(this);
+  MakeModal(this);
   if (g_bOfferLocal) {
     g_bOfferLocal = false;
     showPanel(m_pModeChoose, true);
@@ -262,13 +262,7 @@ void MainMenu::buildHelp() {
     tv::ui::Widget *up = tv::ui::seekWidgetByName(quit, "up_Image");
     tv::ui::Widget *down = tv::ui::seekWidgetByName(quit, "down_Image");
     quit->addTouchEventListener([this, up, down](tv::ui::Widget *, tv::ui::Widget::TouchEventType type) {
-      bool pressed = type == tv::ui::Widget::TouchEventType::Began;
-      if (type == tv::ui::Widget::TouchEventType::Moved)
-        return;
-      if (up)
-        up->setVisible(!pressed);
-      if (down)
-        down->setVisible(pressed);
+      ShowPressed(up, down, type);
       if (type == tv::ui::Widget::TouchEventType::Ended)
         closeHelp();
     });
@@ -409,9 +403,8 @@ void MainMenu::MyInfoUpDate2() {
 void MainMenu::showReconnect() {
   if (auto *overlay = dynamic_cast<MyLayer *>(getChildByTag(MyLayer::kTag)))
     overlay->MyClear();
-  if (!(m_pReconnect = LoadCentredLayout("UI/conncet.json", true)))
+  if (!(m_pReconnect = AddCentredLayout(this, "UI/conncet.json", 10001, true)))
     return;
-  addChild(m_pReconnect, 10001);
   OnRelease(m_pReconnect, "re_Button", [this] { MyConnect(); });
   OnRelease(m_pReconnect, "quit_Button", [this] { MyCloyr(); });
 }

@@ -37,8 +37,7 @@ Option *Option::create() {
 
 Option::Option() {
   addChild(tv::LayerColor::create({0, 0, 0, 200}));
-  if ((m_pOption = LoadCentredLayout("UI/option.json"))) {
-    addChild(m_pOption);
+  if ((m_pOption = AddCentredLayout(this, "UI/option.json"))) {
     OnRelease(m_pOption, kCloseTag, [this] { CloseCallback(); });
     if (tv::ui::Widget *switches = tv::ui::seekWidgetByTag(m_pOption, kSwitchesTag)) {
       OnRelease(switches, kProfileTag, [this] { SetPlayerCallback(); });
@@ -62,7 +61,7 @@ Option::Option() {
   }
   loadSwitches();
   showSwitches();
-  SwallowAllTouches(this);
+  MakeModal(this);
 }
 
 void Option::showSwitches() {

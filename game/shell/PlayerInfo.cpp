@@ -41,8 +41,7 @@ PlayerInfo::PlayerInfo() {
 
 void PlayerInfo::InitPlayerDate() {
   m_iSelectAvatar = -1;
-  if ((m_pRoot = LoadCentredLayout("UI/name.json", true))) {
-    addChild(m_pRoot);
+  if ((m_pRoot = AddCentredLayout(this, "UI/name.json", 0, true))) {
     OnRelease(m_pRoot, kOkTag, [this] { OKCallback(); });
     OnRelease(m_pRoot, "quit_Button", [this] { CloseCallback(); });
     if (tv::ui::Widget *panel = tv::ui::seekWidgetByName(m_pRoot, "name_Panel"))
@@ -67,7 +66,7 @@ void PlayerInfo::InitPlayerDate() {
     selectHead((stored >= 0 && stored < 4 ? stored : 0) + 1);
     m_iSelectAvatar = -1; // showing the stored avatar is not a choice
   }
-  SwallowAllTouches(this);
+  MakeModal(this);
 }
 
 void PlayerInfo::selectHead(int n) {

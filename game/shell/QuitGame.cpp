@@ -18,8 +18,7 @@ QuitGame *QuitGame::create() {
 
 QuitGame::QuitGame() {
   addChild(tv::LayerColor::create({0, 0, 0, 200}));
-  if (tv::ui::Widget *root = LoadCentredLayout("UI/quit.json")) {
-    addChild(root);
+  if (tv::ui::Widget *root = AddCentredLayout(this, "UI/quit.json")) {
     OnRelease(root, kNoTag, [] {
       SceneSwitch::GameLeaveScene(kTag);
       isClick = false;
@@ -35,7 +34,7 @@ QuitGame::QuitGame() {
       });
     }
   }
-  SwallowAllTouches(this);
+  MakeModal(this);
 }
 
 QuitGame::~QuitGame() {
