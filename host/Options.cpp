@@ -20,7 +20,7 @@ const char *usageText() {
          "  --seed N            seed the random generator with N\n"
          "  --platform N        the host platform code\n"
          "  --device-id TEXT    the device identifier the host reports\n"
-         "  --service URL       the game service's base address\n"
+         "  --service URL       the game service's base address (default: one built in, on loopback)\n"
          "  --help              this text\n"
          "\n"
          "Settings (save_dir, platform, service) may also be kept in $XDG_CONFIG_HOME/tavrin/settings.ini\n"
