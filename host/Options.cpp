@@ -18,6 +18,7 @@ const char *usageText() {
          "                      'assets' beside this program, else 'assets' in the settings file)\n"
          "  --shots DIR         where the demo writes its screenshots\n"
          "  --seed N            seed the random generator with N\n"
+         "  --frames N          with a window, close it after N frames (for timing runs)\n"
          "  --platform N        the host platform code\n"
          "  --device-id TEXT    the device identifier the host reports\n"
          "  --service URL       the game service's base address (not used yet: no networked mode)\n"
@@ -77,7 +78,7 @@ std::optional<Options> parseOptions(int argc, char **argv, std::string &error) {
         error = "--stage wants MAP:STAGE, both counted from 1, not '" + text + "'";
         return std::nullopt;
       }
-    } else if (arg == "--seed" || arg == "--platform") {
+    } else if (arg == "--seed" || arg == "--platform" || arg == "--frames") {
       long number = 0;
       if (!value(text))
         return std::nullopt;
@@ -85,8 +86,14 @@ std::optional<Options> parseOptions(int argc, char **argv, std::string &error) {
         error = std::string(arg) + " wants a whole number, not '" + text + "'";
         return std::nullopt;
       }
+      if (arg == "--frames" && number < 0) {
+        error = "--frames wants a count of 0 or more, not '" + text + "'";
+        return std::nullopt;
+      }
       if (arg == "--seed")
         o.seed = number;
+      else if (arg == "--frames")
+        o.frames = number;
       else
         o.platform = static_cast<int>(number);
     } else if (arg == "--device-id") {

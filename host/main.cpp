@@ -135,10 +135,12 @@ int main(int argc, char **argv) {
   int status = -1;
   if (!options->headless) {
     bool launched = true;
-    status = runWindowed([&] {
-      if (!(launched = launch(*options)))
-        tv::Director::shared().end();
-    });
+    status = runWindowed(
+        [&] {
+          if (!(launched = launch(*options)))
+            tv::Director::shared().end();
+        },
+        options->frames);
     if (!launched)
       status = 2;
     if (status == 1) {
