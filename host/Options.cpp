@@ -33,7 +33,10 @@ const char *usageText() {
          "  tap NAME            the centre of the one visible, touchable node so named, or a tag\n"
          "                      path from the scene down such as 13/1318 (steps are tags or names)\n"
          "  wait-for NAME [S]   advance frame by frame until NAME is visible; fails after S seconds (30)\n"
-         "  shot FILE | dump scene | dump save | quit   (and the board's: swap COL ROW DIR, dump board)\n";
+         "  shot FILE | dump scene | dump save | quit\n"
+         "The board's: swap COL ROW DIR | tapcell COL ROW | dump board | dump stage (one line of JSON)\n"
+         "  set board, then seven lines of cell codes as dump board prints them, top row first\n"
+         "  (kinds 0, 1..7, 13, 15, 20, 21, 23..27; \"3c\" is a chained gem)\n";
 }
 
 namespace {
