@@ -10,6 +10,7 @@
 #include "engine/scene/Scene.h"
 #include "game/board/GameLogic.h"
 #include "game/board/RandomDraw.h"
+#include "game/online/MyHttpLink.h"
 #include "game/progress/StageStart.h"
 #include "game/shell/AppDelegate.h"
 #include "game/shell/GameLogo.h"
@@ -24,6 +25,7 @@
 #include "host/SaveDump.h"
 #include "host/ScriptRunner.h"
 #include "host/Settings.h"
+#include "service/GameService.h"
 
 namespace {
 
@@ -48,12 +50,8 @@ std::string demoScript(const std::string &shots) {
 
 void setUpFiles(const Options &options) {
   tv::FileUtils &files = tv::FileUtils::shared();
-  std::string assets = options.assetsDir;
-  if (assets.empty())
-    if (const char *env = std::getenv("TAVRIN_ASSETS"))
-      assets = env;
-  if (!assets.empty())
-    files.addSearchPath(assets);
+  if (!options.assetsDir.empty())
+    files.addSearchPath(options.assetsDir);
   if (!options.saveDir.empty())
     files.setWritablePath(options.saveDir);
 }
@@ -126,6 +124,29 @@ int runHeadless(const Options &options) {
   return ok ? 0 : 2;
 }
 
+// Without a service of the player's own (--service or the settings), the game talks to one
+// in this process on loopback, its data beside the save, so the networked mode works offline.
+// Its clock is the game's, so a headless run on the virtual clock sees the same server time.
+std::unique_ptr<GameService> startService(const Options &options) {
+  if (options.service) {
+    MyHttpLink::setBaseAddress(*options.service);
+    return nullptr;
+  }
+  ServiceOptions settings;
+  settings.dataDir = tv::FileUtils::shared().getWritablePath();
+  settings.clock = [] { return tv::Clock::epochSeconds(); };
+  settings.workers = 2;
+  auto service = std::make_unique<GameService>(settings);
+  std::string error;
+  if (!service->start(error)) {
+    std::cerr << "tavrin: the built-in game service did not start (" << error
+              << "); Play will not connect.\n";
+    return nullptr;
+  }
+  MyHttpLink::setBaseAddress("http://127.0.0.1:" + std::to_string(service->port()) + "/");
+  return service;
+}
+
 } // namespace
 
 int main(int argc, char **argv) {
@@ -140,9 +161,12 @@ int main(int argc, char **argv) {
     return 0;
   }
   mergeSettings(loadSettings(settingsPath()), *options);
+  if (options->service)
+    std::cerr << "tavrin: the game service address is not used yet: the networked mode is still to come\n";
   setUpFiles(*options);
   DesktopHostBridge bridge({options->deviceId, options->platform.value_or(0)});
   setHostBridge(&bridge);
+  std::unique_ptr<GameService> service = startService(*options);
 
   // The demo is a tour of the first stage; everything else starts at the logo.
   if (!options->stage && options->demo) {
@@ -155,10 +179,12 @@ int main(int argc, char **argv) {
   int status = -1;
   if (!options->headless) {
     bool launched = true;
-    status = runWindowed([&] {
-      if (!(launched = launch(*options)))
-        tv::Director::shared().end();
-    });
+    status = runWindowed(
+        [&] {
+          if (!(launched = launch(*options)))
+            tv::Director::shared().end();
+        },
+        options->frames);
     if (!launched)
       status = 2;
     if (status == 1) {

@@ -5,33 +5,41 @@
 #include "engine/scene/Sprite.h"
 #include "game/shell/ScreenParts.h"
 
-namespace {
-tv::Sprite *picture(const char *file) {
-  tv::Sprite *sprite = tv::Sprite::create(file);
-  return sprite ? sprite : tv::Sprite::create();
-}
-} // namespace
-
 MyLayer *MyLayer::create() {
   return tv::createAutoreleased<MyLayer>();
 }
 
 MyLayer::MyLayer() : tv::LayerColor({0, 0, 0, 128}) {
-  tv::Size win = tv::Director::shared().getWinSize();
-  setContentSize(win);
-  tv::Sprite *frame = picture("UI/common/c_connect_frame.png");
-  frame->setPosition({win.width / 2, win.height / 2});
-  addChild(frame);
-  float middle = frame->getContentSize().height / 2;
-  tv::Sprite *icon = picture("UI/common/c_connect_icon.png");
-  icon->setPosition({60, middle});
-  icon->runAction(tv::RepeatForever::create(tv::RotateBy::create(1, 360)));
-  frame->addChild(icon);
-  tv::Sprite *word = picture("UI/common/c_connect_word.png");
-  word->setPosition({150, middle});
-  frame->addChild(word);
-
+  setContentSize(tv::Director::shared().getWinSize());
+  setName("connect_Layer");
   MakeModal(this);
+  tv::Node *frame = addFrame();
+  if (!frame)
+    return;
+  float middle = frame->getContentSize().height / 2;
+  if (tv::Sprite *icon = tv::Sprite::create("UI/common/c_connect_icon.png")) {
+    icon->setName("connect_Icon");
+    icon->setPosition(60, middle);
+    icon->runAction(tv::RepeatForever::create(tv::RotateBy::create(1, 360)));
+    frame->addChild(icon);
+  }
+  if (tv::Sprite *word = tv::Sprite::create("UI/common/c_connect_word.png")) {
+    word->setName("connect_Word");
+    word->setPosition(150, middle);
+    frame->addChild(word);
+  }
+}
+
+tv::Node *MyLayer::addFrame() {
+  tv::Sprite *frame = tv::Sprite::create("UI/common/c_connect_frame.png");
+  if (!frame)
+    return nullptr;
+  frame->setName("connect_Frame");
+  tv::Director &director = tv::Director::shared();
+  tv::Size visible = director.getVisibleSize();
+  frame->setPosition(director.getVisibleOrigin() + tv::Vec2(visible.width / 2, visible.height / 2));
+  addChild(frame);
+  return frame;
 }
 
 void MyLayer::MyClear() {
@@ -41,11 +49,13 @@ void MyLayer::MyClear() {
 
 void MyLayer::MyConnetShowWord() {
   MyClear();
-  tv::Size win = tv::Director::shared().getWinSize();
-  tv::Sprite *frame = picture("UI/common/c_connect_frame.png");
-  frame->setPosition({win.width / 2, win.height / 2});
-  addChild(frame);
-  tv::Sprite *word = picture("UI/common/c_synchro_word.png");
-  word->setPosition({frame->getContentSize().width / 2, frame->getContentSize().height / 2});
-  frame->addChild(word);
+  tv::Node *frame = addFrame();
+  if (!frame)
+    return;
+  if (tv::Sprite *word = tv::Sprite::create("UI/common/c_synchro_word.png")) {
+    word->setName("synchro_Word");
+    tv::Size size = frame->getContentSize();
+    word->setPosition(size.width / 2, size.height / 2);
+    frame->addChild(word);
+  }
 }

@@ -2,8 +2,9 @@
 
 #include "engine/scene/LayerColor.h"
 
-// The "connecting" overlay a screen shows while it waits for the game service: a dim layer
-// with a turning icon that swallows every touch.
+// The connecting overlay a screen shows while it waits for the game service: a dim layer
+// over the whole window with a turning spinner and the "connecting" word on a frame. It
+// takes every touch, so nothing below can be touched meanwhile.
 class MyLayer : public tv::LayerColor {
 public:
   static constexpr int kTag = 139;
@@ -12,8 +13,11 @@ public:
   static MyLayer *create();
   MyLayer();
 
-  // Empties the overlay: a dim layer alone, still swallowing touches.
+  // Leaves only the dim layer (the screen shows its reconnect dialog over it).
   void MyClear();
-  // Empties it, then shows the frame with the synchronising words.
+  // Shows the "synchronising" word on the frame instead of the spinner.
   void MyConnetShowWord();
+
+private:
+  tv::Node *addFrame();
 };
