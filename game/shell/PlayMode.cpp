@@ -1,0 +1,3 @@
+#include "game/shell/PlayMode.h"
+
+int m_iConOrLockMode = 2;
