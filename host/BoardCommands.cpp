@@ -53,7 +53,7 @@ bool swapCommand(const std::vector<std::string> &args, std::string &error) {
   else if (args[2] == "down")
     direction = {0, -1};
   else {
-    error = "DIR is left, right, up or down, not '" + args[2] + "'";
+    error = "DIR is left, right, up or down, not " + ScriptRunner::quote(args[2]);
     return false;
   }
   tv::Vec2 from = g_pGameLogic->convertToWorldSpace(GameLogic::GemAt(col, row)->m_vHomePos);

@@ -1,5 +1,6 @@
 #include "host/Options.h"
 
+#include <climits>
 #include <cstdlib>
 #include <string_view>
 
@@ -27,6 +28,9 @@ const char *usageText() {
          "\n"
          "Script commands, one a line (coordinates in the 1024 x 615 design space, origin bottom left):\n"
          "  wait SECONDS | tap X Y | swipe X1 Y1 X2 Y2 | down X Y | move X Y | up X Y | key back\n"
+         "  tap NAME            the centre of the one visible, touchable node so named, or a tag\n"
+         "                      path from the scene down such as 13/1318 (steps are tags or names)\n"
+         "  wait-for NAME [S]   advance frame by frame until NAME is visible; fails after S seconds (30)\n"
          "  shot FILE | dump scene | dump save | quit   (and the board's: swap COL ROW DIR, dump board)\n";
 }
 
@@ -82,6 +86,15 @@ std::optional<Options> parseOptions(int argc, char **argv, std::string &error) {
         return std::nullopt;
       if (!parseLong(text, number)) {
         error = std::string(arg) + " wants a whole number, not '" + text + "'";
+        return std::nullopt;
+      }
+      // The generator takes 32 bits of its seed: a larger one would quietly repeat another.
+      if (arg == "--seed" && (number < 0 || number > 4294967295L)) {
+        error = "--seed wants a number from 0 to 4294967295, not '" + text + "'";
+        return std::nullopt;
+      }
+      if (arg == "--platform" && (number < INT_MIN || number > INT_MAX)) {
+        error = "--platform wants a number the size of an int, not '" + text + "'";
         return std::nullopt;
       }
       if (arg == "--seed")

@@ -4,9 +4,11 @@
 #include <cstdlib>
 #include <sstream>
 
+#include "engine/base/Format.h"
 #include "engine/director/Director.h"
 #include "engine/input/Event.h"
 #include "engine/scene/Scene.h"
+#include "host/NodeCommands.h"
 #include "host/SceneDump.h"
 
 namespace {
@@ -33,7 +35,7 @@ bool numbers(const std::vector<std::string> &args, std::size_t count, std::vecto
     char *end = nullptr;
     float v = std::strtof(a.c_str(), &end);
     if (a.empty() || *end || !std::isfinite(v)) {
-      error = "'" + a + "' is not a number";
+      error = ScriptRunner::quote(a) + " is not a number";
       return false;
     }
     out.push_back(v);
@@ -49,6 +51,11 @@ tv::EventDispatcher &input() {
 
 ScriptRunner::ScriptRunner(std::ostream &out) : out_(out) {
   addEngineCommands();
+}
+
+std::string ScriptRunner::quote(const std::string &text) {
+  constexpr std::size_t kShown = 40;
+  return "'" + (text.size() <= kShown ? text : text.substr(0, kShown) + "...") + "'";
 }
 
 void ScriptRunner::addCommand(const std::string &name, Handler handler) {
@@ -75,6 +82,10 @@ void ScriptRunner::addEngineCommands() {
       error = "cannot wait a negative time";
       return false;
     }
+    if (v[0] > kLongestWait) {
+      error = "waits at most " + std::to_string(static_cast<int>(kLongestWait)) + " seconds";
+      return false;
+    }
     wait(v[0]);
     return true;
   });
@@ -92,14 +103,47 @@ void ScriptRunner::addEngineCommands() {
   addCommand("down", touch(&tv::EventDispatcher::queueTouchBegan));
   addCommand("move", touch(&tv::EventDispatcher::queueTouchMoved));
   addCommand("up", touch(&tv::EventDispatcher::queueTouchEnded));
+  // `tap X Y` at a point, or `tap NAME` at the centre of the node a name or tag path names.
   addCommand("tap", [](const std::vector<std::string> &args, std::string &error) {
-    std::vector<float> v;
-    if (!numbers(args, 2, v, error))
+    tv::Vec2 point;
+    if (args.size() == 1) {
+      if (!findTapPoint(args[0], point, error))
+        return false;
+    } else if (args.size() == 2) {
+      std::vector<float> v;
+      if (!numbers(args, 2, v, error))
+        return false;
+      point = {v[0], v[1]};
+    } else {
+      error = "wants X Y or a node's name";
       return false;
-    input().queueTouchBegan(kScriptTouchId, {v[0], v[1]});
+    }
+    input().queueTouchBegan(kScriptTouchId, point);
     wait(kFrame);
-    input().queueTouchEnded(kScriptTouchId, {v[0], v[1]});
+    input().queueTouchEnded(kScriptTouchId, point);
     wait(kFrame);
+    return true;
+  });
+  addCommand("wait-for", [](const std::vector<std::string> &args, std::string &error) {
+    constexpr float kDefaultSeconds = 30;
+    std::vector<float> v{kDefaultSeconds};
+    if (args.empty() || args.size() > 2) {
+      error = "wants NAME [SECONDS]";
+      return false;
+    }
+    if (args.size() == 2 && (!numbers({args[1]}, 1, v, error) || v[0] < 0)) {
+      error = "'" + args[1] + "' is not a number of seconds";
+      return false;
+    }
+    tv::Director &director = tv::Director::shared();
+    long frames = std::lround(std::ceil(v[0] / kFrame - 1e-6));
+    for (long i = 0; !isTargetVisible(args[0]); ++i) {
+      if (i >= frames || director.isEnded()) {
+        error = "'" + args[0] + "' was not visible after " + tv::format("%g", v[0]) + " s";
+        return false;
+      }
+      director.step(static_cast<float>(kFrame));
+    }
     return true;
   });
   addCommand("swipe", [](const std::vector<std::string> &args, std::string &error) {
@@ -156,7 +200,7 @@ bool ScriptRunner::runLine(const std::string &line, std::string &error) {
     used = 1;
   }
   if (it == commands_.end()) {
-    error = "unknown command '" + w[0] + (w.size() >= 2 && w[0] == "dump" ? " " + w[1] : "") + "'";
+    error = "unknown command " + quote(w[0] + (w.size() >= 2 && w[0] == "dump" ? " " + w[1] : ""));
     return false;
   }
   std::vector<std::string> args(w.begin() + used, w.end());

@@ -28,6 +28,11 @@ public:
 
   // Advances the engine by `seconds` in frames of 1/60 s.
   static void wait(double seconds);
+  // The longest `wait` a script may ask for: three hours of game time, past a full stamina
+  // refill, and still a run of minutes.
+  static constexpr double kLongestWait = 3 * 3600;
+  // Text from a script as an error line quotes it: in single quotes, cut to a short prefix.
+  static std::string quote(const std::string &text);
   std::ostream &out() { return out_; }
 
 private:

@@ -1,4 +1,5 @@
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <sstream>
@@ -58,7 +59,8 @@ bool launch(const Options &options) {
   tv::Director &director = tv::Director::shared();
   director.setDesignResolutionSize(1024, 615, tv::ResolutionPolicy::NoBorder);
   director.runWithScene(tv::Scene::create());
-  CreateDataBase(); // the save, created or completed as at every start
+  if (!CreateDataBase()) // the save, created or repaired as at every start; it says why it refuses
+    return false;
   if (!options.stage)
     return true;
   srand48(options.seed ? *options.seed : static_cast<long>(tv::Clock::epochSeconds()));
@@ -96,7 +98,8 @@ int runHeadless(const Options &options) {
       ok = runner.run(std::cin, "stdin", std::cerr);
     } else {
       std::ifstream in(options.script);
-      if (!in) {
+      std::error_code ec;
+      if (!in || std::filesystem::is_directory(options.script, ec)) {
         std::cerr << "tavrin: cannot read the script '" << options.script << "'\n";
         return 2;
       }

@@ -11,10 +11,8 @@ ActionManager::ActionManager() = default;
 ActionManager::~ActionManager() = default;
 
 ActionManager::Entry *ActionManager::find(Node *target) const {
-  for (auto &e : entries_)
-    if (e->target.get() == target)
-      return e.get();
-  return nullptr;
+  auto found = byTarget_.find(target);
+  return found == byTarget_.end() ? nullptr : found->second;
 }
 
 void ActionManager::addAction(Action *action, Node *target, bool paused) {
@@ -26,56 +24,67 @@ void ActionManager::addAction(Action *action, Node *target, bool paused) {
     entry = entries_.back().get();
     entry->target = target;
     entry->paused = paused;
+    byTarget_.emplace(target, entry);
   }
   entry->actions.emplace_back(action);
   action->startWithTarget(target);
 }
 
+void ActionManager::remove(Entry &entry, Ptr<Action> &slot) {
+  Ptr<Action> keep = slot;
+  slot.reset();
+  if (entry.swept) {
+    entry.swept = false;
+    unswept_.push_back(&entry);
+  }
+  keep->stop();
+}
+
+void ActionManager::removeAll(Entry &entry) {
+  std::vector<Ptr<Action>> actions;
+  actions.swap(entry.actions);
+  if (entry.swept) {
+    entry.swept = false;
+    unswept_.push_back(&entry);
+  }
+  for (auto &a : actions)
+    if (a)
+      a->stop();
+}
+
 void ActionManager::removeAction(Action *action) {
-  if (!action)
+  // A running action's target is the node it was added for.
+  if (!action || !action->getTarget())
     return;
-  for (auto &e : entries_)
+  if (Entry *e = find(action->getTarget()))
     for (auto &a : e->actions)
       if (a.get() == action) {
-        Ptr<Action> keep = a;
-        a.reset();
-        keep->stop();
-        collectGarbage();
-        return;
+        remove(*e, a);
+        break;
       }
+  collectGarbage();
 }
 
 void ActionManager::removeActionByTag(int tag, Node *target) {
   if (Entry *e = find(target))
     for (auto &a : e->actions)
       if (a && a->getTag() == tag) {
-        Ptr<Action> keep = a;
-        a.reset();
-        keep->stop();
+        remove(*e, a);
         break;
       }
   collectGarbage();
 }
 
 void ActionManager::removeAllActionsFromTarget(Node *target) {
-  if (Entry *e = find(target)) {
-    std::vector<Ptr<Action>> actions;
-    actions.swap(e->actions);
-    for (auto &a : actions)
-      if (a)
-        a->stop();
-  }
+  if (Entry *e = find(target))
+    removeAll(*e);
   collectGarbage();
 }
 
 void ActionManager::removeAllActions() {
-  for (auto &e : entries_) {
-    std::vector<Ptr<Action>> actions;
-    actions.swap(e->actions);
-    for (auto &a : actions)
-      if (a)
-        a->stop();
-  }
+  for (auto &e : entries_)
+    if (e->target)
+      removeAll(*e);
   collectGarbage();
 }
 
@@ -115,7 +124,7 @@ void ActionManager::update(float dt) {
   std::size_t entryCount = entries_.size();
   for (std::size_t i = 0; i < entryCount; ++i) {
     Entry *e = entries_[i].get();
-    if (e->paused)
+    if (e->paused || !e->target)
       continue;
     Ptr<Node> holdTarget = e->target;
     std::size_t actionCount = e->actions.size();
@@ -124,10 +133,8 @@ void ActionManager::update(float dt) {
       if (!action)
         continue;
       action->step(dt);
-      if (action->isDone() && j < e->actions.size() && e->actions[j] == action) {
-        e->actions[j].reset();
-        action->stop();
-      }
+      if (action->isDone() && j < e->actions.size() && e->actions[j] == action)
+        remove(*e, e->actions[j]);
       if (e->paused)
         break;
     }
@@ -136,17 +143,28 @@ void ActionManager::update(float dt) {
   collectGarbage();
 }
 
+// Only the entries that lost actions are looked at, so stopping the actions of
+// one node costs the same however many nodes are moving.
 void ActionManager::collectGarbage() {
-  if (updating_)
+  if (updating_ || unswept_.empty())
     return;
-  for (auto &e : entries_)
+  // Release the targets after the bookkeeping: a node's destructor may touch the manager.
+  std::vector<Ptr<Node>> gone;
+  std::vector<Entry *> unswept;
+  unswept.swap(unswept_);
+  for (Entry *e : unswept) {
+    e->swept = true;
     std::erase_if(e->actions, [](const Ptr<Action> &a) { return !a; });
-  // Release the targets outside the erase: a node's destructor may touch the manager.
-  std::vector<std::unique_ptr<Entry>> gone;
-  for (auto &e : entries_)
-    if (e->actions.empty())
-      gone.push_back(std::move(e));
-  std::erase_if(entries_, [](const std::unique_ptr<Entry> &e) { return !e; });
+    if (!e->actions.empty() || !e->target)
+      continue;
+    byTarget_.erase(e->target.get());
+    gone.push_back(std::move(e->target));
+    ++retired_;
+  }
+  if (retired_ > 16 && retired_ * 2 > entries_.size()) {
+    std::erase_if(entries_, [](const std::unique_ptr<Entry> &e) { return !e->target; });
+    retired_ = 0;
+  }
 }
 
 } // namespace tv

@@ -35,16 +35,25 @@ public:
 
 private:
   struct Entry {
-    Ptr<Node> target;
-    std::vector<Ptr<Action>> actions;
+    Ptr<Node> target;                 // null once the entry is retired
+    std::vector<Ptr<Action>> actions; // a removed action leaves a null slot until the sweep
     bool paused = false;
+    bool swept = true; // no null slots and not empty
   };
 
   Entry *find(Node *target) const;
+  // Nulls the slot and stops the action.
+  void remove(Entry &entry, Ptr<Action> &slot);
+  void removeAll(Entry &entry);
   void collectGarbage();
 
-  // Ordered by first use, so the frame's order of targets is stable.
+  // Ordered by first use, so the frame's order of targets is stable; retired
+  // entries stay as gaps until enough of them pile up.
   std::vector<std::unique_ptr<Entry>> entries_;
+  std::unordered_map<const Node *, Entry *> byTarget_;
+  // Entries with null slots or none at all, for the next sweep.
+  std::vector<Entry *> unswept_;
+  std::size_t retired_ = 0;
   bool updating_ = false;
 };
 

@@ -1,13 +1,15 @@
 #include "engine/base/Clock.h"
 
+#include <atomic>
 #include <chrono>
 #include <cmath>
 
 namespace tv {
 
 namespace {
-bool virtualMode = false;
-int64_t virtualMicros = 0;
+// Atomic because an in-process service reads the clock from its own threads.
+std::atomic<bool> virtualMode = false;
+std::atomic<int64_t> virtualMicros = 0;
 
 int64_t currentMicros() {
   if (virtualMode)

@@ -69,6 +69,10 @@ Vec2 Director::convertToGL(Vec2 framePixel) const {
 }
 
 void Director::step(float dt) {
+  // On the virtual clock the network must not race the script: no frame starts while a
+  // request is in flight (up to its real-time cap), so the same script gives the same run.
+  if (Clock::isVirtual())
+    HttpClient::shared().waitForReplies();
   Clock::advance(dt);
   eventDispatcher_.dispatchQueuedEvents();
   HttpClient::shared().dispatchResponses();

@@ -50,7 +50,8 @@ public:
   Vec2 convertToGL(Vec2 framePixel) const;
 
   // --- the main loop
-  // One frame: input, HTTP replies, scheduler and actions, render, autorelease.
+  // One frame: input, HTTP replies, scheduler and actions, render, autorelease. On the
+  // virtual clock it first waits for the HTTP requests in flight (HttpClient::waitForReplies).
   void step(float dt);
   // Called during `step` after the scheduler, when set; the renderer attaches here.
   void setRenderHook(std::function<void(Scene &)> hook) { renderHook_ = std::move(hook); }

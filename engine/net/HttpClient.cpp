@@ -7,6 +7,7 @@ namespace tv {
 
 struct HttpClient::Transfer {
   CURL *easy = nullptr;
+  uint64_t id = 0;
   HttpResponse response;
   char error[CURL_ERROR_SIZE] = {};
 };
@@ -37,7 +38,7 @@ HttpClient::~HttpClient() {
 }
 
 void HttpClient::send(HttpRequest request) {
-  Job job{std::move(request), milliseconds(connectTimeout_), milliseconds(readTimeout_)};
+  Job job{std::move(request), milliseconds(connectTimeout_), milliseconds(readTimeout_), ++nextId_};
   if (!worker_.joinable()) {
     // Once per process, on the main thread: curl_global_init is not thread-safe.
     if (!curlReady_)
@@ -47,16 +48,31 @@ void HttpClient::send(HttpRequest request) {
       HttpResponse response;
       response.request = std::move(job.request);
       response.errorBuffer = "libcurl could not be started";
-      deliver(std::move(response));
+      deliver(std::move(response), 0);
       return;
     }
     worker_ = std::thread(&HttpClient::run, this);
   }
+  double cap = connectTimeout_ > 0 ? connectTimeout_ : readTimeout_;
   {
     std::lock_guard lock(mutex_);
+    inFlight_.push_back({job.id, std::chrono::steady_clock::now() +
+                                     std::chrono::microseconds(std::llround(std::max(cap, 0.0) * 1e6))});
     pending_.push_back(std::move(job));
   }
   curl_multi_wakeup(multi_);
+}
+
+void HttpClient::waitForReplies() {
+  std::unique_lock lock(mutex_);
+  for (;;) {
+    TimePoint now = std::chrono::steady_clock::now(), latest = now;
+    for (const InFlight &request : inFlight_)
+      latest = std::max(latest, request.waitUntil);
+    if (latest == now)
+      return;
+    delivered_.wait_until(lock, latest);
+  }
 }
 
 void HttpClient::dispatchResponses() {
@@ -93,6 +109,7 @@ void HttpClient::shutdown() {
   std::lock_guard lock(mutex_);
   pending_.clear();
   finished_.clear();
+  inFlight_.clear();
   stopping_ = false;
 }
 
@@ -121,11 +138,12 @@ void HttpClient::run() {
 
 void HttpClient::start(Job job) {
   auto transfer = std::make_unique<Transfer>();
+  transfer->id = job.id;
   transfer->response.request = std::move(job.request);
   CURL *easy = curl_easy_init();
   if (!easy) {
     transfer->response.errorBuffer = "libcurl could not create a transfer";
-    deliver(std::move(transfer->response));
+    deliver(std::move(transfer->response), job.id);
     return;
   }
   transfer->easy = easy;
@@ -142,7 +160,7 @@ void HttpClient::start(Job job) {
   if (added != CURLM_OK) {
     curl_easy_cleanup(easy);
     transfer->response.errorBuffer = curl_multi_strerror(added);
-    deliver(std::move(transfer->response));
+    deliver(std::move(transfer->response), job.id);
     return;
   }
   active_.push_back(std::move(transfer));
@@ -163,13 +181,15 @@ void HttpClient::finish(CURL *easy, CURLcode result) {
   }
   curl_multi_remove_handle(multi_, easy);
   curl_easy_cleanup(easy);
-  deliver(std::move(response));
+  deliver(std::move(response), (*found)->id);
   active_.erase(found);
 }
 
-void HttpClient::deliver(HttpResponse response) {
+void HttpClient::deliver(HttpResponse response, uint64_t id) {
   std::lock_guard lock(mutex_);
   finished_.push_back(std::move(response));
+  std::erase_if(inFlight_, [id](const InFlight &request) { return request.id == id; });
+  delivered_.notify_all();
 }
 
 } // namespace tv

@@ -5,6 +5,10 @@
 
 #include <curl/curl.h>
 
+#include <chrono>
+#include <condition_variable>
+#include <cstdint>
+
 #include <memory>
 #include <mutex>
 #include <thread>
@@ -29,6 +33,12 @@ public:
   // Runs the handler of every response finished so far.
   void dispatchResponses();
 
+  // Blocks until every request sent has its response queued, except those sent longer ago
+  // than their cap (the connect time-out when they were sent, else the transfer limit) in
+  // real time. On the virtual clock the director calls it before each frame, so that a
+  // reply is handled on the next frame as if the service were instant.
+  void waitForReplies();
+
   // Stops the worker and waits for it. Requests in flight and responses not yet
   // dispatched are dropped without calling their handlers: their owners may be
   // gone. A later send starts a new worker.
@@ -42,10 +52,16 @@ public:
   double readTimeout() const { return readTimeout_; }
 
 private:
+  using TimePoint = std::chrono::steady_clock::time_point;
   struct Job {
     HttpRequest request;
     long connectTimeoutMs;
     long readTimeoutMs;
+    uint64_t id;
+  };
+  struct InFlight {
+    uint64_t id;
+    TimePoint waitUntil; // waitForReplies stops waiting for it from then on
   };
   struct Transfer;
 
@@ -53,16 +69,19 @@ private:
   void run();
   void start(Job job);
   void finish(CURL *easy, CURLcode result);
-  void deliver(HttpResponse response);
+  void deliver(HttpResponse response, uint64_t id);
 
   double connectTimeout_ = 10;
   double readTimeout_ = 30;
   bool curlReady_ = false;
 
-  std::mutex mutex_; // guards pending_, finished_ and stopping_
+  std::mutex mutex_; // guards pending_, finished_, inFlight_ and stopping_
+  std::condition_variable delivered_;
   std::vector<Job> pending_;
   std::vector<HttpResponse> finished_;
+  std::vector<InFlight> inFlight_;
   bool stopping_ = false;
+  uint64_t nextId_ = 0;
 
   std::thread worker_;
   // The worker drives both while it runs; the main thread only creates, wakes and frees them.

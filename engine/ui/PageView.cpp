@@ -5,12 +5,6 @@
 
 namespace tv::ui {
 
-namespace {
-
-const char *const kScrollKey = "ui.PageView.scroll";
-
-} // namespace
-
 PageView *PageView::create() {
   return createAutoreleased<PageView>();
 }
@@ -82,7 +76,7 @@ void PageView::removeChild(Node *child, bool cleanup) {
 
 void PageView::removeAllChildren(bool cleanup) {
   pages_.clear();
-  stopScroll();
+  glide_.stop(*this);
   current_ = reported_ = 0;
   offset_ = 0;
   Layout::removeAllChildren(cleanup);
@@ -106,7 +100,7 @@ void PageView::layoutPages() {
 // --- turning
 
 void PageView::setCurrentPageIndex(int index) {
-  stopScroll();
+  glide_.stop(*this);
   current_ = reported_ = clampIndex(index);
   offset_ = 0;
   layoutPages();
@@ -124,33 +118,17 @@ void PageView::startScroll(int target) {
   current_ = target;
   layoutPages();
   if (offset_ == 0) {
-    stopScroll();
+    glide_.stop(*this);
     arrive();
     return;
   }
-  scrollFrom_ = offset_;
-  scrollElapsed_ = 0;
-  scrolling_ = true;
-  // Scheduled every time: a cleanup on removal may have dropped the timer.
-  schedule([this](float dt) { stepScroll(dt); }, kScrollKey);
-}
-
-void PageView::stepScroll(float dt) {
-  scrollElapsed_ += dt;
-  float t = std::min(scrollElapsed_ / kScrollSeconds, 1.f);
-  offset_ = t >= 1 ? 0 : scrollFrom_ * (1 - t) * (1 - t);
-  layoutPages();
-  if (t >= 1) {
-    stopScroll();
-    arrive();
-  }
-}
-
-void PageView::stopScroll() {
-  if (!scrolling_)
-    return;
-  scrolling_ = false;
-  unschedule(kScrollKey);
+  float from = offset_;
+  glide_.start(*this, kScrollSeconds, [this, from](float eased) {
+    offset_ = eased >= 1 ? 0 : from * (1 - eased);
+    layoutPages();
+    if (eased >= 1)
+      arrive();
+  });
 }
 
 void PageView::arrive() {
@@ -168,28 +146,21 @@ void PageView::arrive() {
 void PageView::interceptTouchEvent(TouchEventType type, Widget *sender, Touch *touch) {
   if (!isTouchEnabled() || pages_.empty())
     return;
-  if (type == TouchEventType::Began) {
+  DragTracker::Phase phase = drag_.follow(type, sender, *touch);
+  if (phase == DragTracker::Phase::Began) {
     // Caught mid-slide, the pages stay under the finger.
-    stopScroll();
-    dragSource_ = sender;
-    dragTouchId_ = touch->getId();
-    dragging_ = false;
+    glide_.stop(*this);
     return;
   }
-  if (sender != dragSource_ || touch->getId() != dragTouchId_)
+  if (phase == DragTracker::Phase::Ignored)
     return;
   float travelled = touch->getLocation().x - touch->getStartLocation().x;
-  if (type != TouchEventType::Moved) {
-    dragSource_ = nullptr;
+  if (phase == DragTracker::Phase::Released) {
     float turn = getContentSize().width * kTurnFraction;
     startScroll(travelled < -turn ? current_ + 1 : travelled > turn ? current_ - 1 : current_);
     return;
   }
-  if (!dragging_ && std::abs(travelled) > kDragThreshold) {
-    dragging_ = true;
-    if (sender != this)
-      sender->cancelPress();
-  }
+  drag_.claimWhen(std::abs(travelled) > kDragThreshold, sender, this);
   float dx = touch->getDelta().x;
   // Past the first or the last page the pages follow the finger half as far.
   bool beyond = (current_ == 0 && offset_ + dx > 0) || (current_ == getPageCount() - 1 && offset_ + dx < 0);

@@ -3,6 +3,7 @@
 #include <functional>
 #include <vector>
 
+#include "engine/ui/DragTracker.h"
 #include "engine/ui/Layout.h"
 
 namespace tv::ui {
@@ -47,7 +48,7 @@ public:
   void setCurrentPageIndex(int index);
   // Slides to the page (clamped).
   void scrollToPage(int index);
-  bool isScrolling() const { return scrolling_; }
+  bool isScrolling() const { return glide_.isActive(); }
   // One listener; a new one replaces the old.
   void addEventListener(Callback callback) { callback_ = std::move(callback); }
 
@@ -63,8 +64,6 @@ private:
   int clampIndex(int index) const;
   void layoutPages();
   void startScroll(int target);
-  void stepScroll(float dt);
-  void stopScroll();
   void arrive();
 
   std::vector<Widget *> pages_; // children, in page order
@@ -73,13 +72,8 @@ private:
   int reported_ = 0;
   // How far the pages are shifted from the current page's home, in units.
   float offset_ = 0;
-  float scrollFrom_ = 0;
-  float scrollElapsed_ = 0;
-  bool scrolling_ = false;
-  // The widget whose touch drives the drag (compared, never used), and its touch.
-  const Widget *dragSource_ = nullptr;
-  int dragTouchId_ = -1;
-  bool dragging_ = false;
+  Glide glide_{"ui.PageView.scroll"};
+  DragTracker drag_;
 };
 
 } // namespace tv::ui

@@ -5,12 +5,6 @@
 
 namespace tv::ui {
 
-namespace {
-
-const char *const kBounceKey = "ui.ScrollView.bounce";
-
-} // namespace
-
 ScrollView *ScrollView::create() {
   return createAutoreleased<ScrollView>();
 }
@@ -54,7 +48,7 @@ void ScrollView::onSizeChanged() {
 }
 
 void ScrollView::setInnerContainerPosition(Vec2 position) {
-  stopBounce();
+  bounceBack_.stop(*this);
   moveInner(clamp(position));
 }
 
@@ -96,30 +90,18 @@ void ScrollView::moveInner(Vec2 to) {
 void ScrollView::interceptTouchEvent(TouchEventType type, Widget *sender, Touch *touch) {
   if (!isTouchEnabled())
     return;
-  if (type == TouchEventType::Began) {
-    // A new touch-down takes over: an earlier drag whose end never came is over.
-    stopBounce();
-    dragSource_ = sender;
-    dragTouchId_ = touch->getId();
-    dragging_ = false;
-    return;
-  }
-  if (sender != dragSource_ || touch->getId() != dragTouchId_)
-    return;
-  if (type != TouchEventType::Moved) {
-    dragSource_ = nullptr;
+  DragTracker::Phase phase = drag_.follow(type, sender, *touch);
+  if (phase == DragTracker::Phase::Began)
+    bounceBack_.stop(*this);
+  if (phase == DragTracker::Phase::Released)
     release();
+  if (phase != DragTracker::Phase::Moved)
     return;
-  }
   Vec2 travelled = touch->getLocation() - touch->getStartLocation();
   Vec2 room = minPosition();
   bool alongY = scrollsVertically() && (bounce_ || room.y < 0) && std::abs(travelled.y) > kDragThreshold;
   bool alongX = scrollsHorizontally() && (bounce_ || room.x < 0) && std::abs(travelled.x) > kDragThreshold;
-  if (!dragging_ && (alongX || alongY)) {
-    dragging_ = true;
-    if (sender != this)
-      sender->cancelPress();
-  }
+  drag_.claimWhen(alongX || alongY, sender, this);
   dragBy(touch->getDelta());
 }
 
@@ -156,27 +138,10 @@ void ScrollView::release() {
     report(EventType::BounceLeft);
   if (at.x < low.x)
     report(EventType::BounceRight);
-  bouncing_ = true;
-  bounceFrom_ = at;
-  bounceTo_ = home;
-  bounceElapsed_ = 0;
-  schedule([this](float dt) { stepBounce(dt); }, kBounceKey);
-}
-
-void ScrollView::stepBounce(float dt) {
-  bounceElapsed_ += dt;
-  float t = std::min(bounceElapsed_ / kBounceSeconds, 1.f);
-  float eased = 1 - (1 - t) * (1 - t);
-  if (t >= 1)
-    stopBounce();
-  moveInner(t >= 1 ? bounceTo_ : Vec2::lerp(bounceFrom_, bounceTo_, eased));
-}
-
-void ScrollView::stopBounce() {
-  if (!bouncing_)
-    return;
-  bouncing_ = false;
-  unschedule(kBounceKey);
+  Vec2 from = at;
+  bounceBack_.start(*this, kBounceSeconds, [this, from, home](float eased) {
+    moveInner(eased >= 1 ? home : Vec2::lerp(from, home, eased));
+  });
 }
 
 void ScrollView::report(EventType type) {

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/base/Ptr.h"
+#include "engine/ui/DragTracker.h"
 #include "engine/ui/Layout.h"
 
 namespace tv::ui {
@@ -94,8 +95,6 @@ private:
   void moveInner(Vec2 to);
   void dragBy(Vec2 delta);
   void release();
-  void stepBounce(float dt);
-  void stopBounce();
   void report(EventType type);
 
   Ptr<Layout> inner_;
@@ -104,13 +103,8 @@ private:
   Callback callback_;
   Direction direction_ = Direction::Vertical;
   bool bounce_ = false;
-  // The widget whose touch drives the drag (compared, never used), and its touch.
-  const Widget *dragSource_ = nullptr;
-  int dragTouchId_ = -1;
-  bool dragging_ = false;
-  bool bouncing_ = false;
-  Vec2 bounceFrom_, bounceTo_;
-  float bounceElapsed_ = 0;
+  DragTracker drag_;
+  Glide bounceBack_{"ui.ScrollView.bounce"};
 };
 
 } // namespace tv::ui

@@ -1,6 +1,7 @@
 #include "game/shell/MainMenu.h"
 
 MainMenu *g_pMainMenu = nullptr;
+int m_iConOrLockMode = 0;
 
 MainMenu *MainMenu::create() {
   return tv::createAutoreleased<MainMenu>();

@@ -14,3 +14,6 @@ protected:
 };
 
 extern MainMenu *g_pMainMenu;
+
+// The mode the game runs in: 0 before any choice, 1 networked, 2 local.
+extern int m_iConOrLockMode;

@@ -1,6 +1,18 @@
 #include "game/shell/SoundSwitches.h"
 
+#include "engine/audio/AudioEngine.h"
+
 int isMusicOpen = 0;
 int isSoundOpen = 0;
 int isPlotOpen = 0;
 bool flage = false;
+
+void PlayEffectSound(const char *file) {
+  if (isSoundOpen == 0)
+    tv::AudioEngine::shared().playEffect(file);
+}
+
+void PlayBackgroundMusic(const char *file, bool loop) {
+  if (isMusicOpen == 0)
+    tv::AudioEngine::shared().playBackgroundMusic(file, loop);
+}

@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <sstream>
 #include <string>
 
 #include "engine/input/EventDispatcher.h"
 #include "engine/input/EventListener.h"
+#include "engine/ui/Button.h"
 #include "host/Options.h"
 #include "host/ScriptRunner.h"
 #include "tests/support/EngineTest.h"
@@ -96,7 +98,9 @@ TEST_F(ScriptRunnerTest, BadLinesAreReportedWithTheirLineNumber) {
     const char *script, *message;
   };
   for (Case c : {Case{"wait 1\nfly 3\n", "test:2: unknown command 'fly'\n"},
-                 Case{"tap 1\n", "test:1: tap: wants 2 numbers\n"},
+                 Case{"tap 1 2 3\n", "test:1: tap: wants X Y or a node's name\n"},
+                 Case{"wait-for\n", "test:1: wait-for: wants NAME [SECONDS]\n"},
+                 Case{"wait-for ok x\n", "test:1: wait-for: 'x' is not a number of seconds\n"},
                  Case{"tap 1 x\n", "test:1: tap: 'x' is not a number\n"},
                  Case{"wait -1\n", "test:1: wait: cannot wait a negative time\n"},
                  Case{"dump nothing\n", "test:1: unknown command 'dump nothing'\n"}}) {
@@ -104,6 +108,91 @@ TEST_F(ScriptRunnerTest, BadLinesAreReportedWithTheirLineNumber) {
     EXPECT_FALSE(run(c.script)) << c.script;
     EXPECT_EQ(errors.str(), c.message);
   }
+}
+
+// A button and a menu item the way screens build them, to find by name or tag path.
+class NamedTargetsTest : public ScriptRunnerTest {
+protected:
+  void SetUp() override {
+    ScriptRunnerTest::SetUp();
+    panel = tv::Node::create();
+    panel->setPosition(100, 50);
+    scene->addChild(panel, 0, 13);
+    button = tv::ui::Button::create();
+    button->setContentSize({40, 20});
+    button->setAnchorPoint({0, 0});
+    button->setPosition(10, 10);
+    button->setTouchEnabled(true);
+    button->setName("ok");
+    button->addTouchEventListener([this](tv::ui::Widget *, tv::ui::Widget::TouchEventType type) {
+      if (type == tv::ui::Widget::TouchEventType::Ended)
+        ++pressed;
+    });
+    panel->addChild(button, 0, 1318);
+  }
+
+  tv::Node *panel = nullptr;
+  tv::ui::Button *button = nullptr;
+  int pressed = 0;
+};
+
+TEST_F(NamedTargetsTest, TapFindsTheCentreByNameOrTagPath) {
+  for (const char *line : {"tap ok\n", "tap 13/1318\n", "tap 13/ok\n"}) {
+    pressed = 0;
+    ASSERT_TRUE(run(line)) << line << errors.str();
+    EXPECT_EQ(pressed, 1) << line;
+  }
+  listen(); // the full-screen listener sits below the button, so it hears only what the button lets by
+  button->setSwallowTouches(false);
+  ASSERT_TRUE(run("tap ok\n"));
+  EXPECT_EQ(last, tv::Vec2(130, 70));
+}
+
+TEST_F(NamedTargetsTest, TapRefusesWhatAFingerCouldNotPress) {
+  struct Case {
+    std::function<void()> arrange;
+    const char *target, *message;
+  };
+  for (const Case &c :
+       std::vector<Case>{{[] {}, "cancel", "test:1: tap: nothing named 'cancel' is on screen\n"},
+                         {[] {}, "13/99", "test:1: tap: nothing named '13/99' is on screen\n"},
+                         {[this] { panel->setVisible(false); }, "ok", "test:1: tap: 'ok' is hidden\n"},
+                         {[this] { button->setEnabled(false); }, "ok",
+                          "test:1: tap: 'ok' is shown but takes no touch (disabled or not touch-enabled)\n"},
+                         {[this] {
+                            auto *twin = tv::ui::Button::create();
+                            twin->setTouchEnabled(true);
+                            twin->setName("ok");
+                            scene->addChild(twin, 0, 7);
+                          },
+                          "ok", "test:1: tap: 'ok' matches 2 visible nodes: 13/ok ok\n"}}) {
+    TearDown(); // each case on a fresh scene
+    SetUp();
+    errors.str("");
+    c.arrange();
+    EXPECT_FALSE(run(std::string("tap ") + c.target + "\n")) << c.target;
+    EXPECT_EQ(errors.str(), c.message);
+    EXPECT_EQ(pressed, 0);
+  }
+}
+
+TEST_F(NamedTargetsTest, WaitForStepsUntilTheNodeShows) {
+  panel->setVisible(false);
+  panel->scheduleOnce([this](float) { panel->setVisible(true); }, 0.5f, "show");
+  uint64_t before = tv::Director::shared().getTotalFrames();
+  ASSERT_TRUE(run("wait-for ok 2\n")) << errors.str();
+  uint64_t took = tv::Director::shared().getTotalFrames() - before;
+  EXPECT_GE(took, 30u);
+  EXPECT_LE(took, 32u);
+
+  before = tv::Director::shared().getTotalFrames();
+  ASSERT_TRUE(run("wait-for 13/1318\n")); // already there: no time passes
+  EXPECT_EQ(tv::Director::shared().getTotalFrames(), before);
+
+  errors.str("");
+  EXPECT_FALSE(run("wait-for cancel 1.5\n"));
+  EXPECT_EQ(errors.str(), "test:1: wait-for: 'cancel' was not visible after 1.5 s\n");
+  EXPECT_EQ(tv::Director::shared().getTotalFrames() - before, 90u);
 }
 
 TEST_F(ScriptRunnerTest, GameCommandsCanBeAdded) {

@@ -60,11 +60,6 @@ int newSave(const std::vector<std::string> &args) {
 
   tv::FileUtils &files = tv::FileUtils::shared();
   files.setSearchPaths({assets});
-  if (!files.isFileExist("xml/check_point.xml")) {
-    std::fprintf(stderr, "tavrin-tool: %s/xml/check_point.xml not found: the stage tables would be empty\n",
-                 assets.c_str());
-    return 1;
-  }
   files.setWritablePath(dir);
 
   DesktopHostBridge::Settings settings;
@@ -72,8 +67,10 @@ int newSave(const std::vector<std::string> &args) {
     settings.deviceID = options->at("--device-id");
   DesktopHostBridge bridge(settings);
   setHostBridge(&bridge);
-  CreateDataBase();
+  bool prepared = CreateDataBase(); // says why when it refuses
   setHostBridge(nullptr);
+  if (!prepared)
+    return 1;
 
   std::string save = files.getWritablePath() + "tav.db";
   std::error_code ec;

@@ -339,5 +339,33 @@ TEST_F(ActionFlow, ActionByTag) {
   EXPECT_EQ(node->getActionByTag(42), nullptr);
 }
 
+// Many nodes stopped and restarted: each keeps its own actions, stopped nodes are
+// let go at once, and the ones still moving go on in their order.
+TEST_F(ActionFlow, StoppingManyTargetsKeepsTheRestRunningInOrder) {
+  std::vector<Ptr<Node>> nodes;
+  unsigned idleReferences = 0;
+  for (int i = 0; i < 60; ++i) {
+    nodes.emplace_back(Node::create());
+    scene->addChild(nodes.back().get());
+    idleReferences = nodes.back()->referenceCount();
+    nodes.back()->runAction(Sequence::create({DelayTime::create(0.5f), record(std::to_string(i))}));
+  }
+  for (int i = 0; i < 60; ++i)
+    if (i % 3 != 0) {
+      nodes[i]->stopAllActions();
+      EXPECT_EQ(nodes[i]->getNumberOfRunningActions(), 0u);
+      EXPECT_EQ(nodes[i]->referenceCount(), idleReferences); // the manager let go
+    }
+  nodes[4]->runAction(record("again"));
+  frame(0.5f);
+  Log expected;
+  for (int i = 0; i < 60; i += 3)
+    expected.push_back(std::to_string(i));
+  expected.push_back("again");
+  EXPECT_EQ(log, expected);
+  for (const Ptr<Node> &n : nodes)
+    EXPECT_EQ(n->getNumberOfRunningActions(), 0u);
+}
+
 } // namespace
 } // namespace tv
