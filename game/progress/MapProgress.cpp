@@ -2,7 +2,7 @@
 
 #include "game/save/Database.h"
 #include "game/save/OtherData.h"
-#include "game/shell/PlayMode.h"
+#include "game/shell/MainMenu.h"
 #include "game/stagedata/StageRecords.h"
 
 namespace {
@@ -43,9 +43,8 @@ void LoadMapUnlockState() {
     g_pOtherData->LoadBigMapOnLine();
     const std::string &digits = g_pOtherData->GetBigMapOnLine();
     for (int i = 0; i < kMapCount; ++i)
-      g_pMapUnlock[i] = i < static_cast<int>(digits.size()) && digits[i] >= '0' && digits[i] <= '9'
-                            ? digits[i] - '0'
-                            : 0;
+      g_pMapUnlock[i] =
+          i < static_cast<int>(digits.size()) && digits[i] >= '0' && digits[i] <= '9' ? digits[i] - '0' : 0;
     return;
   }
   Database::initDB("tav.db");
@@ -122,4 +121,8 @@ void SaveMapPage(int page) {
   }
   data->m_iCurMapPageIndex = page;
   data->UpDateCurMapPageIndexData();
+}
+
+bool IsOnlineMode() {
+  return m_iConOrLockMode == 1;
 }

@@ -24,3 +24,6 @@ void SaveStamina(int points);
 
 // Saves the map page to show when the world map opens next.
 void SaveMapPage(int page);
+
+// The networked mode is being played (the main menu's Play button).
+bool IsOnlineMode();

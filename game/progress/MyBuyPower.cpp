@@ -10,7 +10,6 @@
 #include "game/progress/Sounds.h"
 #include "game/progress/Stamina.h"
 #include "game/save/OtherData.h"
-#include "game/shell/PlayMode.h"
 #include "game/shell/SceneSwitch.h"
 
 using tv::ui::Widget;
@@ -21,8 +20,8 @@ MyBuyPower *MyBuyPower::create() {
 
 MyBuyPower::MyBuyPower() {
   tv::Director &director = tv::Director::shared();
-  tv::Vec2 centre = director.getVisibleOrigin() + tv::Vec2{director.getVisibleSize().width / 2,
-                                                           director.getVisibleSize().height / 2};
+  tv::Vec2 centre = director.getVisibleOrigin() +
+                    tv::Vec2{director.getVisibleSize().width / 2, director.getVisibleSize().height / 2};
   tv::LayerColor *dim = tv::LayerColor::create({0, 0, 0, 128});
   addChild(dim);
   if (Widget *panel = tv::ui::LayoutReader::load("UI/buyPower.json")) {
@@ -32,7 +31,8 @@ MyBuyPower::MyBuyPower() {
     auto bind = [&](const char *name, void (MyBuyPower::*handler)(Widget *, Widget::TouchEventType)) {
       if (Widget *button = tv::ui::seekWidgetByName(panel, name)) {
         button->setTouchEnabled(true);
-        button->addTouchEventListener([this, handler](Widget *w, Widget::TouchEventType t) { (this->*handler)(w, t); });
+        button->addTouchEventListener(
+            [this, handler](Widget *w, Widget::TouchEventType t) { (this->*handler)(w, t); });
       }
     };
     bind("left_Button", &MyBuyPower::LeftButton);
@@ -79,6 +79,7 @@ void MyBuyPower::buy(bool five) {
     data->UpDataGoldOnline("G");
   else
     data->UpDateGoleData(false);
+  ReportStamina(five ? "5" : "1");
   g_Hp = points;
   if (m_ibuyItemIndex == 1 && g_pMyMap)
     g_pMyMap->ShowBoughtStamina(points, five);

@@ -18,7 +18,6 @@
 #include "game/progress/UnlockRules.h"
 #include "game/save/Database.h"
 #include "game/save/OtherData.h"
-#include "game/shell/PlayMode.h"
 #include "game/shell/SceneSwitch.h"
 #include "game/stagedata/StageRecords.h"
 #include "game/stagedata/xmlReader.h"
@@ -57,7 +56,7 @@ struct QuestPoint {
   int stage; // from 1
 };
 const QuestPoint kQuestPoints[] = {
-    {0, "quest_Panel", 5}, {9, "quest74_Panel", 3}, {9, "quest75_Panel", 4},
+    {0, "quest_Panel", 5},    {9, "quest74_Panel", 3},   {9, "quest75_Panel", 4},
     {11, "quest89_Panel", 3}, {12, "quest101_Panel", 9},
 };
 const int kQuestPages[4] = {0, 9, 11, 12};
@@ -159,9 +158,8 @@ void MyMap::MyInit() {
   tv::ui::PageView *view = pageView();
   if (!view)
     return;
-  view->addEventListener([this](tv::ui::PageView *sender, tv::ui::PageView::EventType type) {
-    pageViewEvent(sender, type);
-  });
+  view->addEventListener(
+      [this](tv::ui::PageView *sender, tv::ui::PageView::EventType type) { pageViewEvent(sender, type); });
 
   if (Widget *frameP = frame()) {
     m_pNotice = tv::ui::LayoutReader::load("UI/notic.json");
@@ -223,8 +221,8 @@ void MyMap::MyInit() {
       shop->setBright(false); // the shop is only offered when networked
 
   LoadMapUnlockState();
-  m_iOpenMapNum = static_cast<int>(
-      std::count_if(std::begin(g_pMapUnlock), std::end(g_pMapUnlock), [](int s) { return s == 1 || s == 2; }));
+  m_iOpenMapNum = static_cast<int>(std::count_if(std::begin(g_pMapUnlock), std::end(g_pMapUnlock),
+                                                 [](int s) { return s == 1 || s == 2; }));
   m_iOpenMapNum = std::max(m_iOpenMapNum, 1);
 
   int page = 0;
@@ -455,12 +453,14 @@ void MyMap::ShowStageAtMap(tv::Node *) {
   int n = static_cast<int>(buttons.size());
   auto scan = [this](tv::Node *node) { ScanCallBack(node); };
   for (int k = 0; k < n; ++k) {
-    buttons[k]->runAction(tv::Sequence::create({tv::DelayTime::create(0.2f * k + 2.1f), tv::CallFuncN::create(scan)}));
+    buttons[k]->runAction(
+        tv::Sequence::create({tv::DelayTime::create(0.2f * k + 2.1f), tv::CallFuncN::create(scan)}));
     showStars(buttons[k], false, 0);
     if (k == n - 1)
       m_pLastRevealStage = buttons[k];
     if (Widget *line = k > 0 ? segment(pageWidget, k) : nullptr)
-      line->runAction(tv::Sequence::create({tv::DelayTime::create(0.2f * k + 2.2f), tv::CallFuncN::create(scan)}));
+      line->runAction(
+          tv::Sequence::create({tv::DelayTime::create(0.2f * k + 2.2f), tv::CallFuncN::create(scan)}));
   }
   if (n > 0) {
     buttons[0]->setVisible(true);
@@ -561,8 +561,9 @@ void MyMap::showSidePicture(const char *picture, Widget *panel) {
   sprite->setPosition(frameP->convertToNodeSpace(visibleCentre()));
   sprite->setOpacity(0);
   frameP->addChild(sprite, 0, kSidePictureTag);
-  sprite->runAction(tv::Sequence::create({tv::FadeIn::create(0.5f), tv::FadeOut::create(0.5f),
-                                          tv::CallFuncN::create([this](tv::Node *n) { SideTouchCALLBACK(n); })}));
+  sprite->runAction(
+      tv::Sequence::create({tv::FadeIn::create(0.5f), tv::FadeOut::create(0.5f),
+                            tv::CallFuncN::create([this](tv::Node *n) { SideTouchCALLBACK(n); })}));
 }
 
 void MyMap::SideTouchCALLBACK(tv::Node *node) {
@@ -672,11 +673,11 @@ void MyMap::showNotice(const std::string &picture, int need, int now, float need
   m_pNotice->setVisible(true);
   bg->stopAllActions();
   bg->setOpacity(0);
-  bg->runAction(tv::Sequence::create({tv::FadeIn::create(0.8f), tv::FadeOut::create(0.8f),
-                                      tv::CallFuncN::create([this, done](tv::Node *n) {
-                                        if (done)
-                                          (this->*done)(n);
-                                      })}));
+  bg->runAction(tv::Sequence::create(
+      {tv::FadeIn::create(0.8f), tv::FadeOut::create(0.8f), tv::CallFuncN::create([this, done](tv::Node *n) {
+         if (done)
+           (this->*done)(n);
+       })}));
 }
 
 void MyMap::showQuestWord(Widget *sender, TouchType type) {
@@ -714,7 +715,8 @@ void MyMap::MapQuestWordCALLBACK(tv::Node *) {
   LoadStageProgress(g_sMapID);
 }
 
-void MyMap::AnimationRemove(tv::Armature *animation, tv::MovementEventType movementType, const std::string &) {
+void MyMap::AnimationRemove(tv::Armature *animation, tv::MovementEventType movementType,
+                            const std::string &) {
   if (movementType == tv::MovementEventType::Start)
     return;
   // Removed from a later frame: the armature is delivering this event.

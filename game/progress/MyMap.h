@@ -47,7 +47,8 @@ public:
   void MapRightQuestWordCALLBACK(tv::Node *node);
   void showQuestWord(tv::ui::Widget *sender, tv::ui::Widget::TouchEventType type);
   void MapQuestWordCALLBACK(tv::Node *node);
-  void AnimationRemove(tv::Armature *animation, tv::MovementEventType movementType, const std::string &movementName);
+  void AnimationRemove(tv::Armature *animation, tv::MovementEventType movementType,
+                       const std::string &movementName);
 
   // Stage popup and the map's buttons.
   void selectStage(tv::ui::Widget *sender, tv::ui::Widget::TouchEventType type);

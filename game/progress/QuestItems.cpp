@@ -1,7 +1,7 @@
 #include "game/progress/QuestItems.h"
 
+#include "game/progress/MapProgress.h"
 #include "game/save/OtherData.h"
-#include "game/shell/PlayMode.h"
 
 #include <iterator>
 
@@ -14,17 +14,21 @@ struct Storage {
 };
 
 const QuestItem kItems[] = {
-    {30, "L", "UI/count/PP02.png", "UI/count/count_card%d_word.png", "UI/count/count_box_card%d_icon.png", 5, 90,
-     100},
-    {31, "V", "UI/count/PP03.png", "UI/count/count_video%d_word.png", "UI/count/count_box_video%d_icon.png", 3,
-     90, 63},
-    {32, "T", "UI/count/PP04.png", "UI/count/count_clue_word.png", "UI/count/count_box_clue_icon.png", 0, 85, 63},
-    {33, "K1", "UI/count/PP05.png", "UI/count/count_key_word.png", "UI/count/count_box_key_icon.png", 0, 90, 63},
-    {34, "C1", "UI/count/PP06.png", "UI/count/count_phone_word.png", "UI/count/count_box_phone_icon.png", 0, 100,
-     80},
-#define BADGE(code, name)                                                                                      \
-  {code, name, "UI/count/PP01.png", "UI/count/count_badge_word.png", "UI/count/count_box_badge_icon.png", 0, 100, \
-   80}
+    {30, "L", "UI/count/PP02.png", "UI/count/count_card%d_word.png", "UI/count/count_box_card%d_icon.png", 5,
+     90, 100},
+    {31, "V", "UI/count/PP03.png", "UI/count/count_video%d_word.png", "UI/count/count_box_video%d_icon.png",
+     3, 90, 63},
+    {32, "T", "UI/count/PP04.png", "UI/count/count_clue_word.png", "UI/count/count_box_clue_icon.png", 0, 85,
+     63},
+    {33, "K1", "UI/count/PP05.png", "UI/count/count_key_word.png", "UI/count/count_box_key_icon.png", 0, 90,
+     63},
+    {34, "C1", "UI/count/PP06.png", "UI/count/count_phone_word.png", "UI/count/count_box_phone_icon.png", 0,
+     100, 80},
+#define BADGE(code, name)                                                                                    \
+  {                                                                                                          \
+    code, name, "UI/count/PP01.png", "UI/count/count_badge_word.png", "UI/count/count_box_badge_icon.png",   \
+        0, 100, 80                                                                                           \
+  }
     BADGE(35, "P1"),
     BADGE(36, "P2"),
     BADGE(37, "P3"),
@@ -39,9 +43,10 @@ const QuestItem kItems[] = {
     BADGE(46, "P12"),
     BADGE(47, "P13"),
 #undef BADGE
-    {48, "K2", "UI/count/PP05.png", "UI/count/count_key_word.png", "UI/count/count_box_key_icon.png", 0, 90, 63},
-    {49, "C2", "UI/count/PP06.png", "UI/count/count_phone_word.png", "UI/count/count_box_phone_icon.png", 0, 100,
-     80},
+    {48, "K2", "UI/count/PP05.png", "UI/count/count_key_word.png", "UI/count/count_box_key_icon.png", 0, 90,
+     63},
+    {49, "C2", "UI/count/PP06.png", "UI/count/count_phone_word.png", "UI/count/count_box_phone_icon.png", 0,
+     100, 80},
 };
 
 const Storage kStorage[] = {

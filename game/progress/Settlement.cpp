@@ -20,7 +20,6 @@
 #include "game/progress/UnlockRules.h"
 #include "game/save/Database.h"
 #include "game/save/OtherData.h"
-#include "game/shell/PlayMode.h"
 #include "game/shell/SceneSwitch.h"
 #include "game/stage/TotalLayer.h"
 #include "game/stagedata/StageRecords.h"
@@ -145,8 +144,9 @@ void Settlement::SettlementInit() {
     int tag;
     void (Settlement::*handler)(Widget *, TouchType);
   };
-  for (Bind bind : {Bind{kReplayButton, &Settlement::ContinueCallback}, Bind{kMenuButton, &Settlement::MonsterCallback},
-                    Bind{kNextButton, &Settlement::NextCallback}})
+  for (Bind bind :
+       {Bind{kReplayButton, &Settlement::ContinueCallback}, Bind{kMenuButton, &Settlement::MonsterCallback},
+        Bind{kNextButton, &Settlement::NextCallback}})
     if (Widget *b = button(bind.tag)) {
       auto handler = bind.handler;
       b->addTouchEventListener([this, handler](Widget *w, TouchType t) { (this->*handler)(w, t); });
@@ -164,14 +164,16 @@ void Settlement::SettlementInit() {
 
   if (MapNumberOfTable(g_sMapID)) {
     Database::initDB("tav.db");
-    Database::getStarNum(sqlFormat("select sum(EasyStarsNum) from %s where id<>%d", g_sMapID.c_str(), g_iCheckpointID));
+    Database::getStarNum(
+        sqlFormat("select sum(EasyStarsNum) from %s where id<>%d", g_sMapID.c_str(), g_iCheckpointID));
     Database::closeDB();
   }
   if (g_pOtherData)
     g_pOtherData->LoadOtherDataToSql(); // brings the career counters
   ++careerdata[kCareerRounds];
   Database::initDB("tav.db");
-  Database::ModifyData(sqlFormat("update CareerPage set rounds = %d where ID = %d ", careerdata[kCareerRounds], 1));
+  Database::ModifyData(
+      sqlFormat("update CareerPage set rounds = %d where ID = %d ", careerdata[kCareerRounds], 1));
   Database::closeDB();
 
   tv::Vec2 rest{centre.x - size.width / 2, centre.y - size.height / 2 + 50};
@@ -190,8 +192,8 @@ void Settlement::SetSettlementPosition() {
   SceneSwitch::GameLeaveScene(TotalLayer::kTag);
   m_iStageScore = iGameCount;
   // A time stage is judged by its score alone.
-  bool threeStars = m_iStageScore >= gCurrentcheckpoint.iThreeStarScore &&
-                    (isCleaRance || gCurrentcheckpoint.iTime != 0);
+  bool threeStars =
+      m_iStageScore >= gCurrentcheckpoint.iThreeStarScore && (isCleaRance || gCurrentcheckpoint.iTime != 0);
   if (!threeStars) {
     if (Widget *box = find("box_Panel"))
       box->setVisible(false);
@@ -213,7 +215,8 @@ void Settlement::BgDropCallback() {
       m_pDigit[i] = tv::Sprite::create(kDigitStrip);
       if (!m_pDigit[i])
         break;
-      m_pDigit[i]->setTextureRect(tv::Rect(0, 0, kDigitCell, m_pDigit[i]->getTexture()->contentSize().height));
+      m_pDigit[i]->setTextureRect(
+          tv::Rect(0, 0, kDigitCell, m_pDigit[i]->getTexture()->contentSize().height));
       m_pDigit[i]->setPosition(242 + 22.0f * i, 45);
       m_pDigit[i]->setName("digit_" + std::to_string(i + 1));
       strip->addChild(m_pDigit[i], 1);

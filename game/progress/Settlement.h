@@ -13,11 +13,11 @@ enum class MovementEventType;
 
 // One reward slot of the results: empty strings are an empty slot.
 struct REAWARD {
-  std::string icon;    // the reward's picture
-  std::string word;    // its caption
+  std::string icon; // the reward's picture
+  std::string word; // its caption
   int count = 0;
   float position[2] = {0, 0}; // offset inside the opened box
-  std::string boxIcon; // shown when the box contents are shown unopened
+  std::string boxIcon;        // shown when the box contents are shown unopened
 };
 
 // The results of a stage (tag 18): the panel drops, the score counts up, zero to three stars

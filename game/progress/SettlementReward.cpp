@@ -20,7 +20,6 @@
 #include "game/progress/Sounds.h"
 #include "game/save/Database.h"
 #include "game/save/OtherData.h"
-#include "game/shell/PlayMode.h"
 #include "game/stagedata/StageRecords.h"
 #include "game/stagedata/xmlReader.h"
 
@@ -55,9 +54,10 @@ int stageColumn(const char *file, int column) {
 void writeCareer() {
   const int *c = careerdata;
   Database::initDB("tav.db");
-  Database::ModifyData(sqlFormat("update CareerPage set points = %d,money = %d,stone = %d,wood = %d,golds = %d,"
-                                 "chain = %d,rounds = %d,usingitems = %d,AcquireChests = %d",
-                                 c[0], c[1], c[2], c[3], c[4], c[5], c[7], c[8], c[11]));
+  Database::ModifyData(
+      sqlFormat("update CareerPage set points = %d,money = %d,stone = %d,wood = %d,golds = %d,"
+                "chain = %d,rounds = %d,usingitems = %d,AcquireChests = %d",
+                c[0], c[1], c[2], c[3], c[4], c[5], c[7], c[8], c[11]));
   Database::closeDB();
 }
 
@@ -86,7 +86,10 @@ void Settlement::InitQuestData(int code) {
 void Settlement::prepareThreeStarRewards() {
   OtherData *data = g_pOtherData;
   LoadStageProgress(g_sMapID);
-  m_tReward3 = {"UI/count/count_pr00_icon.png", "UI/count/count_power_word.png", 1, {101, 88},
+  m_tReward3 = {"UI/count/count_pr00_icon.png",
+                "UI/count/count_power_word.png",
+                1,
+                {101, 88},
                 "UI/count/count_box_power_icon.png"};
   m_iRewardSlot = 1;
   m_bThreeStarRewards = true;
@@ -106,7 +109,10 @@ void Settlement::prepareThreeStarRewards() {
         data->m_iGold += v;
         data->UpDateGoleData(false);
       }
-      m_tReward2 = {"UI/count/count_diamond_icon.png", "UI/count/count_diamond_word.png", v, {110, 95},
+      m_tReward2 = {"UI/count/count_diamond_icon.png",
+                    "UI/count/count_diamond_word.png",
+                    v,
+                    {110, 95},
                     "UI/count/count_box_diamond_icon.png"};
     } else {
       if (online) {
@@ -117,7 +123,10 @@ void Settlement::prepareThreeStarRewards() {
         data->m_iPr01 = std::min(data->m_iPr01 + v / 10, kPropCap);
         data->UpDatePr01Data(false);
       }
-      m_tReward2 = {"UI/count/count_pr01_icon.png", "UI/count/count_pr01_word.png", v / 10, {92, 74},
+      m_tReward2 = {"UI/count/count_pr01_icon.png",
+                    "UI/count/count_pr01_word.png",
+                    v / 10,
+                    {92, 74},
                     "UI/count/count_box_pr01_icon.png"};
     }
     m_iRewardSlot = 3;
@@ -164,8 +173,8 @@ void Settlement::shakeBox() {
   m_pBoxButton->runAction(tv::RepeatForever::create(tv::Sequence::create(
       {to(3, 2), to(-3, -1), to(2, -3), to(-2, 3), to(0, 0), tv::DelayTime::create(1.5f)})));
   if (m_pOpenHint)
-    m_pOpenHint->runAction(tv::RepeatForever::create(
-        tv::Sequence::create({tv::FadeIn::create(0.5f), tv::DelayTime::create(1.0f), tv::FadeOut::create(0.5f)})));
+    m_pOpenHint->runAction(tv::RepeatForever::create(tv::Sequence::create(
+        {tv::FadeIn::create(0.5f), tv::DelayTime::create(1.0f), tv::FadeOut::create(0.5f)})));
 }
 
 void Settlement::SaveBoxReward(int code) {
@@ -220,9 +229,6 @@ void Settlement::ClickBox(Widget *, TouchType type) {
   }
   if (m_pBoxOpen)
     m_pBoxOpen->setVisible(true);
-  if (g_pOtherData)
-    g_pOtherData->LoadOtherDataToSql();
-  ++careerdata[kCareerChests];
   m_pBox->setTouchEnabled(false);
 
   bool second = !m_tReward2.icon.empty();
@@ -234,6 +240,9 @@ void Settlement::ClickBox(Widget *, TouchType type) {
     placeReward(3, !second && m_tReward1.icon.empty());
 
   SaveBoxReward(m_iBoxReward);
+  if (g_pOtherData)
+    g_pOtherData->LoadOtherDataToSql(); // the career counters as saved
+  ++careerdata[kCareerChests];
   careerdata[kCareerPoints] += m_iTotalScore;
   writeCareer();
   if (m_iStarNum == 3 && g_iCheckpointID == 1) {
@@ -257,8 +266,9 @@ void Settlement::placeReward(int slot, bool shownAtOnce) {
   picture->setPosition(origin + tv::Vec2{reward.position[0], reward.position[1]});
   picture->setName("reward" + std::to_string(slot) + "_Image");
   picture->setTouchEnabled(true);
-  void (Settlement::*handler)(Widget *, TouchType) =
-      slot == 1 ? &Settlement::ClickReward : slot == 2 ? &Settlement::ClickReward2 : &Settlement::ClickReward3;
+  void (Settlement::*handler)(Widget *, TouchType) = slot == 1   ? &Settlement::ClickReward
+                                                     : slot == 2 ? &Settlement::ClickReward2
+                                                                 : &Settlement::ClickReward3;
   picture->addTouchEventListener([this, handler](Widget *w, TouchType t) { (this->*handler)(w, t); });
   panel->addChild(picture, 4 - slot, kRewardTag);
   if (slot == 1 || shownAtOnce) {
@@ -275,10 +285,11 @@ void Settlement::playBoxEffect(tv::Node *panel, const REAWARD &reward) {
   tv::Vec2 origin = m_pBoxOpen ? m_pBoxOpen->getPosition() : tv::Vec2{};
   effect->setPosition(origin + tv::Vec2{reward.position[0] + 38, reward.position[1] + 35});
   panel->addChild(effect, 11);
-  effect->getAnimation()->setMovementEventCallFunc([](tv::Armature *a, tv::MovementEventType type, const std::string &) {
-    if (type == tv::MovementEventType::Complete)
-      a->runAction(tv::Sequence::create({tv::DelayTime::create(0), tv::RemoveSelf::create()}));
-  });
+  effect->getAnimation()->setMovementEventCallFunc(
+      [](tv::Armature *a, tv::MovementEventType type, const std::string &) {
+        if (type == tv::MovementEventType::Complete)
+          a->runAction(tv::Sequence::create({tv::DelayTime::create(0), tv::RemoveSelf::create()}));
+      });
   effect->getAnimation()->play("fx_count_box", 0);
 }
 
@@ -304,11 +315,13 @@ void Settlement::rewardTouched(Widget *picture, int slot) {
     frame->setOpacity(255);
     if (auto *word = dynamic_cast<tv::ui::ImageView *>(tv::ui::seekWidgetByName(frame, "word_Image")))
       word->loadTexture(reward.word);
-    if (auto *number = dynamic_cast<tv::ui::TextAtlas *>(tv::ui::seekWidgetByName(frame, "questNum_AtlasLabel"))) {
+    if (auto *number =
+            dynamic_cast<tv::ui::TextAtlas *>(tv::ui::seekWidgetByName(frame, "questNum_AtlasLabel"))) {
       number->setVisible(slot == 2);
       number->setString(std::to_string(reward.count));
     }
-    frame->runAction(tv::Sequence::create({tv::DelayTime::create(0.7f), tv::FadeOut::create(0.2f), tv::Hide::create()}));
+    frame->runAction(
+        tv::Sequence::create({tv::DelayTime::create(0.7f), tv::FadeOut::create(0.2f), tv::Hide::create()}));
   }
   picture->setTouchEnabled(false);
   PlaySoundEffect("sound/effect/SE_switch.wav");
@@ -334,7 +347,8 @@ void Settlement::rewardTouched(Widget *picture, int slot) {
 void Settlement::PlayQuestShow(void (Settlement::*action)()) {
   enableButtons(false);
   Widget *panel = m_pPanel ? tv::ui::seekWidgetByName(m_pPanel, "quest_Panel") : nullptr;
-  auto *image = panel ? dynamic_cast<tv::ui::ImageView *>(tv::ui::seekWidgetByName(panel, "quest_Image")) : nullptr;
+  auto *image =
+      panel ? dynamic_cast<tv::ui::ImageView *>(tv::ui::seekWidgetByName(panel, "quest_Image")) : nullptr;
   if (!image) {
     (this->*action)();
     return;

@@ -3,9 +3,15 @@
 #include <algorithm>
 
 #include "engine/base/Clock.h"
+#include "game/online/MyHttpLink.h"
 #include "game/progress/MapProgress.h"
 
 int g_Hp = 0;
+
+void ReportStamina(const std::string &change) {
+  if (IsOnlineMode())
+    MyHttpLink::getInstanceHttpLink()->SetDelHP(change);
+}
 
 StaminaRefill RefillStamina(int points, int reference, int now, bool serviceClock) {
   int elapsed = now - reference;
@@ -36,12 +42,14 @@ bool SpendStaminaPoint() {
     return false;
   g_Hp = points - 1;
   SaveStamina(std::min(g_Hp, kMaxStamina));
+  ReportStamina("-1");
   return true;
 }
 
 void GiveStamina(int points) {
   g_Hp = LoadStamina() + points;
   SaveStamina(std::min(g_Hp, kMaxStamina));
+  ReportStamina(std::to_string(points));
 }
 
 std::string TwoDigits(int value) {

@@ -32,6 +32,9 @@ bool SpendStaminaPoint();
 // the uncapped value.
 void GiveStamina(int points);
 
+// Tells the game service of a stamina change ("-1", "1", "5") when networked.
+void ReportStamina(const std::string &change);
+
 // "MM" or "SS" of a countdown: two digits.
 std::string TwoDigits(int value);
 

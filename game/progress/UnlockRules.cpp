@@ -61,8 +61,9 @@ void UnlockStageByQuest(const GatedStage &rule) {
 
 void UnlockMapByQuest(int mapIndex, const NextMapRule &rule) {
   if (g_iCheckpointID == rule.lastStage || starsOf(rule.lastStage) >= 1) {
-    bool collected = std::all_of(rule.needs.begin(), rule.needs.end(),
-                                 [](const QuestNeed &need) { return GetQuestNumber(need.item) >= need.count; });
+    bool collected = std::all_of(rule.needs.begin(), rule.needs.end(), [](const QuestNeed &need) {
+      return GetQuestNumber(need.item) >= need.count;
+    });
     LoadMapUnlockState();
     int next = mapIndex + 1;
     if (collected && next < kMapCount && g_pMapUnlock[next] == 0) {

@@ -1,3 +1,0 @@
-#include "game/shell/PlayMode.h"
-
-int m_iConOrLockMode = 2;
