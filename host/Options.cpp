@@ -22,7 +22,7 @@ const char *usageText() {
          "  --frames N          with a window, close it after N frames (for timing runs)\n"
          "  --platform N        the host platform code\n"
          "  --device-id TEXT    the device identifier the host reports\n"
-         "  --service URL       the game service's base address (not used yet: no networked mode)\n"
+         "  --service URL       the game service's base address (default: one built in, on loopback)\n"
          "  --help              this text\n"
          "\n"
          "Settings (save_dir, assets, platform, service) may also be kept in\n"

@@ -9,6 +9,7 @@
 #include "engine/res/FileUtils.h"
 #include "engine/scene/Scene.h"
 #include "game/board/GameLogic.h"
+#include "game/online/MyHttpLink.h"
 #include "game/progress/StageStart.h"
 #include "game/save/SaveSchema.h"
 #include "host/BoardCommands.h"
@@ -19,6 +20,7 @@
 #include "host/SaveDump.h"
 #include "host/ScriptRunner.h"
 #include "host/Settings.h"
+#include "service/GameService.h"
 
 namespace {
 
@@ -107,6 +109,29 @@ int runHeadless(const Options &options) {
   return ok ? 0 : 2;
 }
 
+// Without a service of the player's own (--service or the settings), the game talks to one
+// in this process on loopback, its data beside the save, so the networked mode works offline.
+// Its clock is the game's, so a headless run on the virtual clock sees the same server time.
+std::unique_ptr<GameService> startService(const Options &options) {
+  if (options.service) {
+    MyHttpLink::setBaseAddress(*options.service);
+    return nullptr;
+  }
+  ServiceOptions settings;
+  settings.dataDir = tv::FileUtils::shared().getWritablePath();
+  settings.clock = [] { return tv::Clock::epochSeconds(); };
+  settings.workers = 2;
+  auto service = std::make_unique<GameService>(settings);
+  std::string error;
+  if (!service->start(error)) {
+    std::cerr << "tavrin: the built-in game service did not start (" << error
+              << "); Play will not connect.\n";
+    return nullptr;
+  }
+  MyHttpLink::setBaseAddress("http://127.0.0.1:" + std::to_string(service->port()) + "/");
+  return service;
+}
+
 } // namespace
 
 int main(int argc, char **argv) {
@@ -126,6 +151,7 @@ int main(int argc, char **argv) {
   setUpFiles(*options);
   DesktopHostBridge bridge({options->deviceId, options->platform.value_or(0)});
   setHostBridge(&bridge);
+  std::unique_ptr<GameService> service = startService(*options);
 
   // Until the menus exist, the window and the demo open straight onto the first stage.
   if (!options->stage && (options->demo || !options->headless)) {
