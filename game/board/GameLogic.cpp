@@ -143,6 +143,7 @@ GameLogic::GameLogic() {
   }
   addChild(m_pScoreLabel);
 
+  SetUpWeapon();
   LoadGemImage();
   DrawGemImage();
 

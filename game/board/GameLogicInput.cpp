@@ -59,7 +59,7 @@ bool GameLogic::onTouchBegan(tv::Touch *touch, tv::Event *) {
     return false;
   int col = 0, row = 0;
   TouchCell(touch, col, row);
-  if (onBoard(col, row) && InputGate()) {
+  if (onBoard(col, row) && InputGate() && !WeaponTouch(col, row)) {
     GemClass *gem = GemAt(col, row);
     PlayEffect("sound/effect/SE_Change.wav");
     if (const char *light = highlightFrame(gem->m_iType, true); light && gem->m_pGemSprite) {
