@@ -215,16 +215,28 @@ bool ScriptRunner::runLine(const std::string &line, std::string &error) {
   return true;
 }
 
+bool ScriptRunner::nextLine(std::string &line) {
+  if (!in_ || !std::getline(*in_, line))
+    return false;
+  ++number_;
+  return true;
+}
+
 bool ScriptRunner::run(std::istream &in, const std::string &sourceName, std::ostream &errors) {
   std::string line;
-  for (int number = 1; !quit_ && std::getline(in, line); ++number) {
+  in_ = &in;
+  number_ = 0;
+  bool ok = true;
+  while (!quit_ && nextLine(line)) {
     std::string error;
     if (!runLine(line, error)) {
-      errors << sourceName << ':' << number << ": " << error << '\n';
-      return false;
+      errors << sourceName << ':' << number_ << ": " << error << '\n';
+      ok = false;
+      break;
     }
     if (tv::Director::shared().isEnded())
       quit_ = true;
   }
-  return true;
+  in_ = nullptr;
+  return ok;
 }

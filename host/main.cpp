@@ -43,12 +43,8 @@ std::string demoScript(const std::string &shots) {
 
 void setUpFiles(const Options &options) {
   tv::FileUtils &files = tv::FileUtils::shared();
-  std::string assets = options.assetsDir;
-  if (assets.empty())
-    if (const char *env = std::getenv("TAVRIN_ASSETS"))
-      assets = env;
-  if (!assets.empty())
-    files.addSearchPath(assets);
+  if (!options.assetsDir.empty())
+    files.addSearchPath(options.assetsDir);
   if (!options.saveDir.empty())
     files.setWritablePath(options.saveDir);
 }
@@ -125,6 +121,8 @@ int main(int argc, char **argv) {
     return 0;
   }
   mergeSettings(loadSettings(settingsPath()), *options);
+  if (options->service)
+    std::cerr << "tavrin: the game service address is not used yet: the networked mode is still to come\n";
   setUpFiles(*options);
   DesktopHostBridge bridge({options->deviceId, options->platform.value_or(0)});
   setHostBridge(&bridge);
@@ -140,10 +138,12 @@ int main(int argc, char **argv) {
   int status = -1;
   if (!options->headless) {
     bool launched = true;
-    status = runWindowed([&] {
-      if (!(launched = launch(*options)))
-        tv::Director::shared().end();
-    });
+    status = runWindowed(
+        [&] {
+          if (!(launched = launch(*options)))
+            tv::Director::shared().end();
+        },
+        options->frames);
     if (!launched)
       status = 2;
     if (status == 1) {

@@ -6,13 +6,12 @@
 
 #include "engine/anim/ArmatureDataManager.h"
 #include "engine/anim/Bone.h"
-#include "engine/director/Director.h"
-#include "engine/scene/Sprite.h"
-#include "engine/ui/LayoutReader.h"
 #include "engine/ui/UIHelper.h"
+#include "game/collection/ScrollThumb.h"
 #include "game/save/OtherData.h"
 #include "game/shell/MainMenu.h"
 #include "game/shell/SceneSwitch.h"
+#include "game/shell/ScreenParts.h"
 #include "game/shell/SoundSwitches.h"
 
 Weapon *g_pWeapon = nullptr;
@@ -121,21 +120,10 @@ void Weapon::WeaponInit() {
   m_iTapState = m_iTapStartY = m_iTapMoveY = 0;
   m_iWeaponCode = ReadWeaponCode();
 
-  tv::Director &director = tv::Director::shared();
-  tv::Vec2 origin = director.getVisibleOrigin();
-  tv::Size visible = director.getVisibleSize();
-  tv::Vec2 centre = origin + tv::Vec2(visible.width / 2, visible.height / 2);
-  if (tv::Sprite *background = tv::Sprite::create("BG/bg01.jpg")) {
-    background->setPosition(centre);
-    addChild(background, 1);
-  }
-  m_pRoot = tv::ui::LayoutReader::load("UI/equip.json");
+  AddBackground(this, "BG/bg01.jpg", 1);
+  m_pRoot = AddCentredLayout(this, "UI/equip.json", 2);
   if (!m_pRoot)
     return;
-  tv::Size win = director.getWinSize();
-  m_pRoot->setPosition((win.width - m_pRoot->getContentSize().width) / 2,
-                       (win.height - m_pRoot->getContentSize().height) / 2);
-  addChild(m_pRoot, 2);
 
   using namespace std::placeholders;
   auto seek = [this](const char *name) { return tv::ui::seekWidgetByName(m_pRoot, name); };
@@ -298,17 +286,8 @@ void Weapon::SetWeapon() {
 
 void Weapon::SetSCBar(tv::ui::ScrollView *list) {
   tv::ui::Widget *bar = tv::ui::seekWidgetByName(m_pRoot, "down_Panel");
-  tv::ui::Widget *thumb = bar ? tv::ui::seekWidgetByName(bar, "up_Panel") : nullptr;
-  float range = list->getInnerContainerSize().height - list->getContentSize().height;
-  if (!thumb || range <= 0)
-    return;
-  float barHeight = bar->getContentSize().height;
-  float y = -list->getInnerContainerPosition().y / range * (barHeight - kBarSpan);
-  if (y < -kBarSpan)
-    y = -kBarSpan + 1;
-  if (y > barHeight)
-    y = barHeight - 1;
-  thumb->setPositionY(y);
+  if (tv::ui::Widget *thumb = bar ? tv::ui::seekWidgetByName(bar, "up_Panel") : nullptr)
+    MoveScrollThumb(*list, *bar, *thumb, kBarSpan, 1 - kBarSpan, bar->getContentSize().height - 1);
 }
 
 void Weapon::ScrollViewBarCallback(tv::ui::ScrollView *list, tv::ui::ScrollView::EventType) {
