@@ -25,7 +25,9 @@ protected:
     tv::test::TestAssets::clearCaches();
   }
   // The width of the picture a sprite shows: which numbered frame it is on.
-  static int frameOf(tv::Sprite *sprite) { return static_cast<int>(sprite->getTextureRect().size.width / 10); }
+  static int frameOf(tv::Sprite *sprite) {
+    return static_cast<int>(sprite->getTextureRect().size.width / 10);
+  }
 
   tv::test::TestAssets assets;
   tv::Ptr<DrawFunction> draw{DrawFunction::create()};

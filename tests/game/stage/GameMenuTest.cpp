@@ -28,7 +28,8 @@ TEST_F(GameMenuTest, StageNumberCountsFromTheFirstStageOfTheMapPage) {
     g_Index = c.page;
     g_smallIndex = c.stage;
     open(false);
-    EXPECT_EQ(labelText(g_pGameMenu, "stage_AtlasLabel"), std::to_string(c.shown)) << c.page << ":" << c.stage;
+    EXPECT_EQ(labelText(g_pGameMenu, "stage_AtlasLabel"), std::to_string(c.shown))
+        << c.page << ":" << c.stage;
     stage->removeFromParent();
   }
 }
@@ -80,23 +81,26 @@ TEST_F(GameMenuTest, MovementsFollowTheCharacterAndTheWeaponFamily) {
     const char *aim, *die, *bone;
     int display;
   };
-  for (Case c : {Case{0, 1, "attack2", "die", "partA2", 7}, Case{0, 4, "attack2", "die", "partA2", 8},
-                 Case{0, 6, "smg_attack2", "smg_die", nullptr, 0},
-                 Case{1, 3, "attack2", "die", "partA2", 2}, Case{1, 7, "smg_attack2", "smg_die", "partA_1", 14},
-                 Case{2, 2, "attack2", "die", nullptr, 0}, Case{2, 5, "smg_attack2", "smg_die", "partA2", 6}}) {
+  for (Case c :
+       {Case{0, 1, "attack2", "die", "partA2", 7}, Case{0, 4, "attack2", "die", "partA2", 8},
+        Case{0, 6, "smg_attack2", "smg_die", nullptr, 0}, Case{1, 3, "attack2", "die", "partA2", 2},
+        Case{1, 7, "smg_attack2", "smg_die", "partA_1", 14}, Case{2, 2, "attack2", "die", nullptr, 0},
+        Case{2, 5, "smg_attack2", "smg_die", "partA2", 6}}) {
     SCOPED_TRACE(testing::Message() << "character " << c.people + 1 << ", weapon " << c.weapon);
     gCurrStepMessage.iPeople = c.people;
     equip(c.weapon);
     open();
     EXPECT_EQ(g_pGameMenu->m_pPeople->getName(), "people");
     EXPECT_EQ(g_pGameMenu->m_pPeople->getArmatureData().name, "CH0" + std::to_string(c.people + 1));
-    EXPECT_EQ(g_pGameMenu->m_pPeople->getAnimation()->getCurrentMovementID(), c.weapon >= 5 ? "smg_wait" : "wait");
+    EXPECT_EQ(g_pGameMenu->m_pPeople->getAnimation()->getCurrentMovementID(),
+              c.weapon >= 5 ? "smg_wait" : "wait");
     ASSERT_TRUE(aim());
     EXPECT_EQ(g_pGameMenu->m_pPeople->getAnimation()->getCurrentMovementID(), c.aim);
     EXPECT_TRUE(g_pGameMenu->PlayDefeat(c.weapon));
     EXPECT_EQ(g_pGameMenu->m_pPeople->getAnimation()->getCurrentMovementID(), c.die);
-    if (c.bone)
+    if (c.bone) {
       EXPECT_EQ(g_pGameMenu->m_pPeople->getBone(c.bone)->getDisplayIndex(), c.display);
+    }
     EXPECT_FALSE(isPlayerMoving);
     EXPECT_FALSE(g_pGameMenu->m_pPeoplePanel->isTouchEnabled());
     stage->removeFromParent();
@@ -117,12 +121,12 @@ TEST_F(GameMenuTest, EmptyWeaponRestsInsteadOfAiming) {
 }
 
 TEST_F(GameMenuTest, GoalPanelShowsWhatIsLeftAfterEachRemoval) {
-  gCurrStepMessage.iTaskType1 = 1;
+  gCurrStepMessage.iTaskType1 = 0; // gems of colour 1
   gCurrStepMessage.iTaskNum1 = 10;
   gCurrStepMessage.iTaskType2 = 20;
   gCurrStepMessage.iTaskNum2 = -4;
   open();
-  g_pGameMenu->GetStepTaskGameMenu(1, 10, nullptr, 1);
+  g_pGameMenu->GetStepTaskGameMenu(0, 10, nullptr, 1);
   g_pGameMenu->GetStepTaskGameMenu(20, -4, nullptr, 2);
   tv::Node *panel = tv::ui::seekWidgetByTag(g_pGameLogic, 192);
   ASSERT_NE(panel, nullptr);

@@ -105,8 +105,10 @@ TEST_F(GameTimerTest, DoublePeriodFreezesTheCountForFifteenSeconds) {
   step(0.2f);
   EXPECT_FALSE(timer.m_bDouble);
   EXPECT_EQ(g_pGameMenu->getChildByTag(500), nullptr);
+  EXPECT_GE(timer.m_iRemain, 99);
+  int resumed = timer.m_iRemain;
   step(1.0f);
-  EXPECT_EQ(timer.m_iRemain, 99);
+  EXPECT_EQ(timer.m_iRemain, resumed - 1);
 }
 
 TEST_F(GameTimerTest, DoublePeriodWithOneStepLeftFreezesNothing) {

@@ -33,7 +33,10 @@ protected:
     gCurrentcheckpoint.iThreeStarScore = 3000;
     gCurrStepMessage = STEPMESSAGE{};
     gCurrStepMessage.iStep = 20;
-    gCurrStepMessage.iTaskType1 = gCurrStepMessage.iTaskType2 = gCurrStepMessage.iTaskType3 = -1;
+    // One goal out of reach, so that no removal ends the stage by itself.
+    gCurrStepMessage.iTaskType1 = 7;
+    gCurrStepMessage.iTaskNum1 = 99;
+    gCurrStepMessage.iTaskType2 = gCurrStepMessage.iTaskType3 = -1;
     g_Index = g_iMapIndex = 0;
     g_smallIndex = 0;
   }
@@ -98,6 +101,10 @@ protected:
     frame();
   }
 
+  // The board's touch-down in weapon mode at a cell, without the frames after it (which
+  // would let the column fall into the shot cell).
+  static bool fire(int col, int row) { return g_pGameLogic->WeaponTouch(col, row); }
+
   // Taps the character and waits until its weapon is raised and ready (at most 3 s).
   bool aim() {
     tap(g_pGameMenu->m_pPeoplePanel);
@@ -108,11 +115,14 @@ protected:
   static bool ready() {
     return g_pGameMenu->m_iPeopleState == GameMenu::kAiming && g_pGameLogic->m_bWeaponReady;
   }
-  // Frames until the character can be touched again (its movement completed), at most 3 s.
+  // Frames until the board is still and the character can be touched again, aiming or
+  // lowered (its movement completed); at most 5 s.
   void settle() {
-    for (int i = 0; i < 180 && !(g_pGameMenu->m_pPeoplePanel->isTouchEnabled() && ready()) &&
-                    !(g_pGameMenu->m_iPeopleState == GameMenu::kIdle && g_pGameMenu->m_pPeoplePanel->isTouchEnabled());
-         ++i)
+    auto settled = [] {
+      return g_pGameLogic->IsMoveEliminate() && g_pGameMenu->m_pPeoplePanel->isTouchEnabled() &&
+             (ready() || g_pGameMenu->m_iPeopleState == GameMenu::kIdle);
+    };
+    for (int i = 0; i < 300 && !settled(); ++i)
       frame();
   }
 

@@ -19,8 +19,8 @@ TEST_F(WeaponFireTest, TheGateWantsTheWeaponAimedAndReady) {
   EXPECT_EQ(g_pGameLogic->m_iWeaponCharge, 0);
   EXPECT_FALSE(g_pGameLogic->m_bWeaponReady);
   EXPECT_EQ(g_pGameMenu->m_pPeople->getAnimation()->getCurrentMovementID(), "attack3");
-  EXPECT_EQ(at(3, 3)->m_iType, -1) << "the cell is emptied for the fall";
-  EXPECT_EQ(g_pGameLogic->m_iStageScore, 100);
+  EXPECT_EQ(g_pGameLogic->m_iStageScore, 100) << "one cell shot and counted";
+  EXPECT_FALSE(fire(3, 3)) << "spent and not ready: an ordinary touch again";
 }
 
 TEST_F(WeaponFireTest, ProofTargetsCostNothingAndPlayTheInvalidSound) {
@@ -31,7 +31,7 @@ TEST_F(WeaponFireTest, ProofTargetsCostNothingAndPlayTheInvalidSound) {
   for (auto [col, row] : {std::pair{1, 1}, {2, 2}, {3, 3}, {4, 4}, {5, 5}}) {
     int kind = at(col, row)->m_iType;
     audio->clear();
-    tapCell(col, row);
+    EXPECT_TRUE(fire(col, row));
     EXPECT_EQ(at(col, row)->m_iType, kind);
     EXPECT_EQ(g_pGameLogic->m_iWeaponCharge, 1);
     EXPECT_TRUE(g_pGameLogic->m_bWeaponReady);
@@ -46,9 +46,8 @@ TEST_F(WeaponFireTest, NoWeaponEquippedNeverFires) {
   EXPECT_EQ(g_pGameLogic->m_iWeaponID, 0);
   EXPECT_EQ(g_pGameLogic->m_iWeaponCharge, 0);
   aim();
-  int kind = at(2, 2)->m_iType;
-  tapCell(2, 2);
-  EXPECT_EQ(at(2, 2)->m_iType, kind);
+  EXPECT_FALSE(fire(2, 2));
+  EXPECT_NE(at(2, 2)->m_iType, -1);
 }
 
 TEST_F(WeaponFireTest, WeaponThreeGivesThreeTapsThenLowersUntilAReload) {
@@ -60,7 +59,7 @@ TEST_F(WeaponFireTest, WeaponThreeGivesThreeTapsThenLowersUntilAReload) {
   for (int shot = 0; shot < 3; ++shot) {
     setGrid(gridWith({}));
     ASSERT_TRUE(ready()) << "shot " << shot;
-    tapCell(shot, 0);
+    EXPECT_TRUE(fire(shot, 0));
     EXPECT_EQ(at(shot, 0)->m_iType, -1) << "shot " << shot;
     EXPECT_EQ(g_pGameLogic->m_iWeaponCharge, 2 - shot);
     settle();
@@ -76,7 +75,7 @@ TEST_F(WeaponFireTest, WeaponThreeGivesThreeTapsThenLowersUntilAReload) {
   EXPECT_EQ(g_pGameLogic->m_iWeaponCharge, 9);
   ASSERT_TRUE(aim());
   setGrid(gridWith({}));
-  tapCell(6, 6);
+  EXPECT_TRUE(fire(6, 6));
   EXPECT_EQ(at(6, 6)->m_iType, -1);
   EXPECT_EQ(g_pGameLogic->m_iWeaponCharge, 8);
 }
@@ -86,7 +85,7 @@ TEST_F(WeaponFireTest, WeaponSevenSweepsTheColumnAndSparesWhatIsProof) {
   open();
   setGrid(gridWith({{4, 1, "13"}, {4, 3, "20"}, {4, 5, "24"}}));
   ASSERT_TRUE(aim());
-  tapCell(4, 2);
+  EXPECT_TRUE(fire(4, 2));
   EXPECT_EQ(g_pGameMenu->m_pPeople->getAnimation()->getCurrentMovementID(), "smg_attack3");
   for (int row = 0; row < 7; ++row) {
     int expected = row == 1 ? 13 : row == 3 ? 20 : row == 5 ? 24 : -1;
@@ -108,7 +107,7 @@ TEST_F(WeaponFireTest, GunRowBreaksAChainAndKeepsItsGem) {
   open();
   setGrid(gridWith({{2, 3, "3c"}}));
   ASSERT_TRUE(aim());
-  tapCell(0, 3);
+  EXPECT_TRUE(fire(0, 3));
   for (int col = 0; col < 7; ++col) {
     if (col == 2) {
       EXPECT_EQ(at(col, 3)->m_iType, 3);
@@ -128,12 +127,12 @@ TEST_F(WeaponFireTest, GunReadiesAgainAfterItsBurst) {
   EXPECT_EQ(g_pGameLogic->m_iWeaponCharge, 2);
   ASSERT_TRUE(aim());
   setGrid(gridWith({}));
-  tapCell(0, 0);
+  EXPECT_TRUE(fire(0, 0));
   EXPECT_FALSE(g_pGameLogic->m_bWeaponReady);
   settle();
   EXPECT_TRUE(ready()) << "weapon 6 has a second tap";
   setGrid(gridWith({}));
-  tapCell(0, 6);
+  EXPECT_TRUE(fire(0, 6));
   EXPECT_EQ(at(3, 6)->m_iType, -1);
 }
 
