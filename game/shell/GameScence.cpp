@@ -5,6 +5,7 @@
 #include "game/career/CareerData.h"
 #include "game/collection/MagicBeastMessage.h"
 #include "game/online/HostBridge.h"
+#include "game/progress/Stamina.h"
 #include "game/save/Database.h"
 #include "game/save/OtherData.h"
 #include "game/save/SaveSchema.h"
@@ -12,7 +13,6 @@
 
 GameScence *g_pLogin_scene = nullptr;
 float g_fScreenScaleX = 1, g_fScreenScaleY = 1;
-int g_Hp = 0;
 std::string g_AccountID;
 std::string g_PlayName;
 int g_AvatarID = 0;

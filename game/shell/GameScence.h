@@ -28,8 +28,7 @@ private:
 extern GameScence *g_pLogin_scene;
 // Physical screen pixels per design unit, horizontally and vertically.
 extern float g_fScreenScaleX, g_fScreenScaleY;
-// Copies of the player state taken at start-up.
-extern int g_Hp;
+// Copies of the player state taken at start-up (and g_Hp, of game/progress/Stamina.h).
 extern std::string g_AccountID; // the hashed device identifier
 extern std::string g_PlayName;
 extern int g_AvatarID;

@@ -1,5 +1,6 @@
 #include "game/collection/MagicBeastMessage.h"
 #include "game/online/HostBridge.h"
+#include "game/progress/Stamina.h"
 #include "game/save/Database.h"
 #include "game/save/OtherData.h"
 #include "game/shell/GameLogo.h"
