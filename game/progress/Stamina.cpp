@@ -6,6 +6,8 @@
 #include "game/online/MyHttpLink.h"
 #include "game/progress/MapProgress.h"
 
+int g_Hp = 0;
+
 void ReportStamina(const std::string &change) {
   if (IsOnlineMode())
     MyHttpLink::getInstanceHttpLink()->SetDelHP(change);

@@ -2,8 +2,6 @@
 
 #include <string>
 
-#include "game/shell/GameScence.h" // g_Hp: the stamina value last read or spent
-
 // Stamina: at most kMaxStamina points, one back every kStaminaInterval seconds, one spent on
 // each stage start, replay and retry, bought with gold.
 constexpr int kMaxStamina = 5;
@@ -42,3 +40,5 @@ std::string TwoDigits(int value);
 
 // Seconds since the epoch on the engine clock, which tests move by hours.
 int GetTime();
+
+extern int g_Hp; // the stamina value last read or spent
