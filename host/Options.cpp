@@ -15,16 +15,18 @@ const char *usageText() {
          "  --script FILE       follow the commands in FILE ('-' for standard input)\n"
          "  --stage MAP:STAGE   open that stage at once (both counted from 1)\n"
          "  --save-dir DIR      keep the save in DIR (default: ~/.local/share/tavrin)\n"
-         "  --assets DIR        read the game's assets from DIR\n"
+         "  --assets DIR        read the built assets from DIR (default: $TAVRIN_ASSETS, else the folder\n"
+         "                      'assets' beside this program, else 'assets' in the settings file)\n"
          "  --shots DIR         where the demo writes its screenshots\n"
          "  --seed N            seed the random generator with N\n"
+         "  --frames N          with a window, close it after N frames (for timing runs)\n"
          "  --platform N        the host platform code\n"
          "  --device-id TEXT    the device identifier the host reports\n"
-         "  --service URL       the game service's base address\n"
+         "  --service URL       the game service's base address (default: one built in, on loopback)\n"
          "  --help              this text\n"
          "\n"
-         "Settings (save_dir, platform, service) may also be kept in $XDG_CONFIG_HOME/tavrin/settings.ini\n"
-         "(or ~/.config/tavrin/settings.ini); the command line wins.\n"
+         "Settings (save_dir, assets, platform, service) may also be kept in\n"
+         "$XDG_CONFIG_HOME/tavrin/settings.ini (or ~/.config/tavrin/settings.ini); the command line wins.\n"
          "\n"
          "Script commands, one a line (coordinates in the 1024 x 615 design space, origin bottom left):\n"
          "  wait SECONDS | tap X Y | swipe X1 Y1 X2 Y2 | down X Y | move X Y | up X Y | key back\n"
@@ -83,12 +85,16 @@ std::optional<Options> parseOptions(int argc, char **argv, std::string &error) {
         error = "--stage wants MAP:STAGE, both counted from 1, not '" + text + "'";
         return std::nullopt;
       }
-    } else if (arg == "--seed" || arg == "--platform") {
+    } else if (arg == "--seed" || arg == "--platform" || arg == "--frames") {
       long number = 0;
       if (!value(text))
         return std::nullopt;
       if (!parseLong(text, number)) {
         error = std::string(arg) + " wants a whole number, not '" + text + "'";
+        return std::nullopt;
+      }
+      if (arg == "--frames" && number < 0) {
+        error = "--frames wants a count of 0 or more, not '" + text + "'";
         return std::nullopt;
       }
       // The generator takes 32 bits of its seed: a larger one would quietly repeat another.
@@ -102,6 +108,8 @@ std::optional<Options> parseOptions(int argc, char **argv, std::string &error) {
       }
       if (arg == "--seed")
         o.seed = number;
+      else if (arg == "--frames")
+        o.frames = number;
       else
         o.platform = static_cast<int>(number);
     } else if (arg == "--device-id") {

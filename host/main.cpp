@@ -9,6 +9,7 @@
 #include "engine/res/FileUtils.h"
 #include "engine/scene/Scene.h"
 #include "game/board/GameLogic.h"
+#include "game/online/MyHttpLink.h"
 #include "game/progress/StageStart.h"
 #include "game/save/SaveSchema.h"
 #include "host/BoardCommands.h"
@@ -19,6 +20,7 @@
 #include "host/SaveDump.h"
 #include "host/ScriptRunner.h"
 #include "host/Settings.h"
+#include "service/GameService.h"
 
 namespace {
 
@@ -43,12 +45,8 @@ std::string demoScript(const std::string &shots) {
 
 void setUpFiles(const Options &options) {
   tv::FileUtils &files = tv::FileUtils::shared();
-  std::string assets = options.assetsDir;
-  if (assets.empty())
-    if (const char *env = std::getenv("TAVRIN_ASSETS"))
-      assets = env;
-  if (!assets.empty())
-    files.addSearchPath(assets);
+  if (!options.assetsDir.empty())
+    files.addSearchPath(options.assetsDir);
   if (!options.saveDir.empty())
     files.setWritablePath(options.saveDir);
 }
@@ -111,6 +109,29 @@ int runHeadless(const Options &options) {
   return ok ? 0 : 2;
 }
 
+// Without a service of the player's own (--service or the settings), the game talks to one
+// in this process on loopback, its data beside the save, so the networked mode works offline.
+// Its clock is the game's, so a headless run on the virtual clock sees the same server time.
+std::unique_ptr<GameService> startService(const Options &options) {
+  if (options.service) {
+    MyHttpLink::setBaseAddress(*options.service);
+    return nullptr;
+  }
+  ServiceOptions settings;
+  settings.dataDir = tv::FileUtils::shared().getWritablePath();
+  settings.clock = [] { return tv::Clock::epochSeconds(); };
+  settings.workers = 2;
+  auto service = std::make_unique<GameService>(settings);
+  std::string error;
+  if (!service->start(error)) {
+    std::cerr << "tavrin: the built-in game service did not start (" << error
+              << "); Play will not connect.\n";
+    return nullptr;
+  }
+  MyHttpLink::setBaseAddress("http://127.0.0.1:" + std::to_string(service->port()) + "/");
+  return service;
+}
+
 } // namespace
 
 int main(int argc, char **argv) {
@@ -125,9 +146,12 @@ int main(int argc, char **argv) {
     return 0;
   }
   mergeSettings(loadSettings(settingsPath()), *options);
+  if (options->service)
+    std::cerr << "tavrin: the game service address is not used yet: the networked mode is still to come\n";
   setUpFiles(*options);
   DesktopHostBridge bridge({options->deviceId, options->platform.value_or(0)});
   setHostBridge(&bridge);
+  std::unique_ptr<GameService> service = startService(*options);
 
   // Until the menus exist, the window and the demo open straight onto the first stage.
   if (!options->stage && (options->demo || !options->headless)) {
@@ -140,10 +164,12 @@ int main(int argc, char **argv) {
   int status = -1;
   if (!options->headless) {
     bool launched = true;
-    status = runWindowed([&] {
-      if (!(launched = launch(*options)))
-        tv::Director::shared().end();
-    });
+    status = runWindowed(
+        [&] {
+          if (!(launched = launch(*options)))
+            tv::Director::shared().end();
+        },
+        options->frames);
     if (!launched)
       status = 2;
     if (status == 1) {

@@ -25,6 +25,7 @@
 #include "host/DesktopWindow.h"
 #include "tests/game/progress/OpenStage.h"
 #include "tests/support/EngineTest.h"
+#include "tests/support/RunProgram.h"
 
 namespace {
 
@@ -338,6 +339,26 @@ TEST(DesktopWindowTest, UnderXvfbARealMouseDragPlaysTheStage) {
   // Clicking a gem and then its neighbour swaps them as a drag does.
   EXPECT_NE(afterClicks, afterLine);
   EXPECT_EQ(movesAfterClicks, movesAtStart - 2);
+}
+
+// The program as a player starts it, on a machine without a GPU or a sound card
+// (as CI is): the stage's frames are paced, the window closes after the frames
+// asked for, and a missing sound card is one line, not the sound library's own.
+TEST(DesktopWindowTest, TheProgramRunsItsFramesAtTheDisplaysPaceQuietly) {
+  if (!onPath("Xvfb"))
+    GTEST_SKIP() << "needs Xvfb";
+  PrivateDisplay display;
+  ASSERT_NE(display.name(), "") << "Xvfb did not start";
+  tv::test::TempDir save;
+  auto started = std::chrono::steady_clock::now();
+  tv::test::ProgramRun run =
+      tv::test::runProgram("DISPLAY=" + display.name() +
+                           " " TAVRIN_BINARY_DIR "/tavrin --stage 1:1 --frames 30 --save-dir " + save.path());
+  double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+  EXPECT_EQ(run.status, 0) << run.output;
+  EXPECT_GE(seconds, 0.45) << "30 frames at 60 a second";
+  EXPECT_EQ(run.output.find("ALSA lib"), std::string::npos) << run.output;
+  EXPECT_EQ(run.output.find("No window could be opened"), std::string::npos) << run.output;
 }
 
 } // namespace
