@@ -138,6 +138,9 @@ public:
   // The value the score display shows now.
   int DisplayedScore() const { return m_iDisplayedScore; }
   void TaskFun(GemClass *gem);
+  enum class GoalResult { Open, Won, Lost };
+  // The goals' verdict on a step stage: a limit reached loses, the win table's targets met win.
+  GoalResult GoalOutcome() const;
   void ReikiIncrease(int amount);
   // Bursts along a matched arm, then the score popup.
   void DrawBoom(float start, float middle, float across, int orientation, ShowScore *s, int count);

@@ -33,6 +33,13 @@ inline CHECKPOINTMESSAGE plainStage() {
 }
 
 class BoardTest : public tv::test::EngineTest {
+public:
+  // One cell of a grid: its column, its row and its cell code.
+  struct Code {
+    int col, row;
+    std::string code;
+  };
+
 protected:
   void SetUp() override {
     EngineTest::SetUp();
@@ -106,14 +113,10 @@ protected:
     return text;
   }
 
-  struct Code {
-    int col, row;
-    std::string code;
-  };
-  // quietGrid() with some cells replaced by other cell codes.
-  static std::string gridWith(const std::vector<Code> &cells) {
+  // A grid (quietGrid() unless given) with some cells replaced by other cell codes.
+  static std::string gridWith(const std::vector<Code> &cells, const std::string &base = quietGrid()) {
     std::vector<std::vector<std::string>> codes(7, std::vector<std::string>(7));
-    std::istringstream in(quietGrid());
+    std::istringstream in(base);
     for (int line = 0; line < 7; ++line)
       for (int col = 0; col < 7; ++col)
         in >> codes[line][col];
