@@ -9,9 +9,14 @@
 #include "engine/res/FileUtils.h"
 #include "engine/scene/Scene.h"
 #include "game/board/GameLogic.h"
+#include "game/board/RandomDraw.h"
 #include "game/online/MyHttpLink.h"
 #include "game/progress/StageStart.h"
-#include "game/save/SaveSchema.h"
+#include "game/shell/AppDelegate.h"
+#include "game/shell/GameLogo.h"
+#include "game/shell/MainMenu.h"
+#include "game/shell/QuitGame.h"
+#include "game/shell/SceneSwitch.h"
 #include "host/BoardCommands.h"
 #include "host/DesktopHostBridge.h"
 #include "host/DesktopWindow.h"
@@ -51,16 +56,26 @@ void setUpFiles(const Options &options) {
     files.setWritablePath(options.saveDir);
 }
 
-// What the engine does when the app has launched: the design screen and the first
-// scene, and the stage asked for on the command line.
+// What the engine does when the app has launched: the root scene with the logo, then the
+// home screen; or, asked for on the command line, a stage at once.
 bool launch(const Options &options) {
-  tv::Director &director = tv::Director::shared();
-  director.setDesignResolutionSize(1024, 615, tv::ResolutionPolicy::NoBorder);
-  director.runWithScene(tv::Scene::create());
-  if (!CreateDataBase()) // the save, created or repaired as at every start; it says why it refuses
+  if (options.seed) {
+    // A window runs on the real clock: only a seed without the time of day repeats there.
+    if (tv::Clock::isVirtual())
+      srand48(*options.seed);
+    else
+      UseFixedSeed(*options.seed);
+  }
+  if (options.mode)
+    g_iPlayMode = *options.mode;
+  if (!ApplicationDidFinishLaunching()) // the save, created or repaired; it says why it refuses
     return false;
   if (!options.stage)
     return true;
+  SceneSwitch::GameLeaveScene(GameLogo::kTag);
+  KeyRetMen();
+  if (options.mode)
+    m_iConOrLockMode = *options.mode;
   srand48(options.seed ? *options.seed : static_cast<long>(tv::Clock::epochSeconds()));
   std::string error;
   if (!StartStage(options.stageMap, options.stage, error)) {
@@ -153,8 +168,8 @@ int main(int argc, char **argv) {
   setHostBridge(&bridge);
   std::unique_ptr<GameService> service = startService(*options);
 
-  // Until the menus exist, the window and the demo open straight onto the first stage.
-  if (!options->stage && (options->demo || !options->headless)) {
+  // The demo is a tour of the first stage; everything else starts at the logo.
+  if (!options->stage && options->demo) {
     options->stageMap = kDemoMap;
     options->stage = kDemoStage;
   }
