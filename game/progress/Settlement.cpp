@@ -43,7 +43,6 @@ enum Tag {
   kBuyTag = 30,
 };
 
-constexpr int kCareerRounds = 7;
 constexpr int kDigitCount = 8;
 constexpr float kDigitCell = 25;
 const char kDigitStrip[] = "UI/fonts/fonts_figure_number.png";
