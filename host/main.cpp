@@ -6,6 +6,7 @@
 
 #include "engine/base/Clock.h"
 #include "engine/director/Director.h"
+#include "engine/net/HttpClient.h"
 #include "engine/res/FileUtils.h"
 #include "engine/scene/Scene.h"
 #include "game/board/GameLogic.h"
@@ -198,6 +199,7 @@ int main(int argc, char **argv) {
   }
   if (status == -1)
     status = runHeadless(*options);
+  tv::HttpClient::shared().shutdown(); // before the service it may be talking to stops
   setHostBridge(nullptr);
   return status;
 }

@@ -293,7 +293,8 @@ bool GameService::start(std::string &error) {
   server_->set_payload_max_length(8192);
   server_->set_read_timeout(5);
   server_->set_write_timeout(5);
-  server_->set_keep_alive_timeout(5);
+  // Short, so that stopping never waits long on an idle client's connection.
+  server_->set_keep_alive_timeout(1);
   server_->set_keep_alive_max_count(1000);
   route();
   port_ = options_.port == 0 ? server_->bind_to_any_port(options_.host)

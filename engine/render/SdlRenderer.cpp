@@ -62,7 +62,7 @@ SDL_Texture *SdlRenderer::upload(Texture2D *texture) {
   texture->dropPixels(); // SDL keeps its own copy
   SDL_SetTextureBlendMode(sdlTexture, SDL_BLENDMODE_BLEND);
   SDL_SetTextureScaleMode(sdlTexture, SDL_ScaleModeLinear);
-  texture->setRendererHandle(new Upload{this, sdlTexture}, [this, texture](void *handle) {
+  texture->setRendererHandle(new Upload{this, sdlTexture}, [texture](void *handle) {
     auto *upload = static_cast<Upload *>(handle);
     SDL_DestroyTexture(upload->texture);
     upload->owner->uploaded_.erase(texture);
