@@ -1,5 +1,6 @@
 #include "game/online/MyRank.h"
 
+#include "engine/base/Log.h"
 #include "engine/director/Director.h"
 #include "engine/scene/LayerColor.h"
 #include "engine/scene/Sprite.h"
@@ -20,7 +21,7 @@
 #include "game/shell/SoundSwitches.h"
 #include "game/stagedata/StageRecords.h"
 
-#include "engine/base/Log.h"
+#include <cmath>
 
 namespace {
 
