@@ -269,7 +269,7 @@ private:
 };
 
 TEST_F(ScreenshotTest, TheShotsShowTheDumpedBoardBeforeAndAfterASwapThatMakesALine) {
-  const std::string stage = "--headless --stage 1:1 --seed 3 --script ";
+  const std::string stage = "--headless --stage 1:1 --seed 3 --skip-intro --script ";
   ProgramRun first = runProgram(tavrin(stage + script("wait 1.0\ndump board\nquit\n")));
   ASSERT_EQ(first.status, 0) << first.output;
   std::vector<Board> opened = boardsIn(first.output);

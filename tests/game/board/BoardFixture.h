@@ -51,13 +51,13 @@ protected:
     isSoundOpen = isMusicOpen = 0;
   }
 
-  // Builds the stage for the current records; `play` starts play as the goal panel would.
+  // Builds the stage for the current records; `play` starts play at once, without the
+  // goal panel (which would start it 2.3 s later).
   GameLogic *open(long seed = 1, bool play = true) {
     srand48(seed);
+    g_bSkipIntro = play;
     stage = TotalLayer::create();
     scene->addChild(stage, 0, TotalLayer::kTag);
-    if (play)
-      g_pGameLogic->CountdownAnimation(nullptr, {});
     return g_pGameLogic;
   }
 
