@@ -2,10 +2,12 @@
 // on a still board and during a busy cascade.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "engine/base/Clock.h"
 #include "engine/base/Log.h"
@@ -119,6 +121,47 @@ void wholeFrames(benchmark::State &state, bool busy) {
   }
 }
 
+// A five-star swapped onto a five-star clears all 49 cells; then the board refills and
+// cascades until it rests. Counters: the heaviest engine frame and the average one, in µs.
+void BM_FiveStarOnFiveStar(benchmark::State &state) {
+  Stage stage;
+  std::vector<std::string> rows;
+  for (int row = GameLogic::kSide - 1; row >= 0; --row) {
+    std::string line;
+    for (int col = 0; col < GameLogic::kSide; ++col)
+      line += std::to_string((col + 2 * row) % 5 + 1) + " ";
+    rows.push_back(line);
+  }
+  rows[3] = "1 2 3 15 15 1 2"; // row 3: two five-stars side by side
+  double heaviest = 0, total = 0;
+  long frames = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    while (!g_pGameLogic->IsAtRest())
+      tv::Director::shared().step(kFrame);
+    if (!g_pGameLogic->SetBoard(rows).empty())
+      std::abort();
+    g_pGameLogic->ExchangeGem(GameLogic::GemAt(3, 3), GameLogic::GemAt(4, 3), 0.2f, 0.2f);
+    state.ResumeTiming();
+    double clear = 0;
+    bool started = false;
+    for (int frame = 0; frame < 60 * 20 && !(started && g_pGameLogic->IsAtRest()); ++frame) {
+      auto start = std::chrono::steady_clock::now();
+      tv::Director::shared().step(kFrame);
+      double us = std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count();
+      started = started || GameLogic::GemAt(0, 0)->m_iType == -1 || !g_pGameLogic->IsAtRest();
+      heaviest = std::max(heaviest, us);
+      clear += us;
+      ++frames;
+    }
+    total += clear;
+    state.SetIterationTime(clear / 1e6);
+  }
+  state.counters["heaviest_frame_us"] = heaviest;
+  state.counters["average_frame_us"] = frames ? total / static_cast<double>(frames) : 0;
+  state.counters["frames_per_clear"] = static_cast<double>(frames) / static_cast<double>(state.iterations());
+}
+
 void BM_BoardTickStill(benchmark::State &state) {
   tickFrames(state, false);
 }
@@ -137,6 +180,7 @@ BENCHMARK(BM_BoardTickCascade)->UseManualTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_BoardTickRefill)->UseManualTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_FrameStill)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_FrameCascade)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FiveStarOnFiveStar)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 } // namespace
 

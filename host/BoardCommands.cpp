@@ -5,6 +5,7 @@
 #include "engine/director/Director.h"
 #include "game/board/GameLogic.h"
 #include "host/ScriptRunner.h"
+#include "host/StageDump.h"
 
 namespace {
 
@@ -13,16 +14,6 @@ constexpr double kFrame = 1.0 / 60;
 constexpr float kSwipeLength = 40;
 constexpr int kSwipeMoves = 4;
 constexpr double kSettleLimit = 20; // seconds of game time
-
-// Still, nothing pending, every cell filled: what a player sees as a board at rest.
-bool boardSettled() {
-  if (!g_pGameLogic || !g_pGameLogic->IsMoveEliminate() || isGemDownPuase)
-    return false;
-  for (const GemClass *gem : m_pGemArray)
-    if (!gem || gem->m_iType == -1)
-      return false;
-  return true;
-}
 
 bool parseCell(const std::string &text, int &value) {
   char *end = nullptr;
@@ -33,11 +24,27 @@ bool parseCell(const std::string &text, int &value) {
   return true;
 }
 
-bool swapCommand(const std::vector<std::string> &args, std::string &error) {
-  if (!g_pGameLogic) {
+bool stageOpen(std::string &error) {
+  if (!g_pGameLogic)
     error = "no stage is open (start with --stage MAP:STAGE)";
-    return false;
+  return g_pGameLogic != nullptr;
+}
+
+// Runs frames until the board is at rest; an error when it has not settled in time.
+bool waitUntilSettled(std::string &error) {
+  for (double waited = 0; !(g_pGameLogic && g_pGameLogic->IsAtRest()); waited += kFrame) {
+    if (waited >= kSettleLimit || tv::Director::shared().isEnded()) {
+      error = "the board did not settle within 20 s of game time";
+      return false;
+    }
+    ScriptRunner::wait(kFrame);
   }
+  return true;
+}
+
+bool swapCommand(const std::vector<std::string> &args, std::string &error) {
+  if (!stageOpen(error))
+    return false;
   int col = 0, row = 0;
   if (args.size() != 3 || !parseCell(args[0], col) || !parseCell(args[1], row)) {
     error = "wants COL ROW DIR, COL and ROW 0..6";
@@ -53,7 +60,7 @@ bool swapCommand(const std::vector<std::string> &args, std::string &error) {
   else if (args[2] == "down")
     direction = {0, -1};
   else {
-    error = "DIR is left, right, up or down, not '" + args[2] + "'";
+    error = "DIR is left, right, up or down, not " + ScriptRunner::quote(args[2]);
     return false;
   }
   tv::Vec2 from = g_pGameLogic->convertToWorldSpace(GameLogic::GemAt(col, row)->m_vHomePos);
@@ -66,14 +73,43 @@ bool swapCommand(const std::vector<std::string> &args, std::string &error) {
   }
   input.queueTouchEnded(kTouchId, from + direction * kSwipeLength);
   ScriptRunner::wait(kFrame);
-  for (double waited = 0; !boardSettled(); waited += kFrame) {
-    if (waited >= kSettleLimit || tv::Director::shared().isEnded()) {
-      error = "the board did not settle within 20 s of game time";
-      return false;
-    }
-    ScriptRunner::wait(kFrame);
+  return waitUntilSettled(error);
+}
+
+bool tapCellCommand(const std::vector<std::string> &args, std::string &error) {
+  if (!stageOpen(error))
+    return false;
+  int col = 0, row = 0;
+  if (args.size() != 2 || !parseCell(args[0], col) || !parseCell(args[1], row)) {
+    error = "wants COL ROW, both 0..6";
+    return false;
   }
-  return true;
+  tv::Vec2 at = g_pGameLogic->convertToWorldSpace(GameLogic::GemAt(col, row)->m_vHomePos);
+  tv::EventDispatcher &input = tv::Director::shared().getEventDispatcher();
+  input.queueTouchBegan(kTouchId, at);
+  ScriptRunner::wait(kFrame);
+  input.queueTouchEnded(kTouchId, at);
+  ScriptRunner::wait(kFrame);
+  return waitUntilSettled(error);
+}
+
+bool setBoardCommand(ScriptRunner &runner, const std::vector<std::string> &args, std::string &error) {
+  if (!args.empty()) {
+    error = "takes no arguments; the seven lines of the board follow it, top row first";
+    return false;
+  }
+  // The grid is read whole before anything is judged, so a bad script stays in step.
+  std::vector<std::string> rows;
+  for (std::string line; rows.size() < GameLogic::kSide && runner.nextLine(line);)
+    rows.push_back(line);
+  if (rows.size() < GameLogic::kSide) {
+    error = "wants 7 lines after it, the script ends after " + std::to_string(rows.size());
+    return false;
+  }
+  if (!stageOpen(error))
+    return false;
+  error = g_pGameLogic->SetBoard(rows);
+  return error.empty();
 }
 
 } // namespace
@@ -82,7 +118,7 @@ void dumpBoard(std::ostream &out) {
   for (int row = GameLogic::kSide - 1; row >= 0; --row) {
     for (int col = 0; col < GameLogic::kSide; ++col) {
       const GemClass *gem = GameLogic::GemAt(col, row);
-      out << (col ? " " : "") << (gem ? gem->m_iType : -1);
+      out << (col ? " " : "") << GameLogic::CellCode(gem);
     }
     out << '\n';
   }
@@ -95,11 +131,24 @@ void addBoardCommands(ScriptRunner &runner) {
       error = "takes no arguments";
       return false;
     }
-    if (!g_pGameLogic) {
-      error = "no stage is open (start with --stage MAP:STAGE)";
+    if (!stageOpen(error))
+      return false;
+    dumpBoard(runner.out());
+    runner.out().flush();
+    return true;
+  });
+  runner.addCommand("set board", [&runner](const std::vector<std::string> &args, std::string &error) {
+    return setBoardCommand(runner, args, error);
+  });
+  runner.addCommand("tapcell", tapCellCommand);
+  runner.addCommand("dump stage", [&runner](const std::vector<std::string> &args, std::string &error) {
+    if (!args.empty()) {
+      error = "takes no arguments";
       return false;
     }
-    dumpBoard(runner.out());
+    if (!stageOpen(error))
+      return false;
+    dumpStage(runner.out());
     runner.out().flush();
     return true;
   });

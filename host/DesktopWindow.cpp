@@ -3,6 +3,8 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cstring>
+#include <filesystem>
 #include <iostream>
 #include <memory>
 
@@ -28,7 +30,7 @@ class DesktopWindow {
 public:
   DesktopWindow(SDL_Window *window, SDL_Renderer *sdl) : window_(window), sdl_(sdl), renderer_(sdl) {}
 
-  void run(const std::function<void()> &launch);
+  void run(const std::function<void()> &launch, long frameLimit);
 
 private:
   void handle(const SDL_Event &event);
@@ -48,7 +50,7 @@ private:
   bool minimised_ = false, unfocused_ = false, background_ = false;
 };
 
-void DesktopWindow::run(const std::function<void()> &launch) {
+void DesktopWindow::run(const std::function<void()> &launch, long frameLimit) {
   tv::Director &director = tv::Director::shared();
   syncFrameSize();
   director.setRenderHook([this](tv::Scene &scene) {
@@ -60,6 +62,9 @@ void DesktopWindow::run(const std::function<void()> &launch) {
 
   uint64_t last = SDL_GetPerformanceCounter();
   const double ticksPerSecond = double(SDL_GetPerformanceFrequency());
+  // Frames are due one interval apart; where vsync holds the present back, the
+  // wait has mostly been spent there already.
+  double nextFrame = 0;
   while (!director.isEnded()) {
     SDL_Event event;
     if (background_ && SDL_WaitEventTimeout(&event, 100))
@@ -75,10 +80,14 @@ void DesktopWindow::run(const std::function<void()> &launch) {
     float dt = std::min(float((start - last) / ticksPerSecond), kMaxFrameSeconds);
     last = start;
     director.step(dt);
-    double spent = (SDL_GetPerformanceCounter() - start) / ticksPerSecond;
-    double rest = director.getAnimationInterval() - spent;
-    if (rest > 0.001)
-      SDL_Delay(Uint32(rest * 1000));
+    if (frameLimit > 0 && long(director.getTotalFrames()) >= frameLimit)
+      director.end();
+    double now = start / ticksPerSecond, interval = director.getAnimationInterval();
+    // Late by more than a frame (a stall): start counting again from now.
+    nextFrame = now - nextFrame > interval ? now + interval : nextFrame + interval;
+    double rest = nextFrame - SDL_GetPerformanceCounter() / ticksPerSecond;
+    if (rest > 0)
+      SDL_Delay(Uint32(rest * 1000 + 0.5));
   }
   // The scene goes while the window, the renderer and the sound are still there.
   director.reset();
@@ -204,9 +213,52 @@ tv::Vec2 DesktopWindow::toDesign(int x, int y) const {
   return tv::Director::shared().convertToGL({px, py});
 }
 
+// A GL that rasterises on the CPU (llvmpipe and its kin: no GPU driver, or an X
+// server such as Xvfb) costs several times what SDL's own software renderer
+// does when it writes straight into the window's shared-memory surface.
+bool isCpuGl(SDL_Renderer *sdl) {
+  SDL_RendererInfo info;
+  if (SDL_GetRendererInfo(sdl, &info) != 0 || std::strncmp(info.name, "opengl", 6) != 0)
+    return false;
+  using GetString = const unsigned char *(*)(unsigned);
+  auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+  constexpr unsigned kGlRenderer = 0x1F01;
+  const char *name = getString ? reinterpret_cast<const char *>(getString(kGlRenderer)) : nullptr;
+  return name && (std::strstr(name, "llvmpipe") || std::strstr(name, "softpipe") ||
+                  std::strstr(name, "Software Rasterizer") || std::strstr(name, "swrast"));
+}
+
+// Without a GPU device node no GL can be fast, and merely trying one loads a
+// CPU rasteriser whose memory stays with the process.
+bool hasGpu() {
+  std::error_code ec;
+  return std::filesystem::exists("/dev/dri", ec) || std::filesystem::exists("/dev/nvidia0", ec);
+}
+
+// The GPU renderer, paced by the display where it offers vsync; SDL's software
+// renderer where there is no GPU, or where the only GL draws on the CPU (unless
+// SDL_RENDER_DRIVER chooses).
+SDL_Renderer *createRenderer(SDL_Window *window) {
+  bool chosen = SDL_GetHint(SDL_HINT_RENDER_DRIVER) != nullptr;
+  SDL_Renderer *sdl =
+      chosen || hasGpu()
+          ? SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC)
+          : nullptr;
+  if (sdl && !chosen && isCpuGl(sdl)) {
+    SDL_DestroyRenderer(sdl);
+    sdl = nullptr;
+  }
+  if (!sdl) {
+    // Not through a GL texture either: the plain X surface.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    sdl = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+  }
+  return sdl;
+}
+
 } // namespace
 
-int runWindowed(const std::function<void()> &launch) {
+int runWindowed(const std::function<void()> &launch, long frameLimit) {
   if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
     std::cerr << "tavrin: cannot start the window system: " << SDL_GetError() << "\n";
     return 1;
@@ -214,9 +266,7 @@ int runWindowed(const std::function<void()> &launch) {
   SDL_Window *window =
       SDL_CreateWindow("Tavrin", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kWindowWidth, kWindowHeight,
                        SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
-  SDL_Renderer *sdl = window ? SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED) : nullptr;
-  if (window && !sdl)
-    sdl = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+  SDL_Renderer *sdl = window ? createRenderer(window) : nullptr;
   if (!sdl) {
     std::cerr << "tavrin: cannot open the window: " << SDL_GetError() << "\n";
     if (window)
@@ -230,7 +280,7 @@ int runWindowed(const std::function<void()> &launch) {
   tv::MessageBox::setBackend(std::make_shared<tv::SdlMessageBox>(window));
   {
     DesktopWindow desktop(window, sdl);
-    desktop.run(launch);
+    desktop.run(launch, frameLimit);
   }
   // Nothing may reach the window or the audio device once they are gone.
   tv::MessageBox::setBackend(nullptr);

@@ -9,5 +9,6 @@
 // closed, then tears the scene down. The mouse is one finger, Esc and
 // Backspace are the back key, typing goes to the attached text field (where
 // Backspace deletes); a minimised or unfocused window is in the background: no
-// frames, music paused. Returns 0, or 1 when no window opens.
-int runWindowed(const std::function<void()> &launch);
+// frames, music paused. `frameLimit` frames (0: any number) end the run.
+// Returns 0, or 1 when no window opens.
+int runWindowed(const std::function<void()> &launch, long frameLimit = 0);

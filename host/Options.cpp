@@ -1,5 +1,6 @@
 #include "host/Options.h"
 
+#include <climits>
 #include <cstdlib>
 #include <string_view>
 
@@ -15,23 +16,28 @@ const char *usageText() {
          "  --stage MAP:STAGE   open that stage at once (both counted from 1)\n"
          "  --skip-intro        stages start straight with play: no dialogue, tutorial or goal panel\n"
          "  --save-dir DIR      keep the save in DIR (default: ~/.local/share/tavrin)\n"
-         "  --assets DIR        read the game's assets from DIR\n"
+         "  --assets DIR        read the built assets from DIR (default: $TAVRIN_ASSETS, else the folder\n"
+         "                      'assets' beside this program, else 'assets' in the settings file)\n"
          "  --shots DIR         where the demo writes its screenshots\n"
          "  --seed N            seed the random generator with N\n"
+         "  --frames N          with a window, close it after N frames (for timing runs)\n"
          "  --platform N        the host platform code\n"
          "  --device-id TEXT    the device identifier the host reports\n"
-         "  --service URL       the game service's base address\n"
+         "  --service URL       the game service's base address (not used yet: no networked mode)\n"
          "  --help              this text\n"
          "\n"
-         "Settings (save_dir, platform, service) may also be kept in $XDG_CONFIG_HOME/tavrin/settings.ini\n"
-         "(or ~/.config/tavrin/settings.ini); the command line wins.\n"
+         "Settings (save_dir, assets, platform, service) may also be kept in\n"
+         "$XDG_CONFIG_HOME/tavrin/settings.ini (or ~/.config/tavrin/settings.ini); the command line wins.\n"
          "\n"
          "Script commands, one a line (coordinates in the 1024 x 615 design space, origin bottom left):\n"
          "  wait SECONDS | tap X Y | swipe X1 Y1 X2 Y2 | down X Y | move X Y | up X Y | key back\n"
          "  tap NAME            the centre of the one visible, touchable node so named, or a tag\n"
          "                      path from the scene down such as 13/1318 (steps are tags or names)\n"
          "  wait-for NAME [S]   advance frame by frame until NAME is visible; fails after S seconds (30)\n"
-         "  shot FILE | dump scene | dump save | quit   (and the board's: swap COL ROW DIR, dump board)\n";
+         "  shot FILE | dump scene | dump save | quit\n"
+         "The board's: swap COL ROW DIR | tapcell COL ROW | dump board | dump stage (one line of JSON)\n"
+         "  set board, then seven lines of cell codes as dump board prints them, top row first\n"
+         "  (kinds 0, 1..7, 13, 15, 20, 21, 23..27; \"3c\" is a chained gem)\n";
 }
 
 namespace {
@@ -82,7 +88,7 @@ std::optional<Options> parseOptions(int argc, char **argv, std::string &error) {
         error = "--stage wants MAP:STAGE, both counted from 1, not '" + text + "'";
         return std::nullopt;
       }
-    } else if (arg == "--seed" || arg == "--platform") {
+    } else if (arg == "--seed" || arg == "--platform" || arg == "--frames") {
       long number = 0;
       if (!value(text))
         return std::nullopt;
@@ -90,8 +96,23 @@ std::optional<Options> parseOptions(int argc, char **argv, std::string &error) {
         error = std::string(arg) + " wants a whole number, not '" + text + "'";
         return std::nullopt;
       }
+      if (arg == "--frames" && number < 0) {
+        error = "--frames wants a count of 0 or more, not '" + text + "'";
+        return std::nullopt;
+      }
+      // The generator takes 32 bits of its seed: a larger one would quietly repeat another.
+      if (arg == "--seed" && (number < 0 || number > 4294967295L)) {
+        error = "--seed wants a number from 0 to 4294967295, not '" + text + "'";
+        return std::nullopt;
+      }
+      if (arg == "--platform" && (number < INT_MIN || number > INT_MAX)) {
+        error = "--platform wants a number the size of an int, not '" + text + "'";
+        return std::nullopt;
+      }
       if (arg == "--seed")
         o.seed = number;
+      else if (arg == "--frames")
+        o.frames = number;
       else
         o.platform = static_cast<int>(number);
     } else if (arg == "--device-id") {

@@ -35,7 +35,7 @@ void addRenderCommands(ScriptRunner &runner) {
       return false;
     }
     if (!captureScene(args[0])) {
-      error = "cannot write the screenshot '" + args[0] + "'";
+      error = "cannot write the screenshot " + ScriptRunner::quote(args[0]);
       return false;
     }
     return true;

@@ -2,6 +2,7 @@
 
 #include <sqlite3.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -58,7 +59,11 @@ void addSaveCommands(ScriptRunner &runner) {
       return false;
     }
     if (!dumpSave(runner.out())) {
-      error = "there is no save in " + tv::FileUtils::shared().getWritablePath();
+      std::string path = tv::FileUtils::shared().getWritablePath() + "tav.db";
+      std::error_code ec;
+      error = std::filesystem::exists(path, ec)
+                  ? "the save " + path + " cannot be read"
+                  : "there is no save in " + tv::FileUtils::shared().getWritablePath();
       return false;
     }
     return true;

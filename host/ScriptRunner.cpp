@@ -35,7 +35,7 @@ bool numbers(const std::vector<std::string> &args, std::size_t count, std::vecto
     char *end = nullptr;
     float v = std::strtof(a.c_str(), &end);
     if (a.empty() || *end || !std::isfinite(v)) {
-      error = "'" + a + "' is not a number";
+      error = ScriptRunner::quote(a) + " is not a number";
       return false;
     }
     out.push_back(v);
@@ -51,6 +51,11 @@ tv::EventDispatcher &input() {
 
 ScriptRunner::ScriptRunner(std::ostream &out) : out_(out) {
   addEngineCommands();
+}
+
+std::string ScriptRunner::quote(const std::string &text) {
+  constexpr std::size_t kShown = 40;
+  return "'" + (text.size() <= kShown ? text : text.substr(0, kShown) + "...") + "'";
 }
 
 void ScriptRunner::addCommand(const std::string &name, Handler handler) {
@@ -75,6 +80,10 @@ void ScriptRunner::addEngineCommands() {
       return false;
     if (v[0] < 0) {
       error = "cannot wait a negative time";
+      return false;
+    }
+    if (v[0] > kLongestWait) {
+      error = "waits at most " + std::to_string(static_cast<int>(kLongestWait)) + " seconds";
       return false;
     }
     wait(v[0]);
@@ -191,7 +200,7 @@ bool ScriptRunner::runLine(const std::string &line, std::string &error) {
     used = 1;
   }
   if (it == commands_.end()) {
-    error = "unknown command '" + w[0] + (w.size() >= 2 && w[0] == "dump" ? " " + w[1] : "") + "'";
+    error = "unknown command " + quote(w[0] + (w.size() >= 2 && w[0] == "dump" ? " " + w[1] : ""));
     return false;
   }
   std::vector<std::string> args(w.begin() + used, w.end());
@@ -202,16 +211,28 @@ bool ScriptRunner::runLine(const std::string &line, std::string &error) {
   return true;
 }
 
+bool ScriptRunner::nextLine(std::string &line) {
+  if (!in_ || !std::getline(*in_, line))
+    return false;
+  ++number_;
+  return true;
+}
+
 bool ScriptRunner::run(std::istream &in, const std::string &sourceName, std::ostream &errors) {
   std::string line;
-  for (int number = 1; !quit_ && std::getline(in, line); ++number) {
+  in_ = &in;
+  number_ = 0;
+  bool ok = true;
+  while (!quit_ && nextLine(line)) {
     std::string error;
     if (!runLine(line, error)) {
-      errors << sourceName << ':' << number << ": " << error << '\n';
-      return false;
+      errors << sourceName << ':' << number_ << ": " << error << '\n';
+      ok = false;
+      break;
     }
     if (tv::Director::shared().isEnded())
       quit_ = true;
   }
-  return true;
+  in_ = nullptr;
+  return ok;
 }

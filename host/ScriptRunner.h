@@ -25,9 +25,18 @@ public:
   bool run(std::istream &in, const std::string &sourceName, std::ostream &errors);
   bool runLine(const std::string &line, std::string &error);
   bool quitRequested() const { return quit_; }
+  // For a command that takes the lines after it (set board): the next line of the
+  // script being run, which is then not run itself. False at the end of the script,
+  // or when the command came from runLine alone.
+  bool nextLine(std::string &line);
 
   // Advances the engine by `seconds` in frames of 1/60 s.
   static void wait(double seconds);
+  // The longest `wait` a script may ask for: three hours of game time, past a full stamina
+  // refill, and still a run of minutes.
+  static constexpr double kLongestWait = 3 * 3600;
+  // Text from a script as an error line quotes it: in single quotes, cut to a short prefix.
+  static std::string quote(const std::string &text);
   std::ostream &out() { return out_; }
 
 private:
@@ -36,4 +45,6 @@ private:
   std::ostream &out_;
   std::map<std::string, Handler> commands_;
   bool quit_ = false;
+  std::istream *in_ = nullptr; // the script being run
+  int number_ = 0;             // its line last read
 };

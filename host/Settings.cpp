@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 
 #include "engine/base/Log.h"
@@ -64,6 +65,11 @@ Settings parseSettings(std::istream &in, const std::string &sourceName) {
         skip("empty save_dir");
       else
         settings.saveDir = expandHome(value);
+    } else if (key == "assets") {
+      if (value.empty())
+        skip("empty assets");
+      else
+        settings.assetsDir = expandHome(value);
     } else if (key == "platform") {
       if (std::optional<int> platform = parseInt(value))
         settings.platform = platform;
@@ -95,4 +101,17 @@ void mergeSettings(const Settings &settings, Options &options) {
     options.platform = settings.platform;
   if (!options.service)
     options.service = settings.service;
+  options.assetsDir = findAssets(options.assetsDir, settings.assetsDir);
+}
+
+std::string findAssets(const std::string &given, const std::string &fromSettings) {
+  if (!given.empty())
+    return given;
+  if (const char *env = std::getenv("TAVRIN_ASSETS"); env && *env)
+    return env;
+  std::error_code ec;
+  std::filesystem::path beside = std::filesystem::read_symlink("/proc/self/exe", ec).parent_path() / "assets";
+  if (!ec && std::filesystem::is_directory(beside, ec))
+    return beside.string();
+  return fromSettings;
 }

@@ -10,11 +10,13 @@
 //   save_dir = ~/games/tavrin
 //   platform = 101
 //   service = http://127.0.0.1:8080/
+//   assets = ~/games/tavrin/assets
 // '#' and ';' start comment lines; a leading "~/" in save_dir is the home directory.
 struct Settings {
   std::string saveDir;
   std::optional<int> platform;
   std::optional<std::string> service;
+  std::string assetsDir;
 };
 
 // $XDG_CONFIG_HOME/tavrin/settings.ini, else ~/.config/tavrin/settings.ini;
@@ -26,5 +28,11 @@ Settings parseSettings(std::istream &in, const std::string &sourceName);
 // A missing file is no settings, silently.
 Settings loadSettings(const std::string &path);
 
-// Fills what the command line left open; the command line wins.
+// Fills what the command line left open; the command line wins. The assets folder
+// is found as findAssets says.
 void mergeSettings(const Settings &settings, Options &options);
+
+// Where the built assets are: `given` (--assets), else $TAVRIN_ASSETS, else the
+// folder "assets" beside this program where there is one, else `fromSettings`;
+// empty when none of them names a folder.
+std::string findAssets(const std::string &given, const std::string &fromSettings);

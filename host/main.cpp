@@ -88,12 +88,8 @@ struct DemoSave {
 
 void setUpFiles(const Options &options) {
   tv::FileUtils &files = tv::FileUtils::shared();
-  std::string assets = options.assetsDir;
-  if (assets.empty())
-    if (const char *env = std::getenv("TAVRIN_ASSETS"))
-      assets = env;
-  if (!assets.empty())
-    files.addSearchPath(assets);
+  if (!options.assetsDir.empty())
+    files.addSearchPath(options.assetsDir);
   if (!options.saveDir.empty())
     files.setWritablePath(options.saveDir);
 }
@@ -104,7 +100,8 @@ bool launch(const Options &options) {
   tv::Director &director = tv::Director::shared();
   director.setDesignResolutionSize(1024, 615, tv::ResolutionPolicy::NoBorder);
   director.runWithScene(tv::Scene::create());
-  CreateDataBase(); // the save, created or completed as at every start
+  if (!CreateDataBase()) // the save, created or repaired as at every start; it says why it refuses
+    return false;
   if (!options.stage)
     return true;
   srand48(options.seed ? *options.seed : static_cast<long>(tv::Clock::epochSeconds()));
@@ -141,7 +138,8 @@ int runHeadless(const Options &options) {
       ok = runner.run(std::cin, "stdin", std::cerr);
     } else {
       std::ifstream in(options.script);
-      if (!in) {
+      std::error_code ec;
+      if (!in || std::filesystem::is_directory(options.script, ec)) {
         std::cerr << "tavrin: cannot read the script '" << options.script << "'\n";
         return 2;
       }
@@ -171,6 +169,8 @@ int main(int argc, char **argv) {
   DemoSave demoSave(options->demo && options->saveDir.empty());
   if (!demoSave.path.empty())
     options->saveDir = demoSave.path;
+  if (options->service)
+    std::cerr << "tavrin: the game service address is not used yet: the networked mode is still to come\n";
   setUpFiles(*options);
   DesktopHostBridge bridge({options->deviceId, options->platform.value_or(0)});
   setHostBridge(&bridge);
@@ -186,10 +186,12 @@ int main(int argc, char **argv) {
   int status = -1;
   if (!options->headless) {
     bool launched = true;
-    status = runWindowed([&] {
-      if (!(launched = launch(*options)))
-        tv::Director::shared().end();
-    });
+    status = runWindowed(
+        [&] {
+          if (!(launched = launch(*options)))
+            tv::Director::shared().end();
+        },
+        options->frames);
     if (!launched)
       status = 2;
     if (status == 1) {

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <unordered_set>
 
+#include "engine/base/Json.h"
 #include <rapidjson/document.h>
-#include <rapidjson/error/en.h>
 
 #include "engine/base/Log.h"
 
@@ -323,10 +323,9 @@ const MovementData *ArmatureData::findMovement(const std::string &movement) cons
 std::optional<std::vector<std::shared_ptr<const ArmatureData>>> parseArmatureFile(const std::string &text,
                                                                                   const std::string &file) {
   rapidjson::Document root;
-  root.Parse(text.data(), text.size());
-  if (root.HasParseError()) {
-    log("Armature: '%s' is not JSON (offset %zu: %s)", file.c_str(), root.GetErrorOffset(),
-        rapidjson::GetParseError_En(root.GetParseError()));
+  std::string problem;
+  if (!parseJson(root, text, problem)) {
+    log("Armature: '%s': %s", file.c_str(), problem.c_str());
     return std::nullopt;
   }
   Parser parser;

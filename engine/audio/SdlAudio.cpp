@@ -4,6 +4,7 @@
 
 #include <SDL.h>
 #include <SDL_mixer.h>
+#include <dlfcn.h>
 
 #include <algorithm>
 #include <map>
@@ -25,6 +26,21 @@ int mixVolume(float volume) {
 }
 Uint8 panLevel(float level) {
   return static_cast<Uint8>(unit(level) * 255.0f + 0.5f);
+}
+
+// Without a sound card ALSA prints its own error lines on standard error while
+// SDL probes it; our one log line says what they would. SDL loads the same
+// library, so a handler set here is the one it meets.
+void ignoreAlsaError(const char *, int, const char *, int, const char *, ...) {}
+
+void silenceAlsa() {
+  using Handler = void (*)(const char *file, int line, const char *function, int err, const char *fmt, ...);
+  void *alsa = dlopen("libasound.so.2", RTLD_NOW | RTLD_GLOBAL);
+  if (!alsa)
+    return;
+  auto setHandler = reinterpret_cast<int (*)(Handler)>(dlsym(alsa, "snd_lib_error_set_handler"));
+  if (setHandler)
+    setHandler(ignoreAlsaError);
 }
 
 class SdlAudio final : public AudioBackend {
@@ -178,6 +194,7 @@ private:
     if (state_ != State::Closed)
       return state_ == State::Open;
     state_ = State::Failed;
+    silenceAlsa();
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
       log("audio: no audio device, sound is off (%s)", SDL_GetError());
       return false;

@@ -48,6 +48,9 @@ void SdlRenderer::render(Node &root, const ViewMapping &view) {
 SDL_Texture *SdlRenderer::upload(Texture2D *texture) {
   if (auto *existing = static_cast<Upload *>(texture->rendererHandle()); existing && existing->owner == this)
     return existing->texture;
+  const std::vector<uint8_t> &pixels = texture->pixels();
+  if (pixels.size() != std::size_t(texture->pixelsWide()) * texture->pixelsHigh() * 4)
+    return nullptr; // undecodable: said once by the texture
   SDL_Texture *sdlTexture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC,
                                               texture->pixelsWide(), texture->pixelsHigh());
   if (!sdlTexture) {
@@ -55,7 +58,8 @@ SDL_Texture *SdlRenderer::upload(Texture2D *texture) {
         SDL_GetError());
     return nullptr;
   }
-  SDL_UpdateTexture(sdlTexture, nullptr, texture->pixels().data(), texture->pixelsWide() * 4);
+  SDL_UpdateTexture(sdlTexture, nullptr, pixels.data(), texture->pixelsWide() * 4);
+  texture->dropPixels(); // SDL keeps its own copy
   SDL_SetTextureBlendMode(sdlTexture, SDL_BLENDMODE_BLEND);
   SDL_SetTextureScaleMode(sdlTexture, SDL_ScaleModeLinear);
   texture->setRendererHandle(new Upload{this, sdlTexture}, [this, texture](void *handle) {

@@ -1,9 +1,9 @@
 #include "engine/res/FileUtils.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
+#include <memory>
 
 namespace fs = std::filesystem;
 
@@ -46,21 +46,32 @@ bool FileUtils::isFileExist(const std::string &name) const {
   return !fullPathForFilename(name).empty();
 }
 
-std::optional<std::string> FileUtils::getStringFromFile(const std::string &name) const {
-  std::string path = fullPathForFilename(name);
+namespace {
+
+// The whole file in one read (a font is megabytes; stream iterators go a byte at a time).
+template <class Bytes> std::optional<Bytes> readWhole(const std::string &path) {
   if (path.empty())
     return std::nullopt;
-  std::ifstream in(path, std::ios::binary);
-  if (!in)
+  std::unique_ptr<std::FILE, int (*)(std::FILE *)> file(std::fopen(path.c_str(), "rb"), std::fclose);
+  if (!file || std::fseek(file.get(), 0, SEEK_END) != 0)
     return std::nullopt;
-  return std::string(std::istreambuf_iterator<char>(in), {});
+  long size = std::ftell(file.get());
+  if (size < 0 || std::fseek(file.get(), 0, SEEK_SET) != 0)
+    return std::nullopt;
+  Bytes bytes(static_cast<std::size_t>(size), 0);
+  if (std::fread(bytes.data(), 1, bytes.size(), file.get()) != bytes.size())
+    return std::nullopt;
+  return bytes;
+}
+
+} // namespace
+
+std::optional<std::string> FileUtils::getStringFromFile(const std::string &name) const {
+  return readWhole<std::string>(fullPathForFilename(name));
 }
 
 std::optional<std::vector<unsigned char>> FileUtils::getDataFromFile(const std::string &name) const {
-  std::optional<std::string> text = getStringFromFile(name);
-  if (!text)
-    return std::nullopt;
-  return std::vector<unsigned char>(text->begin(), text->end());
+  return readWhole<std::vector<unsigned char>>(fullPathForFilename(name));
 }
 
 const std::string &FileUtils::getWritablePath() {

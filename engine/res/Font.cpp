@@ -69,6 +69,22 @@ std::vector<std::string_view> splitLines(std::string_view text) {
 
 } // namespace
 
+Font::Font(std::vector<std::string> paths) : unread_(paths.rbegin(), paths.rend()) {
+  loadNextFace();
+}
+
+bool Font::loadNextFace() const {
+  while (!unread_.empty()) {
+    std::shared_ptr<const Face> loaded = FontCache::shared().face(unread_.back());
+    unread_.pop_back();
+    if (loaded && std::find(faces_.begin(), faces_.end(), loaded) == faces_.end()) {
+      faces_.push_back(std::move(loaded));
+      return true;
+    }
+  }
+  return false;
+}
+
 float Font::layoutLine(std::string_view line, float pixelSize, std::vector<Glyph> *glyphs) const {
   float pen = 0;
   const Face *previousFace = nullptr;
@@ -77,14 +93,13 @@ float Font::layoutLine(std::string_view line, float pixelSize, std::vector<Glyph
     char32_t cp = nextCodePoint(line, i);
     if (cp < 0x20)
       continue; // control characters take no room
-    const Face *face = faces_.front().get();
+    const Face *face = nullptr;
     int index = 0;
-    for (const auto &candidate : faces_) {
-      if (int found = stbtt_FindGlyphIndex(&candidate->info, int(cp))) {
-        face = candidate.get(), index = found;
-        break;
-      }
-    }
+    for (std::size_t k = 0; !face && (k < faces_.size() || loadNextFace()); ++k)
+      if (int found = stbtt_FindGlyphIndex(&faces_[k]->info, int(cp)))
+        face = faces_[k].get(), index = found;
+    if (!face)
+      face = faces_.front().get(); // drawn as the first face's missing-glyph box
     float scale = face->scale(pixelSize);
     if (face == previousFace)
       pen += scale * stbtt_GetGlyphKernAdvance(&face->info, previousIndex, index);
@@ -182,27 +197,21 @@ Font *FontCache::font(const std::string &name) {
   if (auto found = fonts_.find(name); found != fonts_.end())
     return found->second.get();
 
-  std::vector<std::shared_ptr<const Font::Face>> faces;
-  auto addFace = [&](const std::string &path) {
-    if (path.empty())
-      return;
-    std::shared_ptr<const Font::Face> loaded = face(path);
-    if (loaded && std::find(faces.begin(), faces.end(), loaded) == faces.end())
-      faces.push_back(std::move(loaded));
-  };
+  std::vector<std::string> paths;
   if (!name.empty()) {
     std::string path = FileUtils::shared().fullPathForFilename(name);
     if (path.empty())
       log("Font: no font file '%s'; using the default font", name.c_str());
     else
-      addFace(path);
+      paths.push_back(path);
   }
-  addFace(defaultFont_);
-  addFace(cjkFont_);
-  if (faces.empty())
-    log("Font: no font found for '%s'; text will have no size", name.c_str());
+  for (const std::string &fallback : {defaultFont_, cjkFont_})
+    if (!fallback.empty())
+      paths.push_back(fallback);
 
-  auto *made = new Font(std::move(faces));
+  auto *made = new Font(std::move(paths));
+  if (!made->hasFace())
+    log("Font: no font found for '%s'; text will have no size", name.c_str());
   fonts_.emplace(name, made);
   made->release(); // the cache's reference is the only one
   return made;

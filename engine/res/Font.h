@@ -34,7 +34,8 @@ struct TextBitmap {
 
 // A TrueType face with fallbacks: each code point is drawn with the first face
 // that has it, so Latin and Chinese text mix in one label. Sizes are the em size
-// in pixels. A font without any face measures and draws nothing.
+// in pixels. A font without any face measures and draws nothing. A fallback face
+// is read only when a code point first needs it (the CJK one is megabytes).
 class Font : public Ref {
 public:
   struct Face;
@@ -42,6 +43,12 @@ public:
   TextSize measure(std::string_view utf8, float pixelSize) const;
   TextBitmap rasterize(std::string_view utf8, float pixelSize, TextAlign align = TextAlign::Left) const;
   bool hasFace() const { return !faces_.empty(); }
+  // Reads the fallbacks now. Measuring and drawing change a font only by reading
+  // a fallback, so after this several threads may use it at once.
+  void readAllFaces() const {
+    while (loadNextFace()) {
+    }
+  }
 
 private:
   friend class FontCache;
@@ -50,12 +57,18 @@ private:
     int index;
     float x; // pen position from the line's start
   };
-  explicit Font(std::vector<std::shared_ptr<const Face>> faces) : faces_(std::move(faces)) {}
+  // Reads the first face of `paths` that loads; the rest wait until needed.
+  explicit Font(std::vector<std::string> paths);
   // Returns the line's advance width; appends its glyphs when `glyphs` is given.
   float layoutLine(std::string_view line, float pixelSize, std::vector<Glyph> *glyphs) const;
   float lineHeight(float pixelSize) const;
+  // Reads fallback faces in order until one loads; false when none is left.
+  bool loadNextFace() const;
 
-  std::vector<std::shared_ptr<const Face>> faces_;
+  // Loaded lazily, in the order of `unread_`, so the first face with a glyph is
+  // always found among those read.
+  mutable std::vector<std::shared_ptr<const Face>> faces_;
+  mutable std::vector<std::string> unread_; // next one last
 };
 
 // Process-wide fonts by name: an asset name or an absolute path of a TTF/TTC
@@ -75,6 +88,7 @@ public:
   void removeAll();
 
 private:
+  friend class Font;
   std::shared_ptr<const Font::Face> face(const std::string &path);
 
   std::string defaultFont_ = kDefaultFont;

@@ -4,8 +4,8 @@
 #include "engine/res/FileUtils.h"
 #include "engine/res/TextureCache.h"
 
+#include "engine/base/Json.h"
 #include <rapidjson/document.h>
-#include <rapidjson/error/en.h>
 
 #include <optional>
 
@@ -52,10 +52,9 @@ bool SpriteFrameCache::addSpriteFramesWithFile(const std::string &sheetFile, con
     return false;
   }
   rapidjson::Document sheet;
-  sheet.Parse(text->data(), text->size());
-  if (sheet.HasParseError()) {
-    log("SpriteFrameCache: sheet '%s' is not JSON (offset %zu: %s)", sheetFile.c_str(),
-        sheet.GetErrorOffset(), rapidjson::GetParseError_En(sheet.GetParseError()));
+  std::string problem;
+  if (!parseJson(sheet, *text, problem)) {
+    log("SpriteFrameCache: sheet '%s': %s", sheetFile.c_str(), problem.c_str());
     return false;
   }
   if (!sheet.IsObject() || !sheet.HasMember("frames") || !sheet["frames"].IsObject()) {

@@ -10,13 +10,15 @@
 
 namespace tv {
 
-// A picture in memory: RGBA8 pixels, straight alpha, rows from the top. Nodes
-// size themselves from it without a window; a renderer uploads the pixels on
-// first use and keeps its GPU object in the handle slot.
+// A picture: RGBA8 pixels, straight alpha, rows from the top. Nodes size
+// themselves from it without a window. A picture from a file is checked and
+// measured when it loads but decoded only when its pixels are first asked for
+// (a run that never draws holds none); a renderer uploads the pixels on first
+// use and keeps its GPU object in the handle slot.
 class Texture2D : public Ref {
 public:
-  // Decodes an asset (or absolute path) through FileUtils; null and one log line
-  // when the file is missing or not a picture. Autoreleased.
+  // An asset (or absolute path) through FileUtils; null and one log line when
+  // the file is missing, not a picture or cut short. Autoreleased.
   static Texture2D *createWithFile(const std::string &name);
   // Takes `rgba` (width × height × 4 bytes); null when the sizes disagree. Autoreleased.
   static Texture2D *createWithPixels(int width, int height, std::vector<uint8_t> rgba);
@@ -25,7 +27,12 @@ public:
   int pixelsHigh() const { return height_; }
   // One design unit per pixel.
   Size contentSize() const { return Size(float(width_), float(height_)); }
-  const std::vector<uint8_t> &pixels() const { return pixels_; }
+  // Decoded on the first call; empty (with one log line) when the file can no
+  // longer be decoded.
+  const std::vector<uint8_t> &pixels() const;
+  // Frees the pixels of a picture from a file, once a renderer holds its own copy;
+  // they are decoded again if asked for. Pixels given in memory stay.
+  void dropPixels();
   // The name it was loaded from; empty for textures made from pixels.
   const std::string &name() const { return name_; }
 
@@ -36,13 +43,15 @@ public:
   void setRendererHandle(void *handle, HandleRelease release);
 
 private:
-  Texture2D(int width, int height, std::vector<uint8_t> rgba, std::string name);
+  Texture2D(int width, int height, std::vector<uint8_t> rgba, std::string name, std::string path);
   ~Texture2D() override;
 
   int width_;
   int height_;
-  std::vector<uint8_t> pixels_;
+  mutable std::vector<uint8_t> pixels_;
   std::string name_;
+  std::string path_; // the file the pixels are decoded from; empty for pixels given in memory
+  mutable bool undecodable_ = false;
   void *rendererHandle_ = nullptr;
   HandleRelease releaseHandle_;
 };

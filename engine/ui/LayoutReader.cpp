@@ -1,7 +1,7 @@
 #include "engine/ui/LayoutReader.h"
 
+#include "engine/base/Json.h"
 #include <rapidjson/document.h>
-#include <rapidjson/error/en.h>
 
 #include <algorithm>
 #include <map>
@@ -400,10 +400,9 @@ Widget *LayoutReader::load(const std::string &file) {
   if (!text)
     return fail("file not found");
   rapidjson::Document document;
-  document.Parse(text->c_str(), text->size());
-  if (document.HasParseError())
-    return fail("bad JSON at offset " + std::to_string(document.GetErrorOffset()) + ": " +
-                rapidjson::GetParseError_En(document.GetParseError()));
+  std::string problem;
+  if (!parseJson(document, *text, problem))
+    return fail(problem);
   if (!document.IsObject())
     return fail("the layout must be an object with a \"root\" widget");
   for (const auto &member : document.GetObject()) {

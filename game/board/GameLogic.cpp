@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <sstream>
 #include <vector>
 
 #include "engine/action/Actions.h"
@@ -15,6 +16,7 @@
 #include "engine/res/SpriteFrameCache.h"
 #include "engine/res/TextureCache.h"
 #include "engine/ui/LayoutReader.h"
+#include "engine/ui/UIHelper.h"
 #include "game/board/RandomDraw.h"
 #include "game/shell/SoundSwitches.h"
 #include "game/stage/GameTimer.h"
@@ -98,7 +100,6 @@ GameLogic::GameLogic() {
   SScore = m_pScoreRecord.get();
   isCleaRance = false;
   tv::SpriteFrameCache::shared().addSpriteFramesWithFile("UI/main/gem.plist", "UI/main/gem.png");
-  tv::ArmatureDataManager::shared().addArmatureFileInfo("fx_boom/fx_boom.json");
 
   const CHECKPOINTMESSAGE &stage = gCurrentcheckpoint;
   m_bHasStone = stage.iStone > 0;
@@ -142,9 +143,12 @@ GameLogic::GameLogic() {
     m_pScoreLabel->setPosition(m_pRightPanel->getPositionX(), frame.maxY() - 25);
   }
   addChild(m_pScoreLabel);
+  if (stage.iTime != 0)
+    SetUpStarBar();
 
   LoadGemImage();
   DrawGemImage();
+  LoadScoreImage(m_pPanelRoot ? tv::ui::seekWidgetByName(m_pPanelRoot, "score_Panel") : nullptr);
 
   scheduleUpdate();
   tv::EventListenerTouchOneByOne *listener = tv::EventListenerTouchOneByOne::create();
@@ -162,7 +166,8 @@ GameLogic::~GameLogic() {
   for (GemClass *&gem : m_pGemArray)
     if (gem && gem->getParent() == this)
       gem = nullptr;
-  tv::ArmatureDataManager::shared().removeArmatureFileInfo("fx_boom/fx_boom.json");
+  for (const std::string &file : m_vEffectFiles)
+    tv::ArmatureDataManager::shared().removeArmatureFileInfo(file);
   if (g_pGameLogic == this)
     g_pGameLogic = nullptr;
 }
@@ -241,6 +246,75 @@ void GameLogic::SetGemKind(GemClass *gem, int kind) {
 int GameLogic::GetStonesNum(int kind) const {
   return static_cast<int>(std::count_if(std::begin(m_pGemArray), std::end(m_pGemArray),
                                         [kind](const GemClass *gem) { return gem && gem->m_iType == kind; }));
+}
+
+std::string GameLogic::CellCode(const GemClass *gem) {
+  if (!gem)
+    return "-1";
+  return std::to_string(gem->m_iType) + (gem->m_bChain ? "c" : "");
+}
+
+std::string GameLogic::SetBoard(const std::vector<std::string> &rows) {
+  if (rows.size() != kSide)
+    return "wants 7 lines of cells, got " + std::to_string(rows.size());
+  if (!IsMoveEliminate() || isGemDownPuase)
+    return "the board is busy; wait until it is still";
+  struct Cell {
+    int kind;
+    bool chained;
+  };
+  std::vector<Cell> cells(kSide * kSide);
+  for (int line = 0; line < kSide; ++line) {
+    std::istringstream in(rows[line]);
+    std::vector<std::string> codes;
+    for (std::string code; in >> code;)
+      codes.push_back(code);
+    const std::string where =
+        "line " + std::to_string(line + 1) + " (row " + std::to_string(kSide - 1 - line) + ")";
+    if (codes.size() != kSide)
+      return where + " has " + std::to_string(codes.size()) + " cells, not 7";
+    for (int col = 0; col < kSide; ++col) {
+      std::string code = codes[col];
+      bool chained = !code.empty() && code.back() == 'c';
+      if (chained)
+        code.pop_back();
+      char *end = nullptr;
+      long kind = std::strtol(code.c_str(), &end, 10);
+      bool known = !code.empty() && !*end &&
+                   (kind == 0 || (kind >= 1 && kind <= 7) || kind == 13 || kind == 15 || kind == 20 ||
+                    kind == 21 || (kind >= 23 && kind <= 27));
+      if (!known)
+        return where + ", column " + std::to_string(col) + ": '" + codes[col] +
+               "' is not a cell code (0, 1..7, 13, 15, 20, 21, 23..27, with c after a chained gem)";
+      if (chained && (kind == 0 || kind == 20 || kind == 21))
+        return where + ", column " + std::to_string(col) + ": a " +
+               (kind == 0    ? "hole"
+                : kind == 20 ? "stone"
+                             : "wooden block") +
+               " cannot be chained";
+      cells[col * kSide + (kSide - 1 - line)] = {static_cast<int>(kind), chained};
+    }
+  }
+  for (int i = 0; i < kSide * kSide; ++i) {
+    GemClass *gem = m_pGemArray[i];
+    const Cell &cell = cells[i];
+    // A fresh picture: no highlight, no shrink, an enemy's armour whole.
+    SetGemKind(gem, cell.kind);
+    gem->stopAllActions();
+    gem->setPosition(gem->m_vHomePos);
+    gem->SetChain(cell.chained);
+    reorderChild(gem, cell.kind == 0 ? 3 : 2);
+    gem->m_iEnemyLife = cell.kind == 25 ? 2 : 0;
+    gem->m_iEnemyShield = cell.kind == 27 ? 1 : 0;
+    gem->m_iScore = 100;
+    gem->m_iSpecial = 0;
+    gem->m_bSelected = 0;
+    gem->m_bHighlight = false;
+    gem->m_bFourVisited = false;
+    gem->m_bStruck = false;
+  }
+  m_lFourQueue.clear();
+  return "";
 }
 
 bool GameLogic::CompletesLine(int col, int row, int kind) {
@@ -375,6 +449,7 @@ void GameLogic::DrawGemImage() {
 // --- frame
 
 void GameLogic::update(float) {
+  ShowIntegral();
   if (IsMoveEliminate()) {
     DropGem();
   } else {

@@ -3,6 +3,7 @@
 #include <list>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/anim/Armature.h"
 #include "engine/base/Clock.h"
@@ -47,6 +48,12 @@ public:
   // Gives the gem a kind and that kind's picture; the rest of its state stays.
   void SetGemKind(GemClass *gem, int kind);
   int GetStonesNum(int kind) const;
+  // A cell as `dump board` prints it and `set board` reads it: the kind, "c" after a chained gem.
+  static std::string CellCode(const GemClass *gem);
+  // Replaces every cell's contents from seven lines of seven cell codes, top row first: kinds
+  // 0 (hole), 1..7, 13, 15, 20, 21, 23..27, "c" after a chained gem; enemies get their full lives.
+  // Empty when done; otherwise what is wrong, and the board is left as it was.
+  std::string SetBoard(const std::vector<std::string> &rows);
 
   // --- frame and input
   void update(float dt) override;
@@ -54,11 +61,16 @@ public:
   void onTouchMoved(tv::Touch *touch, tv::Event *event);
   void onTouchEnded(tv::Touch *touch, tv::Event *event);
   bool IsMoveEliminate() const;
+  // What a player sees as a board at rest: still, not frozen by a special gem, every cell
+  // filled and no effect waiting to clear one.
+  bool IsAtRest() const;
   bool IsSwapGem(const GemClass *gem) const;
   void ClearGemState();
   void ExchangeGem(GemClass *moved, GemClass *other, float t1, float t2);
   void callback(tv::Node *moved);
   void callback1(tv::Node *moved);
+  // A successful move: one step of a step stage, one more swap towards the combo.
+  void CountMove();
   void SwitchingElements(GemPostion a, GemPostion b);
   // Removes both hint arrows when both are shown.
   void ArrowCallback(tv::Node *);
@@ -70,8 +82,31 @@ public:
   void RemoveGemState(GemClass *gem);
   static void GemPosMin(float &v, float x);
   static void GemPosMax(float &v, float x);
-  // Removes one cell's content (a chained gem only loses its chain) and books its score.
+
+  // --- special gems: the four-star's chained explosions and the five-star's swaps
+  // Removes one cell's content (a chained gem only loses its chain), counts it for the
+  // goals and books its score. Every effect that clears a cell comes through here.
   void DeleteRandomGem(GemPostion pos, bool = false);
+  void FindFourstart(int col, int row);
+  void SerialBombing(float = 0);
+  void SerialBombingStop(float = 0);
+  void GemFourBomb(int col, int row, GemPostion * = nullptr);
+  void SerialBombingCallback(tv::Node *, GemClass *gem);
+  void GemBombAnimation(int row, int col, int shape, int shake);
+  void GemBombCallback(tv::Node *, GemClass *gem);
+  void BombExplosion2(int shape, int col, int row);
+  void FourToFiveBoom(int col, int row);
+  // The five-star `star` was swapped onto a gem of kind m_iFiveStarColor.
+  void FiveStarSwap(GemClass *star);
+  void recoverPause(float = 0);
+  // A burst at (x, y), then the popup of `s` there.
+  void DrawBoom(float x, float y, ShowScore *s);
+  // The board layer shakes for `seconds` with `amplitude` px.
+  void ShakeBoard(float seconds, float amplitude);
+
+  // --- enemies
+  // A neighbouring removal or an effect reaches the enemy `gem` (kinds 24..27).
+  void HitEnemy(GemClass *gem);
 
   // --- falling
   void DropGem();
@@ -83,6 +118,12 @@ public:
 
   // --- scoring, goals and spirit energy
   void CountChange(int points);
+  void ShowIntegral();
+  void LoadScoreImage(tv::Node *parent);
+  void DrawScoreImage(int value);
+  static void SetScoreImageTexttrue(tv::Sprite *digit, int d);
+  // The value the score display shows now.
+  int DisplayedScore() const { return m_iDisplayedScore; }
   void TaskFun(GemClass *gem);
   void ReikiIncrease(int amount);
   // Bursts along a matched arm, then the score popup.
@@ -164,6 +205,8 @@ public:
   bool m_bSwiped = false;
   tv::Label *m_pScoreLabel = nullptr; // hidden; holds the score on display
   tv::Node *m_pReikiBar = nullptr;    // the spirit-energy gauge
+  tv::Sprite *m_pScoreDigits[8] = {};
+  bool m_bStar1Shown = false, m_bStar2Shown = false, m_bStar3Shown = false;
 
 protected:
   ~GameLogic() override;
@@ -173,6 +216,8 @@ private:
   bool InputGate() const;
   // The world point of a touch and its cell, stored in m_vTouchStart and m_vTouchCell.
   void TouchCell(tv::Touch *touch, int &col, int &row);
+  // Gives highlighted gems their normal picture back, the selected one too unless `keepSelected`.
+  void RestoreHighlights(bool keepSelected);
   // Whether `kind` at (col, row) would complete three in a line with the two cells to its left or below.
   static bool CompletesLine(int col, int row, int kind);
   // Draws random cells for `count` obstacles until `fits` accepts one and `place` puts it there.
@@ -187,6 +232,17 @@ private:
   // One "fx_boom" burst, removed when it has played.
   void Burst(tv::Vec2 at, int zOrder);
   void PlayEffect(const char *file) const;
+  // Plays `movement` of the armature `name` on `parent`; the armature goes when it completes
+  // (null when its data is not among the assets).
+  tv::Armature *PlayArmature(tv::Node *parent, const std::string &name, const std::string &movement,
+                             tv::Vec2 at, int zOrder);
+  // A lightning bolt from `from` to `to`.
+  void LightningBolt(tv::Vec2 from, tv::Vec2 to);
+  // The gem's picture shrinks under a bolt from `from` and the cell is cleared 0.3 s later.
+  void StrikeFromFiveStar(GemClass *gem, tv::Vec2 from);
+  void SetUpStarBar();
+  void ShowStar(int star);
+  tv::ui::Widget *TaskPanelWidget(const char *name) const;
   // The end-of-stage bonus, one phase a still frame.
   void BonusPhase();
   // A loaded shot from bullet icon `icon`; its marker calls TotalZD with `next`.
@@ -196,8 +252,6 @@ private:
   void ShotArrived(GemClass *cell);
   void FirstShotArrived(GemClass *cell);
   void StrikeArrived(GemClass *cell);
-  // An effect that plays `movement` once at `at` and goes.
-  void PlayEndEffect(const char *name, const std::string &movement, tv::Vec2 at);
   // The character's defeat; the stage ends at once when there is no character to play it.
   void PlayDefeat();
   tv::Armature *m_pShootHint = nullptr; // on the HUD while the first stages start
@@ -206,6 +260,8 @@ private:
   tv::ui::Widget *m_pPanelRoot = nullptr;    // the root of "UI/gameRight.json"
   bool m_bHaveLast = false;                  // obstacle placement: the previous cell placed
   int m_iLastCol = 0, m_iLastRow = 0;
+  int m_iDisplayedScore = 0;
+  std::vector<std::string> m_vEffectFiles; // effect data this board loaded, dropped with it
 };
 
 extern GameLogic *g_pGameLogic;

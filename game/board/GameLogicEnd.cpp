@@ -35,8 +35,9 @@ constexpr float kShootHintSeconds = 15;
 
 enum BuyWidget { kCancelButton = 1778, kTimeBadge = 1780, kOkButton = 1784, kTimeLabel = 1795 };
 
-bool loadEffect(const std::string &name) {
-  return tv::ArmatureDataManager::shared().addArmatureFileInfo(name + "/" + name + ".json");
+// An effect that stays after its movement completes.
+void keepWhenPlayed(tv::Armature *effect) {
+  effect->getAnimation()->setMovementEventCallFunc([](tv::Armature *, tv::MovementEventType, const std::string &) {});
 }
 
 // The HUD's widget `name` inside "show_Panel", or null.
@@ -81,12 +82,10 @@ void GameLogic::CountdownAnimation(tv::Node *, tv::Vec2) {
     g_pGameTimer->StartTimer();
 
   // The first stages of the first page point at the character, who shoots.
-  tv::ui::Widget *show = g_pGameMenu ? tv::ui::seekWidgetByName(g_pGameMenu, "show_Panel") : nullptr;
-  if (g_Index == 0 && g_smallIndex < 5 && show && loadEffect("fx_main_shoot")) {
-    m_pShootHint = tv::Armature::create("fx_main_shoot");
-    m_pShootHint->setPosition(75, 124);
-    show->addChild(m_pShootHint, 55);
-    m_pShootHint->getAnimation()->play("fx_main_shoot");
+  tv::ui::Widget *show = hudWidget("show_Panel");
+  if (g_Index == 0 && g_smallIndex < 5 && show &&
+      (m_pShootHint = PlayArmature(show, "fx_main_shoot", "fx_main_shoot", {75, 124}, 55))) {
+    keepWhenPlayed(m_pShootHint); // it goes after its 15 s, not with its movement
     scheduleOnce([this](float dt) { shootUpdate(dt); }, kShootHintSeconds, "shootUpdate");
   }
 }
@@ -271,12 +270,10 @@ void GameLogic::BonusPhase() {
       // The digits run up to the new score at once.
       m_iShowScore = m_iStageScore;
     }
-    tv::Armature *bonus = loadEffect("fx_main_bonus") ? tv::Armature::create("fx_main_bonus") : nullptr;
-    if (bonus) {
-      tv::Vec2 root = m_pPanelRoot ? m_pPanelRoot->getPosition() : tv::Vec2();
-      float rootHeight = m_pPanelRoot ? m_pPanelRoot->getContentSize().height : 0;
+    tv::Vec2 root = m_pPanelRoot ? m_pPanelRoot->getPosition() : tv::Vec2();
+    float rootHeight = m_pPanelRoot ? m_pPanelRoot->getContentSize().height : 0;
+    if (tv::Armature *bonus = PlayArmature(this, "fx_main_bonus", "fx_main_bonus", root, 1000)) {
       bonus->setPosition(root.x + bonus->getContentSize().width / 2, root.y + rootHeight / 2);
-      addChild(bonus, 1000);
       bonus->getAnimation()->setMovementEventCallFunc(
           [this](tv::Armature *armature, tv::MovementEventType event, const std::string &) {
             if (event != tv::MovementEventType::Complete)
@@ -286,7 +283,6 @@ void GameLogic::BonusPhase() {
             m_bBonusDone = true;
             TotalJS(0);
           });
-      bonus->getAnimation()->play("fx_main_bonus");
       PlayEffect("sound/effect/SE_Bonus.wav");
     } else {
       m_bBonusDone = true;
@@ -388,46 +384,27 @@ void GameLogic::FlySword(tv::Vec2 from, void (GameLogic::*arrived)(GemClass *)) 
   PlayEffect("sound/effect/SE_clearingpoint.wav");
   GemClass *target = randomCell();
   tv::Node *parent = g_pGameMenu ? static_cast<tv::Node *>(g_pGameMenu) : this;
-  tv::Armature *sword = loadEffect("fx_main") ? tv::Armature::create("fx_main") : nullptr;
+  tv::Armature *sword = PlayArmature(parent, "fx_main", "fx_main_sword", from, 200);
   if (!sword) {
     (this->*arrived)(target);
     return;
   }
+  keepWhenPlayed(sword); // it goes on arrival
   sword->setScale(0.1f);
-  sword->setPosition(from);
   sword->setRotation(getAngel(from, target->m_vHomePos));
-  parent->addChild(sword, 200);
-  sword->getAnimation()->play("fx_main_sword");
   sword->runAction(tv::Sequence::create(
       {tv::Spawn::create({tv::MoveTo::create(0.5f, target->m_vHomePos), tv::ScaleTo::create(0.3f, 1.0f)}),
        tv::CallFuncN::create([this, target, arrived](tv::Node *node) {
-         auto *armature = static_cast<tv::Armature *>(node);
-         armature->getAnimation()->stop();
-         armature->removeFromParent();
+         static_cast<tv::Armature *>(node)->getAnimation()->stop();
+         node->removeFromParent();
          (this->*arrived)(target);
        })}));
-}
-
-void GameLogic::PlayEndEffect(const char *name, const std::string &movement, tv::Vec2 at) {
-  if (!loadEffect(name))
-    return;
-  tv::Armature *effect = tv::Armature::create(name);
-  effect->setPosition(at);
-  addChild(effect, 100);
-  effect->getAnimation()->setMovementEventCallFunc(
-      [](tv::Armature *armature, tv::MovementEventType event, const std::string &) {
-        if (event == tv::MovementEventType::Complete) {
-          armature->getAnimation()->stop();
-          armature->removeFromParent();
-        }
-      });
-  effect->getAnimation()->play(movement);
 }
 
 void GameLogic::ShotArrived(GemClass *cell) {
   DeleteRandomGem({cell->m_iRow, cell->m_iCol});
   static const char *const kSparks[] = {"fx_main_spark1", "fx_main_spark2", "fx_main_spark3"};
-  PlayEndEffect("fx_main_spark", kSparks[lrand48() % 3], cell->m_vHomePos);
+  PlayArmature(this, "fx_main_spark", kSparks[lrand48() % 3], cell->m_vHomePos, 100);
 }
 
 void GameLogic::FirstShotArrived(GemClass *cell) {
@@ -437,7 +414,7 @@ void GameLogic::FirstShotArrived(GemClass *cell) {
 
 void GameLogic::StrikeArrived(GemClass *cell) {
   GemBombAnimation(cell->m_iRow, cell->m_iCol, 1, 1);
-  PlayEndEffect("fx_main_statistics", "fx_main_statistics", cell->m_vHomePos);
+  PlayArmature(this, "fx_main_statistics", "fx_main_statistics", cell->m_vHomePos, 100);
   PlayEffect("sound/effect/SE_blowup.wav");
 }
 

@@ -60,11 +60,19 @@ bool GameLogic::onTouchBegan(tv::Touch *touch, tv::Event *) {
   int col = 0, row = 0;
   TouchCell(touch, col, row);
   if (onBoard(col, row) && InputGate()) {
+    // The highlight of an earlier selection goes with the next touch.
+    RestoreHighlights(false);
     GemClass *gem = GemAt(col, row);
     PlayEffect("sound/effect/SE_Change.wav");
     if (const char *light = highlightFrame(gem->m_iType, true); light && gem->m_pGemSprite) {
       gem->m_pGemSprite->setSpriteFrame(light);
       gem->m_bHighlight = true;
+    }
+    // A four-star is set off by touching it.
+    if (gem->m_iType == 13 && gem->m_pGemSprite) {
+      isGemDownPuase = true;
+      FindFourstart(col, row);
+      SerialBombing();
     }
   }
   // Selection also waits for a limit left: a tap-tap swap after the last move would be a free one.
@@ -143,8 +151,13 @@ void GameLogic::onTouchEnded(tv::Touch *, tv::Event *) {
   m_bSwiped = false;
   ArrowCallback(nullptr);
   m_bTouchActive = false;
+  // The selected gem of a tap-tap swap stays lit until the next touch.
+  RestoreHighlights(true);
+}
+
+void GameLogic::RestoreHighlights(bool keepSelected) {
   for (GemClass *gem : m_pGemArray) {
-    if (!gem || !gem->m_bHighlight)
+    if (!gem || !gem->m_bHighlight || (keepSelected && gem->m_bSelected))
       continue;
     if (const char *normal = highlightFrame(gem->m_iType, false); normal && gem->m_pGemSprite)
       gem->m_pGemSprite->setSpriteFrame(normal);
@@ -170,6 +183,11 @@ void GameLogic::callback(tv::Node *node) {
   GemClass *moved = static_cast<GemClass *>(node), *other = moved->m_pPartner;
   moved->m_bMoving = other->m_bMoving = false;
   SwitchingElements({moved->m_iRow, moved->m_iCol}, {other->m_iRow, other->m_iCol});
+  if (moved->m_iType == 15) {
+    FiveStarSwap(moved);
+    CountMove();
+    return;
+  }
   m_iLastMoveNum = 0;
   // Both anchors are always tested: either can make the line.
   bool movedMatched = IseLiminateGem(moved, true);
@@ -181,6 +199,10 @@ void GameLogic::callback(tv::Node *node) {
     moved->BindGemGoBack(this);
     return;
   }
+  CountMove();
+}
+
+void GameLogic::CountMove() {
   if (gCurrentcheckpoint.iTime == 0 && g_pGameTimer)
     g_pGameTimer->CountdownCallback(0);
   ++m_iCascadeNum;

@@ -134,6 +134,16 @@ void GameLogic::GemDestruction(tv::Node *node) {
   GemClass *gem = static_cast<GemClass *>(node);
   if (gem->m_iType == -1 || !gem->m_pGemSprite)
     return;
+  const int enemy = gCurrentcheckpoint.iEnemyType;
+  const int col = gem->m_iCol, row = gem->m_iRow;
+  for (GemClass *neighbour :
+       {GemAt(col - 1, row), GemAt(col + 1, row), GemAt(col, row - 1), GemAt(col, row + 1)}) {
+    if (!neighbour)
+      continue;
+    int kind = neighbour->m_iType;
+    if (kind == 25 || kind == 27 || ((kind == 24 || kind == 26) && kind == enemy))
+      HitEnemy(neighbour);
+  }
   gem->SetEliminate(false);
   if (gem->m_iSpecial == 1) {
     PlayEffect("sound/effect/SE_Four.wav");
@@ -159,26 +169,5 @@ void GameLogic::GemDestruction(tv::Node *node) {
 }
 
 void GameLogic::RemoveGemState(GemClass *gem) {
-  CountChange(gem->m_iScore);
-}
-
-void GameLogic::DeleteRandomGem(GemPostion pos, bool) {
-  GemClass *gem = GemAt(pos.col, pos.row);
-  if (!gem || gem->m_iType == -1)
-    return;
-  TaskFun(gem);
-  if (g_pGameMenu)
-    g_pGameMenu->UpDateTask();
-  ShowPoints(gem->m_iScore, gem->getPosition(), 3, 0.5f);
-  if (gem->m_bChain) {
-    gem->SetChain(false);
-  } else {
-    tv::log("++++++++++++++++++++ pos1.col:%d,pos1.row:%d", pos.col, pos.row);
-    gem->RemovePicture();
-    gem->m_iType = -1;
-    gem->SetEliminate(false);
-    gem->m_bFourVisited = false;
-    gem->m_bStruck = false;
-  }
   CountChange(gem->m_iScore);
 }

@@ -8,8 +8,13 @@
 #include "engine/action/Actions.h"
 #include "engine/anim/Armature.h"
 #include "engine/anim/ArmatureDataManager.h"
+#include "engine/res/FileUtils.h"
+#include "engine/res/TextureCache.h"
 #include "engine/scene/Label.h"
+#include "engine/ui/LoadingBar.h"
+#include "engine/ui/UIHelper.h"
 #include "game/board/GameLogic.h"
+#include "game/stage/GameMenu.h"
 #include "game/stage/GameTimer.h"
 
 namespace {
@@ -30,10 +35,125 @@ void floatAway(tv::Node *node, float rise) {
 void GameLogic::CountChange(int points) {
   m_iStageScore = static_cast<int>(std::min<int64_t>(int64_t(m_iStageScore) + points, kMaxScore));
   m_iShowScore = m_iStageScore;
+  const CHECKPOINTMESSAGE &stage = gCurrentcheckpoint;
+  const int three = stage.iThreeStarScore;
+  if (auto *bar = dynamic_cast<tv::ui::LoadingBar *>(TaskPanelWidget("up_ProgressBar")); bar && three > 0)
+    bar->setPercent(static_cast<float>(m_iStageScore) / static_cast<float>(three) * 100);
+  if (stage.iTime == 0) {
+    if (g_pGameMenu)
+      g_pGameMenu->StateTimer(static_cast<float>(three - m_iStageScore), nullptr);
+    return;
+  }
+  const int score = m_iStageScore;
+  if (score >= stage.iOneStarScore && score < stage.iTwoStarScore && !m_bStar1Shown)
+    ShowStar(1);
+  else if (score >= stage.iTwoStarScore && score < three && !m_bStar2Shown)
+    ShowStar(2);
+  else if (score >= three && !m_bStar3Shown)
+    ShowStar(3);
 }
 
-void GameLogic::TaskFun(GemClass *) {
-  // Goals are counted once the stage goals are played; until then a removal counts for none.
+tv::ui::Widget *GameLogic::TaskPanelWidget(const char *name) const {
+  tv::ui::Widget *game = m_pPanelRoot ? tv::ui::seekWidgetByName(m_pPanelRoot, "game_Panel") : nullptr;
+  tv::ui::Widget *task = game ? tv::ui::seekWidgetByName(game, "task_Panel") : nullptr;
+  return task ? tv::ui::seekWidgetByName(task, name) : nullptr;
+}
+
+void GameLogic::SetUpStarBar() {
+  const CHECKPOINTMESSAGE &stage = gCurrentcheckpoint;
+  tv::ui::Widget *track = TaskPanelWidget("down_Image");
+  if (!track)
+    return;
+  track->setVisible(true);
+  if (tv::ui::Widget *bar = TaskPanelWidget("up_ProgressBar"))
+    bar->setVisible(true);
+  const int thresholds[3] = {stage.iOneStarScore, stage.iTwoStarScore, stage.iThreeStarScore};
+  for (int i = 0; i < 3; ++i) {
+    tv::ui::Widget *star = TaskPanelWidget(("star" + std::to_string(i + 1) + "_Image").c_str());
+    if (!star)
+      continue;
+    star->setVisible(true);
+    if (stage.iThreeStarScore > 0)
+      star->setPositionX(static_cast<float>(thresholds[i]) / static_cast<float>(stage.iThreeStarScore) *
+                             (track->getContentSize().width * 0.9f) +
+                         star->getContentSize().width / 2);
+  }
+}
+
+void GameLogic::ShowStar(int number) {
+  bool *shown[3] = {&m_bStar1Shown, &m_bStar2Shown, &m_bStar3Shown};
+  *shown[number - 1] = true;
+  tv::ui::Widget *star = TaskPanelWidget(("star" + std::to_string(number) + "_Image").c_str());
+  if (!star)
+    return;
+  PlayEffect("sound/effect/SE_Havestar.wav");
+  tv::Armature *effect = PlayArmature(star, "fx_ued", "star", {-5, 0}, 2);
+  auto fill = [star] {
+    if (tv::Node *full = tv::ui::seekWidgetByName(star, "full_Image"))
+      full->setVisible(true);
+  };
+  if (!effect) {
+    fill();
+    return;
+  }
+  effect->getAnimation()->setMovementEventCallFunc(
+      [fill](tv::Armature *played, tv::MovementEventType type, const std::string &) {
+        if (type != tv::MovementEventType::Complete)
+          return;
+        fill();
+        played->removeFromParent();
+      });
+}
+
+void GameLogic::ShowIntegral() {
+  const int d = m_iShowScore - m_iDisplayedScore;
+  if (d == 0)
+    return;
+  if (std::abs(d) > 10)
+    m_iDisplayedScore += d / 10;
+  else if (std::abs(d) > 2)
+    m_iDisplayedScore += d > 0 ? 1 : -1;
+  else
+    m_iDisplayedScore = m_iShowScore;
+  m_pScoreLabel->setString(std::to_string(m_iDisplayedScore));
+  DrawScoreImage(m_iDisplayedScore);
+}
+
+void GameLogic::LoadScoreImage(tv::Node *parent) {
+  if (!parent)
+    return;
+  const int zOrder = gCurrentcheckpoint.iTime == 0 ? 100 : 0;
+  for (int i = 0; i < 8; ++i) {
+    tv::Sprite *digit = tv::Sprite::create("UI/fonts/fonts_figure_number.png");
+    if (!digit)
+      return;
+    digit->setScale(0.6f);
+    digit->setPosition(30 + 15 * static_cast<float>(i), 10);
+    parent->addChild(digit, zOrder);
+    m_pScoreDigits[i] = digit;
+  }
+  DrawScoreImage(m_iDisplayedScore);
+}
+
+void GameLogic::SetScoreImageTexttrue(tv::Sprite *digit, int d) {
+  if (tv::Texture2D *strip = digit->getTexture())
+    digit->setTextureRect(
+        tv::Rect(25 * static_cast<float>(d), 0, 25, static_cast<float>(strip->pixelsHigh())));
+}
+
+void GameLogic::DrawScoreImage(int value) {
+  int power = 10000000;
+  bool leading = true;
+  for (int i = 0; i < 8; ++i, power /= 10) {
+    tv::Sprite *digit = m_pScoreDigits[i];
+    if (!digit)
+      return;
+    // The score is capped at eight digits, so the leading place needs no modulo.
+    int d = i == 0 ? value / power : value / power % 10;
+    leading = leading && d == 0 && i < 7;
+    digit->setVisible(!leading);
+    SetScoreImageTexttrue(digit, d);
+  }
 }
 
 void GameLogic::ReikiIncrease(int amount) {
@@ -65,20 +185,34 @@ void GameLogic::ShowPoints(int value, tv::Vec2 at, int maxDigits, float rise) {
   }
 }
 
-void GameLogic::Burst(tv::Vec2 at, int zOrder) {
-  // Without the effect's data the match simply goes without its bursts.
-  if (!tv::ArmatureDataManager::shared().getArmatureData("fx_boom"))
-    return;
-  tv::Armature *boom = tv::Armature::create("fx_boom");
-  boom->setPosition(at);
-  boom->setRotation(static_cast<float>(10 * (1 + lrand48() % 36)));
-  boom->getAnimation()->setMovementEventCallFunc(
-      [](tv::Armature *armature, tv::MovementEventType type, const std::string &) {
+tv::Armature *GameLogic::PlayArmature(tv::Node *parent, const std::string &name, const std::string &movement,
+                                      tv::Vec2 at, int zOrder) {
+  tv::ArmatureDataManager &armatures = tv::ArmatureDataManager::shared();
+  std::string file = name + "/" + name + ".json";
+  if (!armatures.getArmatureData(name) && tv::FileUtils::shared().isFileExist(file)) {
+    armatures.addArmatureFileInfo(file);
+    m_vEffectFiles.push_back(file);
+  }
+  // Without the effect's data the board simply goes without it.
+  if (!armatures.getArmatureData(name))
+    return nullptr;
+  tv::Armature *armature = tv::Armature::create(name);
+  armature->setPosition(at);
+  armature->getAnimation()->setMovementEventCallFunc(
+      [](tv::Armature *played, tv::MovementEventType type, const std::string &) {
         if (type == tv::MovementEventType::Complete)
-          armature->removeFromParent();
+          played->removeFromParent();
       });
-  addChild(boom, zOrder);
-  boom->getAnimation()->play("boom1");
+  parent->addChild(armature, zOrder);
+  armature->getAnimation()->play(movement);
+  return armature;
+}
+
+void GameLogic::Burst(tv::Vec2 at, int zOrder) {
+  // The rotation is drawn before the burst exists, so a missing effect draws the same numbers.
+  float rotation = static_cast<float>(10 * (1 + lrand48() % 36));
+  if (tv::Armature *boom = PlayArmature(this, "fx_boom", "boom1", at, zOrder))
+    boom->setRotation(rotation);
 }
 
 void GameLogic::DrawBoom(float start, float middle, float across, int orientation, ShowScore *s, int count) {

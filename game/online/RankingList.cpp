@@ -1,5 +1,6 @@
 #include "game/online/RankingList.h"
 
+#include "engine/base/Json.h"
 #include "engine/base/Log.h"
 #include "game/save/OtherData.h"
 
@@ -47,8 +48,8 @@ int memberNumber(const Value &object, const char *key) {
 
 // Parses `text`; false (with the log line) when it is not JSON or its root is no object.
 bool parseObject(const std::string &text, rapidjson::Document &document) {
-  document.Parse(text.c_str(), text.size());
-  if (document.HasParseError() || !document.IsObject()) {
+  std::string problem;
+  if (!tv::parseJson(document, text, problem) || !document.IsObject()) {
     tv::log("get json data err!");
     return false;
   }

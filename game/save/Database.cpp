@@ -38,6 +38,11 @@ std::string sqlQuote(const std::string &text) {
   return quoted + "'";
 }
 
+int clampedInt(const char *text) {
+  long long value = std::strtoll(text, nullptr, 10);
+  return static_cast<int>(std::clamp<long long>(value, INT_MIN, INT_MAX));
+}
+
 namespace {
 
 using RowCallback = int (*)(void *, int, char **, char **);
@@ -45,10 +50,7 @@ using RowCallback = int (*)(void *, int, char **, char **);
 // Column text as a number: leading sign and digits, anything else 0; NULL and a column the
 // row does not have read as 0 too.
 int columnInt(int argc, char **argv, int i) {
-  if (i >= argc || !argv[i])
-    return 0;
-  long long value = std::strtoll(argv[i], nullptr, 10);
-  return static_cast<int>(value < INT_MIN ? INT_MIN : value > INT_MAX ? INT_MAX : value);
+  return i < argc && argv[i] ? clampedInt(argv[i]) : 0;
 }
 
 std::string columnText(int argc, char **argv, int i) {
@@ -77,6 +79,16 @@ void run(const std::string &sql, RowCallback callback = nullptr, void *context =
 
 int isExisted(void *context, int argc, char **argv, char **) {
   *static_cast<bool *>(context) = argc > 0 && argv[0] && argv[0][0] != '0';
+  return 0;
+}
+
+int collectIntegers(void *context, int argc, char **argv, char **) {
+  static_cast<std::vector<int> *>(context)->push_back(columnInt(argc, argv, 0));
+  return 0;
+}
+
+int collectText(void *context, int argc, char **argv, char **) {
+  *static_cast<std::string *>(context) = columnText(argc, argv, 0);
   return 0;
 }
 
@@ -275,6 +287,24 @@ void Database::ModifyData(const std::string &sql, const std::vector<std::string>
     logFailure(sql);
   }
   sqlite3_finalize(statement);
+}
+
+void Database::execute(const std::string &sql) {
+  run(sql);
+}
+
+std::vector<int> Database::getIntegers(const std::string &sql) {
+  std::vector<int> values;
+  run(sql, collectIntegers, &values);
+  return values;
+}
+
+bool Database::isDamaged() {
+  std::string verdict;
+  run("pragma quick_check", collectText, &verdict);
+  if (result == SQLITE_NOTADB || result == SQLITE_CORRUPT)
+    return true;
+  return result == SQLITE_OK && verdict != "ok";
 }
 
 void Database::getOtherDataInfo(const std::string &sql) {

@@ -17,6 +17,9 @@ extern std::string sqlstr; // the last table-existence query
 std::string sqlFormat(const char *format, ...) __attribute__((format(printf, 1, 2)));
 // `text` as an SQL string literal: in single quotes, each single quote doubled.
 std::string sqlQuote(const std::string &text);
+// Decimal text as an int, as the save reads numbers: leading white space, sign and digits,
+// anything else 0; a value beyond the int range reads as the nearest end of it.
+int clampedInt(const char *text);
 
 // Access to the save database "tav.db" in the writable path. Every use is
 // initDB("tav.db"), statements or readers, closeDB(). Failures are silent to callers: the
@@ -38,6 +41,15 @@ public:
   // Runs one statement whose "?" parameters take `texts` in order, so that text from the
   // player or the network is stored as it is and never read as SQL.
   static void ModifyData(const std::string &sql, const std::vector<std::string> &texts);
+
+  // Runs a text as it is, outside the undo of ModifyData: "begin immediate", "commit" and
+  // "rollback" around several texts that must apply together.
+  static void execute(const std::string &sql);
+  // The first column of every row of a query, as numbers.
+  static std::vector<int> getIntegers(const std::string &sql);
+  // True when the open file is not a database or fails SQLite's quick check. A file that
+  // merely cannot be read now (locked, an I/O error) is not called damaged.
+  static bool isDamaged();
 
   // Readers: each runs its query and hands every row to its row callback, which stores
   // the columns (addressed by position) into the player state or a known global.

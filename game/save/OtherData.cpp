@@ -1,5 +1,6 @@
 #include "game/save/OtherData.h"
 
+#include "engine/base/Log.h"
 #include "game/save/Database.h"
 
 OtherData *g_pOtherData = nullptr;
@@ -15,6 +16,11 @@ void writeNow(const std::string &sql) {
 }
 
 void writeTextNow(const std::string &sql, const std::string &text) {
+  // SQLite would keep the NUL, but every reader of a column stops at it.
+  if (text.find('\0') != std::string::npos) {
+    tv::log("save: \"%s\" refused: the text holds a NUL", sql.c_str());
+    return;
+  }
   Database::initDB(kSave);
   Database::ModifyData(sql, {text});
   Database::closeDB();

@@ -80,7 +80,8 @@ public:
   // The value of the field `tag`; empty when the field is missing.
   std::string ReadStrData(const std::string &text, const std::string &tag);
   // Sets m_strData to `text` with the value of field `tag` replaced by `value`. A missing
-  // field is inserted where the fixed order puts it, so that nothing written is lost.
+  // field is inserted where the fixed order puts it, so that nothing written is lost. A value
+  // holding ";", ":" or NUL is refused (m_strData = `text`): it would make fields of its own.
   void WriteStrData(std::string text, const std::string &tag, const std::string &value);
 
   // Every online operation first reloads m_strData; writers store the whole string back.

@@ -2,10 +2,9 @@
 #include "game/save/OtherData.h"
 
 #include "engine/base/Log.h"
+#include "game/save/Database.h"
 #include "game/stagedata/StageRecords.h"
 
-#include <climits>
-#include <cstdlib>
 #include <iterator>
 
 namespace {
@@ -45,11 +44,6 @@ size_t insertionPoint(const std::string &text, const std::string &tag) {
   return text.size();
 }
 
-int numberOf(const std::string &value) {
-  long long number = std::strtoll(value.c_str(), nullptr, 10);
-  return static_cast<int>(number < INT_MIN ? INT_MIN : number > INT_MAX ? INT_MAX : number);
-}
-
 // A character that is not a digit reads as 0, so rewriting the field repairs it.
 std::vector<int> digitsOf(const std::string &value) {
   std::vector<int> digits;
@@ -83,6 +77,12 @@ std::string OtherData::ReadStrData(const std::string &text, const std::string &t
 }
 
 void OtherData::WriteStrData(std::string text, const std::string &tag, const std::string &value) {
+  // A separator in a value would end the field early and make new fields of the rest.
+  if (value.find_first_of(std::string(";:\0", 3)) != std::string::npos) {
+    tv::log("state string: a value for %s holding ';', ':' or NUL refused", tag.c_str());
+    m_strData = std::move(text);
+    return;
+  }
   size_t pos = findField(text, tag);
   if (pos == std::string::npos) {
     tv::log("state string: no field %s; added in its place", tag.c_str());
@@ -126,7 +126,7 @@ void writeDigit(OtherData &data, const std::string &tag, int index, int digit) {
 } // namespace
 
 void OtherData::LoadHPOnLine() {
-  m_iHpOnLine = numberOf(readField(*this, "H:"));
+  m_iHpOnLine = clampedInt(readField(*this, "H:").c_str());
 }
 void OtherData::UpDateHpOnLineData(bool) {
   writeField(*this, "H:", std::to_string(m_iHpOnLine));
@@ -203,21 +203,21 @@ void OtherData::UpDateActivateOnLine(const std::string &mapName, int stage) {
 }
 
 void OtherData::LoadCurMapOnLine() {
-  m_iCurMapOnLine = numberOf(readField(*this, "C:"));
+  m_iCurMapOnLine = clampedInt(readField(*this, "C:").c_str());
 }
 void OtherData::UpDataCurMapOnLine() {
   writeField(*this, "C:", std::to_string(m_iCurMapOnLine));
 }
 
 void OtherData::LoadCommonQuestOnLine(const std::string &tag) {
-  m_iCommonQuest = numberOf(readField(*this, tag + ":"));
+  m_iCommonQuest = clampedInt(readField(*this, tag + ":").c_str());
 }
 void OtherData::UpDataCommonQuestOnLine(const std::string &tag) {
   writeField(*this, tag + ":", std::to_string(m_iCommonQuest));
 }
 
 void OtherData::LoadGoldOnline(const std::string &tag) {
-  m_iGold = numberOf(readField(*this, tag + ":"));
+  m_iGold = clampedInt(readField(*this, tag + ":").c_str());
 }
 void OtherData::UpDataGoldOnline(const std::string &tag) {
   writeField(*this, tag + ":", std::to_string(m_iGold));

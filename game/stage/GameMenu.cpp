@@ -27,3 +27,9 @@ void GameMenu::LoadMenu() {
 void GameMenu::UpDateTask() {
   // The goal numbers live on the HUD's goal display, which this HUD does not draw yet.
 }
+
+void GameMenu::StateTimer(float, tv::Sprite *mark) {
+  // The limit bar is not drawn by this HUD yet; only the mark's part is done.
+  if (mark)
+    mark->setVisible(false);
+}

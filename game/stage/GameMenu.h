@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/scene/Layer.h"
+#include "engine/scene/Sprite.h"
 
 // The left-hand HUD of a stage: stage number, limit bar, character, weapon and
 // bullets, goals. Holds the timer and the dialogues as children.
@@ -11,6 +12,8 @@ public:
 
   // Refreshes the goal numbers after an elimination in a step stage.
   void UpDateTask();
+  // Redraws the limit bar for `amount` seconds or steps and hides `mark` (may be null).
+  void StateTimer(float amount, tv::Sprite *mark);
 
 protected:
   ~GameMenu() override;

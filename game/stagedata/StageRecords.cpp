@@ -1,7 +1,9 @@
 #include "game/stagedata/StageRecords.h"
 
+#include "engine/base/Log.h"
 #include "game/stagedata/xmlReader.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <utility>
 
@@ -88,6 +90,15 @@ void SelectStage(int stageIndex) {
   g_iCheckpointLevel = i < vSmallcheckpointStruct.size() ? vSmallcheckpointStruct[i].iEasyStarsNum : 0;
   if (i < vStepMessageXml.size())
     gCurrStepMessage = vStepMessageXml[i];
-  if (i < vCheckpointMessageXml.size())
-    gCurrentcheckpoint = vCheckpointMessageXml[i];
+  if (i >= vCheckpointMessageXml.size())
+    return;
+  gCurrentcheckpoint = vCheckpointMessageXml[i];
+  // The board draws its gems from the colours 1..iColorNum: fewer than 3 cannot fill a board
+  // without lines, and there are 7. The lists keep the file's value for the content checker.
+  int colours = gCurrentcheckpoint.iColorNum;
+  if (colours < kMinColors || colours > kMaxColors) {
+    gCurrentcheckpoint.iColorNum = std::clamp(colours, kMinColors, kMaxColors);
+    tv::log("stage data: map %d stage %d asks for %d colours; it is played with %d", g_mID, stageIndex + 1,
+            colours, gCurrentcheckpoint.iColorNum);
+  }
 }

@@ -73,6 +73,9 @@ extern int g_igetSmallMapNum;  // stages of the current map
 extern int g_pMapUnlock[13];   // 0 closed, 1 opened but not yet shown, 2 open
 
 constexpr int kMapCount = 13;
+// The colour counts a stage may ask for; others are clamped to them when a stage is selected.
+constexpr int kMinColors = 3;
+constexpr int kMaxColors = 7;
 
 // "MapShanMai", "MapPingYuan", "MapHaiAn", "MapShaMo", "MapHuoShan", "Map6" .. "Map13" for
 // the maps 1..13; nullptr for any other number.

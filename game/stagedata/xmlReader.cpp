@@ -2,6 +2,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/res/FileUtils.h"
+#include "game/stagedata/XmlDepth.h"
 
 #include <cstdlib>
 #include <optional>
@@ -22,9 +23,9 @@ template <class Visit> void forEachRow(int key, const char *file, TiXmlEncoding 
   if (!text)
     return;
   TiXmlDocument doc;
-  doc.Parse(text->c_str(), nullptr, encoding);
-  if (doc.Error()) {
-    tv::log("xml: %s cannot be read: %s (line %d)", file, doc.ErrorDesc(), doc.ErrorRow());
+  std::string problem;
+  if (!parseXml(doc, *text, encoding, problem)) {
+    tv::log("xml: %s cannot be read: %s", file, problem.c_str());
     return;
   }
   TiXmlNode *resources = doc.FirstChild("resources");

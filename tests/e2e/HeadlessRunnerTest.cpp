@@ -59,6 +59,23 @@ TEST_F(HeadlessRunner, BadOptionsAndHelp) {
   ProgramRun help = runTavrin("--help");
   EXPECT_EQ(help.status, 0);
   EXPECT_NE(help.output.find("Usage: tavrin"), std::string::npos);
+  EXPECT_NE(help.output.find("'assets' beside this program"), std::string::npos) << help.output;
+}
+
+// As the README has it: no --assets, no environment, a settings file of no help.
+TEST_F(HeadlessRunner, FindsTheBuiltAssetsBesideTheProgram) {
+  ProgramRun run = tv::test::runProgram("env -u TAVRIN_ASSETS XDG_CONFIG_HOME=" + dir.path() + " " +
+                                        TAVRIN_BINARY_DIR "/tavrin --headless --stage 2:3 --seed 5 " +
+                                        saveDir() + " --script " + script("dump board\nquit\n"));
+  EXPECT_EQ(run.status, 0) << run.output;
+  EXPECT_EQ(run.output.find("not among the assets"), std::string::npos) << run.output;
+}
+
+TEST_F(HeadlessRunner, AServiceAddressSaysItIsNotUsedYet) {
+  ProgramRun run =
+      runTavrin("--headless --service http://127.0.0.1:1/ " + saveDir() + " --script " + script("quit\n"));
+  EXPECT_EQ(run.status, 0) << run.output;
+  EXPECT_NE(run.output.find("not used yet"), std::string::npos) << run.output;
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "host/BoardCommands.h"
 
 #include <gtest/gtest.h>
+#include <rapidjson/document.h>
 
 #include <array>
 #include <sstream>
@@ -186,6 +187,137 @@ TEST_F(BoardCommandsTest, AStageWithoutTheBoardsPicturesIsRefused) {
   EXPECT_FALSE(openStage(1, 1, 1, error));
   EXPECT_NE(error.find("UI/main/gem.plist"), std::string::npos) << error;
   EXPECT_FALSE(g_pGTotalLayer);
+}
+
+// A grid with every cell code `set board` takes and no line of three.
+const char *const kEveryCode = "1 2 3 4 5 6 7\n"
+                               "13 15 20 21 23 24 25\n"
+                               "26 27 1c 2c 13c 15c 23c\n"
+                               "24c 25c 26c 27c 3c 0 4\n"
+                               "5 6 7 1 2 3 4\n"
+                               "6 7 1 2 3 4 5\n"
+                               "7 1 2 3 4 5 6\n";
+
+TEST_F(BoardCommandsTest, SetBoardTakesWhatDumpBoardPrints) {
+  std::string error;
+  ASSERT_TRUE(openStage(1, 1, 7, error)) << error;
+  std::istringstream script(std::string("set board\n") + kEveryCode + "dump board\n");
+  std::ostringstream errors;
+  ASSERT_TRUE(runner.run(script, "test", errors)) << errors.str();
+  EXPECT_EQ(output.str(), kEveryCode);
+  EXPECT_EQ(GameLogic::GemAt(6, 5)->m_iEnemyLife, 2);   // a kind-25 enemy with its lives
+  EXPECT_EQ(GameLogic::GemAt(1, 4)->m_iEnemyShield, 1); // a kind-27 enemy with its shield
+  EXPECT_TRUE(GameLogic::GemAt(2, 4)->m_bChain);
+  EXPECT_TRUE(GameLogic::GemAt(2, 4)->m_pChainSprite);
+  // And back again: the board it printed is the board it takes.
+  std::istringstream again(std::string("set board\n") + output.str());
+  output.str("");
+  ASSERT_TRUE(runner.run(again, "test", errors)) << errors.str();
+  EXPECT_EQ(run("dump board"), kEveryCode);
+}
+
+TEST_F(BoardCommandsTest, AMalformedGridIsRefusedAndTheBoardStaysAsItWas) {
+  std::string error;
+  ASSERT_TRUE(openStage(1, 1, 7, error)) << error;
+  const std::string before = run("dump board");
+  const std::string good = "1 2 3 4 5 1 2\n";
+  struct Case {
+    std::string grid;
+    const char *says;
+  } cases[] = {
+      {good + good + good + good + good + good, "wants 7 lines after it"},
+      {good + good + good + "1 2 3 4 5 1\n" + good + good + good, "line 4 (row 3) has 6 cells"},
+      {good + good + good + good + good + good + "1 2 8 4 5 1 2\n", "'8' is not a cell code"},
+      {good + "x 2 3 4 5 1 2\n" + good + good + good + good + good, "line 2 (row 5), column 0: 'x'"},
+      {good + good + good + good + good + good + "-1 2 3 4 5 1 2\n", "'-1' is not a cell code"},
+      {good + good + good + good + good + good + "20c 2 3 4 5 1 2\n", "a stone cannot be chained"},
+      {good + good + good + good + good + good + "1 2 3 4 5 1 2 3\n", "has 8 cells"},
+  };
+  for (const Case &c : cases) {
+    std::istringstream script("set board\n" + c.grid);
+    std::ostringstream errors;
+    EXPECT_FALSE(runner.run(script, "test", errors)) << c.grid;
+    EXPECT_NE(errors.str().find(c.says), std::string::npos) << errors.str();
+    EXPECT_EQ(run("dump board"), before);
+  }
+  EXPECT_NE(runError("set board 1").find("takes no arguments"), std::string::npos);
+  EXPECT_NE(runError("set board").find("wants 7 lines"), std::string::npos);
+}
+
+TEST_F(BoardCommandsTest, ALineOfFourMakesAFourStarThatATapSetsOff) {
+  std::string error;
+  ASSERT_TRUE(openStage(1, 1, 7, error)) << error;
+  // Swapping (3, 1) down completes 1 1 _ 1 1 in the bottom row: a four-star at (3, 0).
+  std::istringstream script("set board\n"
+                            "1 2 3 4 5 1 2\n"
+                            "2 3 4 5 1 2 3\n"
+                            "3 4 5 1 2 3 4\n"
+                            "4 5 1 2 3 4 5\n"
+                            "5 1 2 3 4 5 1\n"
+                            "1 2 3 1 5 1 2\n"
+                            "2 1 1 2 1 4 3\n"
+                            "swap 3 1 down\n");
+  std::ostringstream errors;
+  ASSERT_TRUE(runner.run(script, "test", errors)) << errors.str();
+  EXPECT_EQ(GameLogic::GemAt(3, 0)->m_iType, 13);
+  const int score = g_pGameLogic->m_iStageScore;
+  EXPECT_EQ(score, 4 * 150);
+  run("tapcell 3 0");
+  // The four-star and its three neighbours on the board book 200 each, before any cascade.
+  EXPECT_GE(g_pGameLogic->m_iStageScore, score + 4 * 200);
+  EXPECT_NE(GameLogic::GemAt(3, 0)->m_iType, 13);
+  rapidjson::Document stage;
+  stage.Parse(run("dump stage").c_str());
+  ASSERT_TRUE(stage.IsObject());
+  EXPECT_EQ(stage["score"].GetInt(), g_pGameLogic->m_iStageScore);
+  EXPECT_EQ(stage["shown"].GetInt(), g_pGameLogic->m_iStageScore);
+  EXPECT_TRUE(stage["still"].GetBool());
+}
+
+TEST_F(BoardCommandsTest, TwoTapcellsOnNeighboursSwapThem) {
+  std::string error;
+  ASSERT_TRUE(openStage(1, 1, 7, error)) << error;
+  Grid before = board();
+  int col = 0, row = 0;
+  std::string dir;
+  ASSERT_TRUE(findSwap(before, true, col, row, dir));
+  int steps = g_pGameTimer->m_iRemain;
+  run("tapcell " + std::to_string(col) + " " + std::to_string(row));
+  EXPECT_EQ(board(), before);
+  run("tapcell " + std::to_string(col + (dir == "right")) + " " + std::to_string(row + (dir == "up")));
+  EXPECT_NE(board(), before);
+  EXPECT_EQ(g_pGameTimer->m_iRemain, steps - 1);
+  for (const char *line : {"tapcell 7 0", "tapcell 1", "tapcell a b"})
+    EXPECT_NE(runError(line).find("wants COL ROW"), std::string::npos) << line;
+}
+
+TEST_F(BoardCommandsTest, DumpStageIsOneLineOfJsonWithTheStagesState) {
+  EXPECT_NE(runError("dump stage").find("no stage is open"), std::string::npos);
+  std::string error;
+  ASSERT_TRUE(openStage(1, 4, 7, error)) << error; // a time stage
+  std::string line = run("dump stage");
+  ASSERT_EQ(line.find('\n'), line.size() - 1);
+  rapidjson::Document stage;
+  stage.Parse(line.c_str());
+  ASSERT_TRUE(stage.IsObject()) << line;
+  EXPECT_EQ(stage["map"].GetInt(), 1);
+  EXPECT_EQ(stage["stage"].GetInt(), 4);
+  EXPECT_EQ(stage["time"].GetInt(), gCurrentcheckpoint.iTime);
+  EXPECT_GT(stage["time"].GetInt(), 0);
+  EXPECT_EQ(stage["remain"].GetInt(), g_pGameTimer->m_iRemain);
+  EXPECT_EQ(stage["score"].GetInt(), 0);
+  ASSERT_TRUE(stage["stars"].IsArray());
+  EXPECT_EQ(stage["stars"].Size(), 3u);
+  EXPECT_TRUE(stage["reiki"].IsNumber());
+  EXPECT_FALSE(stage["double"].GetBool());
+  ASSERT_EQ(stage["goals"].Size(), 3u);
+  for (const auto &goal : stage["goals"].GetArray())
+    EXPECT_TRUE(goal["kind"].IsInt() && goal["target"].IsInt() && goal["count"].IsInt());
+  EXPECT_TRUE(stage["running"].GetBool());
+  EXPECT_TRUE(stage["still"].GetBool());
+  for (const char *key : {"over", "won", "cleared"})
+    EXPECT_FALSE(stage[key].GetBool()) << key;
+  EXPECT_NE(runError("dump stage now").find("takes no arguments"), std::string::npos);
 }
 
 TEST(MapStageTest, OnlyTwoNumbersFromOneAreAStage) {

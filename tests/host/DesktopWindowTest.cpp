@@ -25,6 +25,7 @@
 #include "host/DesktopWindow.h"
 #include "tests/game/progress/OpenStage.h"
 #include "tests/support/EngineTest.h"
+#include "tests/support/RunProgram.h"
 
 namespace {
 
@@ -239,6 +240,17 @@ bool dragRight(int col, int row) {
   return std::system((command + " mouseup 1 >/dev/null 2>&1").c_str()) == 0;
 }
 
+// A player's two clicks with the X server's own pointer: cell (col, row), then its right neighbour.
+bool clickTwiceRight(int col, int row) {
+  tv::Vec2 from = g_pGameLogic->convertToWorldSpace(GameLogic::GemAt(col, row)->m_vHomePos);
+  int x = int(from.x), y = int(615 - from.y);
+  std::string command = "timeout 10 xdotool search --sync --name '^Tavrin$'";
+  for (int dx : {0, 71})
+    command += " mousemove --window %1 " + std::to_string(x + dx) + " " + std::to_string(y) +
+               " mousedown 1 sleep 0.1 mouseup 1 sleep 0.2";
+  return std::system((command + " >/dev/null 2>&1").c_str()) == 0;
+}
+
 // The whole desktop path of a player's mouse: X server, SDL, the window's touches, the board.
 TEST(DesktopWindowTest, UnderXvfbARealMouseDragPlaysTheStage) {
   if (!onPath("Xvfb") || !onPath("xdotool"))
@@ -256,11 +268,11 @@ TEST(DesktopWindowTest, UnderXvfbARealMouseDragPlaysTheStage) {
 
   // One drag that makes no line, then one that does; each is judged once the board is
   // still again, a second after the drag.
-  enum class Phase { Opening, MissDragged, LineDragged, Done } phase = Phase::Opening;
+  enum class Phase { Opening, MissDragged, LineDragged, Clicked, Done } phase = Phase::Opening;
   using Clock = std::chrono::steady_clock;
   Clock::time_point started = Clock::now(), dragged;
-  Kinds opened{}, afterMiss{}, afterLine{};
-  int movesAtStart = 0, movesAfterMiss = 0, movesAfterLine = 0;
+  Kinds opened{}, afterMiss{}, afterLine{}, afterClicks{};
+  int movesAtStart = 0, movesAfterMiss = 0, movesAfterLine = 0, movesAfterClicks = 0;
   std::string trouble;
   int result = runWindowed([&] {
     tv::Director &director = tv::Director::shared();
@@ -275,7 +287,7 @@ TEST(DesktopWindowTest, UnderXvfbARealMouseDragPlaysTheStage) {
     director.getRunningScene()->schedule(
         [&](float) {
           Clock::time_point now = Clock::now();
-          if (now - started > std::chrono::seconds(20)) {
+          if (now - started > std::chrono::seconds(30)) {
             trouble = "timed out";
             phase = Phase::Done;
           }
@@ -298,6 +310,12 @@ TEST(DesktopWindowTest, UnderXvfbARealMouseDragPlaysTheStage) {
           } else if (phase == Phase::LineDragged && judge) {
             afterLine = boardKinds();
             movesAfterLine = g_pGameTimer->m_iRemain;
+            if (!findSwap(true, col, row) || !clickTwiceRight(col, row))
+              trouble = "no clicks with a line";
+            dragged = Clock::now(), phase = Phase::Clicked;
+          } else if (phase == Phase::Clicked && judge) {
+            afterClicks = boardKinds();
+            movesAfterClicks = g_pGameTimer->m_iRemain;
             phase = Phase::Done;
           }
           if (phase == Phase::Done || !trouble.empty())
@@ -318,6 +336,29 @@ TEST(DesktopWindowTest, UnderXvfbARealMouseDragPlaysTheStage) {
   EXPECT_EQ(movesAfterMiss, movesAtStart);
   EXPECT_NE(afterLine, afterMiss);
   EXPECT_EQ(movesAfterLine, movesAtStart - 1);
+  // Clicking a gem and then its neighbour swaps them as a drag does.
+  EXPECT_NE(afterClicks, afterLine);
+  EXPECT_EQ(movesAfterClicks, movesAtStart - 2);
+}
+
+// The program as a player starts it, on a machine without a GPU or a sound card
+// (as CI is): the stage's frames are paced, the window closes after the frames
+// asked for, and a missing sound card is one line, not the sound library's own.
+TEST(DesktopWindowTest, TheProgramRunsItsFramesAtTheDisplaysPaceQuietly) {
+  if (!onPath("Xvfb"))
+    GTEST_SKIP() << "needs Xvfb";
+  PrivateDisplay display;
+  ASSERT_NE(display.name(), "") << "Xvfb did not start";
+  tv::test::TempDir save;
+  auto started = std::chrono::steady_clock::now();
+  tv::test::ProgramRun run =
+      tv::test::runProgram("DISPLAY=" + display.name() +
+                           " " TAVRIN_BINARY_DIR "/tavrin --stage 1:1 --frames 30 --save-dir " + save.path());
+  double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+  EXPECT_EQ(run.status, 0) << run.output;
+  EXPECT_GE(seconds, 0.45) << "30 frames at 60 a second";
+  EXPECT_EQ(run.output.find("ALSA lib"), std::string::npos) << run.output;
+  EXPECT_EQ(run.output.find("No window could be opened"), std::string::npos) << run.output;
 }
 
 } // namespace

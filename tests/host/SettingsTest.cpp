@@ -44,7 +44,7 @@ Settings parse(const std::string &text) {
   return parseSettings(in, "settings.ini");
 }
 
-TEST(SettingsTest, ReadsTheThreeKeysWithSpacesAndComments) {
+TEST(SettingsTest, ReadsTheKeysWithSpacesAndComments) {
   ScopedEnv home("HOME", "/home/player");
   LogLines log;
   Settings s = parse("# my settings\n"
@@ -53,8 +53,10 @@ TEST(SettingsTest, ReadsTheThreeKeysWithSpacesAndComments) {
                      "\n"
                      "  save_dir =  ~/games/tavrin  \r\n"
                      "platform=102\n"
-                     "service = https://play.example.org/\n");
+                     "service = https://play.example.org/\n"
+                     "assets = ~/games/tavrin/assets\n");
   EXPECT_EQ(s.saveDir, "/home/player/games/tavrin");
+  EXPECT_EQ(s.assetsDir, "/home/player/games/tavrin/assets");
   EXPECT_EQ(s.platform, 102);
   EXPECT_EQ(s.service, "https://play.example.org/");
   EXPECT_TRUE(log.lines.empty());
@@ -72,6 +74,7 @@ TEST(SettingsTest, BadLinesAreSkippedWithALogLineEach) {
       {"platform =", "not a whole number"},
       {"service = ftp://files.example.org/", "not an http"},
       {"save_dir =", "empty save_dir"},
+      {"assets =", "empty assets"},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.line);
@@ -87,7 +90,7 @@ TEST(SettingsTest, BadLinesAreSkippedWithALogLineEach) {
 }
 
 TEST(SettingsTest, CommandLineWinsAndSettingsFillTheRest) {
-  Settings s{"/saves", 102, "http://127.0.0.1:9000/"};
+  Settings s{"/saves", 102, "http://127.0.0.1:9000/", ""};
   Options given;
   given.saveDir = "/mine";
   given.platform = 0; // an explicit 0 is still a choice
@@ -107,6 +110,17 @@ TEST(SettingsTest, CommandLineWinsAndSettingsFillTheRest) {
   EXPECT_EQ(untouched.saveDir, "");
   EXPECT_FALSE(untouched.platform);
   EXPECT_EQ(untouched.service, "http://other/");
+}
+
+// The built assets: the command line, the environment, beside the program (the
+// test programs sit beside build/assets), and the settings last.
+TEST(SettingsTest, AssetsAreFoundBesideTheProgramBeforeTheSettings) {
+  ScopedEnv env("TAVRIN_ASSETS", nullptr);
+  EXPECT_EQ(findAssets("/given", "/configured"), "/given");
+  EXPECT_EQ(findAssets("", "/configured"), TAVRIN_BINARY_DIR "/assets");
+  ScopedEnv set("TAVRIN_ASSETS", "/from-env");
+  EXPECT_EQ(findAssets("", "/configured"), "/from-env");
+  EXPECT_EQ(findAssets("/given", "/configured"), "/given");
 }
 
 TEST(SettingsTest, FileLivesInTheUserConfigurationFolder) {

@@ -1,5 +1,7 @@
 #include "tools/artgen/Story.h"
 
+#include "game/stagedata/XmlDepth.h"
+
 #include <tinyxml.h>
 
 #include <cstdio>
@@ -45,9 +47,9 @@ struct Row {
 std::vector<Row> readRows(const std::string &xml, std::vector<std::string> &warnings) {
   std::vector<Row> rows;
   TiXmlDocument doc;
-  doc.Parse(xml.c_str(), nullptr, TIXML_ENCODING_UTF8);
-  if (doc.Error()) {
-    warnings.push_back(std::string("does not parse: ") + doc.ErrorDesc());
+  std::string problem;
+  if (!parseXml(doc, xml, TIXML_ENCODING_UTF8, problem)) {
+    warnings.push_back("does not parse: " + problem);
     return rows;
   }
   TiXmlNode *root = doc.FirstChild("resources");

@@ -212,8 +212,8 @@ std::vector<Job> draw(const Recipes &recipes, const std::vector<Entry> &entries)
   // Level 6 packs about as small as the default 8, and faster.
   stbi_write_png_compression_level = 6;
   // Fonts load once here; drawing text from many threads then only reads them.
-  tv::FontCache::shared().font("");
-  tv::FontCache::shared().font("/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf");
+  tv::FontCache::shared().font("")->readAllFaces();
+  tv::FontCache::shared().font("/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf")->readAllFaces();
   std::vector<Job> jobs(entries.size());
   std::atomic<size_t> next{0};
   auto work = [&] {

@@ -3,6 +3,7 @@
 #include "tools/content-check/NameList.h"
 
 #include "engine/anim/ArmatureDataManager.h"
+#include "engine/base/Json.h"
 #include "engine/base/Ref.h"
 #include "engine/res/FileUtils.h"
 #include "engine/res/SpriteFrameCache.h"
@@ -96,9 +97,9 @@ std::string armatureFileProblem(const std::string &name) {
 // The main menu's element list: a JSON array of objects (the records are checked on their own).
 std::string elementListProblem(const std::string &name) {
   rapidjson::Document doc;
-  doc.Parse(tv::FileUtils::shared().getStringFromFile(name).value_or("").c_str());
-  if (doc.HasParseError())
-    return "not JSON";
+  std::string problem;
+  if (!tv::parseJson(doc, tv::FileUtils::shared().getStringFromFile(name).value_or(""), problem))
+    return problem;
   return doc.IsArray() ? "" : "not a JSON array of elements";
 }
 

@@ -1,6 +1,7 @@
 // The main menu's element list: the records the menu reads, with their pictures.
 #include "tools/content-check/Checks.h"
 
+#include "engine/base/Json.h"
 #include "engine/res/FileUtils.h"
 
 #include <rapidjson/document.h>
@@ -50,9 +51,10 @@ void checkRecord(Report &report, const rapidjson::Value &list, const Record &rec
 
 void checkMainMenuElements(Report &report, const std::string &) {
   rapidjson::Document doc;
-  doc.Parse(tv::FileUtils::shared().getStringFromFile(kElementFile).value_or("").c_str());
+  std::string problem;
   // A missing or broken file is reported with the files.
-  if (doc.HasParseError() || !doc.IsArray())
+  if (!tv::parseJson(doc, tv::FileUtils::shared().getStringFromFile(kElementFile).value_or(""), problem) ||
+      !doc.IsArray())
     return;
   for (const Record &record : kRecords)
     checkRecord(report, doc, record);

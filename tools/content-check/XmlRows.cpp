@@ -1,6 +1,7 @@
 #include "tools/content-check/XmlRows.h"
 
 #include "engine/res/FileUtils.h"
+#include "game/stagedata/XmlDepth.h"
 
 #include <tinyxml.h>
 
@@ -21,9 +22,10 @@ int XmlRow::number(const std::string &attribute) const {
 std::vector<XmlRow> readRows(const std::string &file) {
   std::vector<XmlRow> rows;
   TiXmlDocument doc;
-  doc.Parse(tv::FileUtils::shared().getStringFromFile(file).value_or("").c_str(), nullptr,
-            TIXML_ENCODING_UTF8);
-  const TiXmlElement *root = doc.Error() ? nullptr : doc.FirstChildElement("resources");
+  std::string problem; // reported by the file's own check
+  bool parsed = parseXml(doc, tv::FileUtils::shared().getStringFromFile(file).value_or(""),
+                         TIXML_ENCODING_UTF8, problem);
+  const TiXmlElement *root = parsed ? doc.FirstChildElement("resources") : nullptr;
   for (const TiXmlElement *e = root ? root->FirstChildElement() : nullptr; e; e = e->NextSiblingElement()) {
     if (!e->GetText())
       continue;

@@ -4,6 +4,7 @@
 #include "tools/content-check/StageData.h"
 
 #include "engine/res/FileUtils.h"
+#include "game/stagedata/XmlDepth.h"
 
 #include <tinyxml.h>
 
@@ -87,10 +88,9 @@ void checkXmlFile(Report &report, const XmlFile &spec) {
   if (!text)
     return; // reported with the files
   TiXmlDocument doc;
-  doc.Parse(text->c_str(), nullptr, TIXML_ENCODING_UTF8);
-  if (!report.check(!doc.Error(), spec.name,
-                    std::string("does not parse: ") + doc.ErrorDesc() + " (line " +
-                        std::to_string(doc.ErrorRow()) + ")"))
+  std::string problem;
+  bool parsed = parseXml(doc, *text, TIXML_ENCODING_UTF8, problem);
+  if (!report.check(parsed, spec.name, "does not parse: " + problem))
     return;
   const TiXmlElement *root = resourcesOf(report, doc, spec.name);
   if (!root)

@@ -3,6 +3,7 @@
 #include "game/online/HostBridge.h"
 #include "game/save/SaveSchema.h"
 #include "host/DesktopHostBridge.h"
+#include "host/Settings.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -22,7 +23,8 @@ const char kUsage[] =
     "  new-save   prepares the save DIR/tav.db as the game does on start-up. TEXT stands for the\n"
     "             identifier the host reports (the save holds its MD5); without it the desktop's\n"
     "             identifier kept in DIR is used. The stage data is read from --assets, else from\n"
-    "             $TAVRIN_ASSETS, else from the folder \"assets\" beside this program.\n";
+    "             $TAVRIN_ASSETS, else from the folder \"assets\" beside this program, else from the\n"
+    "             assets folder of the settings file.\n";
 
 int usage() {
   std::fputs(kUsage, stderr);
@@ -42,29 +44,17 @@ std::optional<std::map<std::string, std::string>> parseOptions(const std::vector
   return options;
 }
 
-std::string defaultAssets() {
-  if (const char *env = std::getenv("TAVRIN_ASSETS"); env && *env)
-    return env;
-  std::error_code ec;
-  fs::path self = fs::read_symlink("/proc/self/exe", ec);
-  return ec ? "assets" : (self.parent_path() / "assets").string();
-}
-
 int newSave(const std::vector<std::string> &args) {
   std::optional<std::map<std::string, std::string>> options =
       parseOptions(args, {"--dir", "--device-id", "--assets"});
   if (!options || !options->count("--dir"))
     return usage();
   std::string dir = options->at("--dir");
-  std::string assets = options->count("--assets") ? options->at("--assets") : defaultAssets();
+  std::string assets = findAssets(options->count("--assets") ? options->at("--assets") : "",
+                                  loadSettings(settingsPath()).assetsDir);
 
   tv::FileUtils &files = tv::FileUtils::shared();
   files.setSearchPaths({assets});
-  if (!files.isFileExist("xml/check_point.xml")) {
-    std::fprintf(stderr, "tavrin-tool: %s/xml/check_point.xml not found: the stage tables would be empty\n",
-                 assets.c_str());
-    return 1;
-  }
   files.setWritablePath(dir);
 
   DesktopHostBridge::Settings settings;
@@ -72,8 +62,10 @@ int newSave(const std::vector<std::string> &args) {
     settings.deviceID = options->at("--device-id");
   DesktopHostBridge bridge(settings);
   setHostBridge(&bridge);
-  CreateDataBase();
+  bool prepared = CreateDataBase(); // says why when it refuses
   setHostBridge(nullptr);
+  if (!prepared)
+    return 1;
 
   std::string save = files.getWritablePath() + "tav.db";
   std::error_code ec;

@@ -67,6 +67,22 @@ TEST_F(FontTest, ChineseFallsBackOnTheCjkFont) {
   EXPECT_NEAR(mixed.width, font->measure("Hi", 20).width + 40, 2);
 }
 
+// The CJK fallback is megabytes: it is read when a character first needs it, not before.
+TEST_F(FontTest, TheFallbackIsReadOnlyWhenACharacterNeedsIt) {
+  float latinWidth = font->measure("Latin only", 20).width;
+  std::filesystem::copy_file(FontCache::kDefaultCjkFont, pathOf("cjk.ttc"));
+  FontCache::shared().setDefaultFonts(FontCache::kDefaultFont, pathOf("cjk.ttc").string());
+  FontCache::shared().removeAll();
+  Font *lazy = FontCache::shared().font();
+  EXPECT_EQ(lazy->measure("Latin only", 20).width, latinWidth);
+  std::filesystem::remove(pathOf("cjk.ttc"));
+  LogCapture logs;
+  lazy->measure("Latin again", 20);
+  EXPECT_TRUE(logs.lines.empty());
+  lazy->measure("你好", 20);
+  EXPECT_TRUE(logs.contains("cannot read font")) << "read at the first Chinese character";
+}
+
 TEST_F(FontTest, BitmapHasInkWithinItsBounds) {
   for (const char *text : {"Hello", "你好", "Hi 世界\ngo"}) {
     SCOPED_TRACE(text);

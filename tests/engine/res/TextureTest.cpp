@@ -4,6 +4,7 @@
 #include "engine/res/Texture2D.h"
 #include "engine/res/TextureCache.h"
 
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 
@@ -60,6 +61,30 @@ TEST_F(TextureTest, MissingOrUndecodablePictureGivesNullAndOneLogLine) {
     EXPECT_EQ(TextureCache::shared().textureForKey(name), nullptr);
   }
   EXPECT_EQ(TextureCache::shared().textureCount(), 0u);
+}
+
+// Loading reads the header only; the pixels come when first asked for, and come
+// back after a renderer has let them go.
+TEST_F(TextureTest, PixelsAreDecodedWhenFirstAskedFor) {
+  writePng("lazy.png", 3, 2, gradient);
+  Texture2D *texture = TextureCache::shared().addImage("lazy.png");
+  ASSERT_NE(texture, nullptr);
+  EXPECT_EQ(texture->contentSize(), Size(3, 2));
+  EXPECT_EQ(pixelAt(*texture, 2, 1), gradient(2, 1));
+  texture->dropPixels();
+  EXPECT_EQ(pixelAt(*texture, 2, 1), gradient(2, 1));
+
+  Texture2D *gone = TextureCache::shared().addImage((writePng("gone.png", 2, 2), "gone.png"));
+  ASSERT_NE(gone, nullptr);
+  std::filesystem::remove(pathOf("gone.png"));
+  LogCapture logs;
+  EXPECT_TRUE(gone->pixels().empty());
+  EXPECT_TRUE(gone->pixels().empty());
+  EXPECT_EQ(logs.lines.size(), 1u) << "said once";
+
+  Ptr<Texture2D> given = Texture2D::createWithPixels(1, 1, {1, 2, 3, 4});
+  given->dropPixels();
+  EXPECT_EQ(given->pixels().size(), 4u) << "pixels given in memory stay";
 }
 
 TEST_F(TextureTest, CacheReturnsTheSameTextureForAName) {

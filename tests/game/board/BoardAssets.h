@@ -35,7 +35,8 @@ inline void writeText(const std::string &dir, const std::string &name, const std
 }
 
 // The right panel as the board expects it: the frame (211) inside 148, centred on the
-// 7 × 7 grid, and the spirit-energy gauge (218 inside 213) at its rest height 1.
+// 7 × 7 grid, the spirit-energy gauge (218 inside 213) at its rest height 1, the score
+// digits' panel and the score bar with its three star marks.
 inline const char *kGameRightLayout = R"({
   "root": {"type": "Panel", "name": "gameRight_Panel", "size": [585, 600], "children": [
     {"type": "Panel", "name": "main_Panel", "tag": 148, "size": [585, 600], "children": [
@@ -43,7 +44,22 @@ inline const char *kGameRightLayout = R"({
        "position": [275.5, 266.5], "size": [497, 497]},
       {"type": "Panel", "name": "reiki_Panel", "tag": 213, "position": [545, 40], "size": [30, 480],
        "children": [{"type": "ImageView", "name": "reiki_Image", "tag": 218, "anchor": [0.5, 0],
-                     "position": [15, 1], "size": [20, 20]}]}
+                     "position": [15, 1], "size": [20, 20]}]},
+      {"type": "Panel", "name": "score_Panel", "position": [10, 555], "size": [150, 22]},
+      {"type": "Panel", "name": "game_Panel", "position": [175, 541], "size": [370, 50], "children": [
+        {"type": "Panel", "name": "task_Panel", "size": [370, 50], "children": [
+          {"type": "ImageView", "name": "down_Image", "anchor": [0, 0.5], "position": [0, 25], "size": [340, 18],
+           "visible": false, "picture": "UI/layout/score_bar_track.png"},
+          {"type": "LoadingBar", "name": "up_ProgressBar", "anchor": [0, 0.5], "position": [0, 25],
+           "size": [340, 18], "visible": false, "percent": 0, "picture": "UI/layout/score_bar_fill.png"},
+          {"type": "ImageView", "name": "star1_Image", "position": [0, 25], "size": [30, 30], "visible": false,
+           "children": [{"type": "ImageView", "name": "full_Image", "position": [15, 15], "visible": false}]},
+          {"type": "ImageView", "name": "star2_Image", "position": [0, 25], "size": [30, 30], "visible": false,
+           "children": [{"type": "ImageView", "name": "full_Image", "position": [15, 15], "visible": false}]},
+          {"type": "ImageView", "name": "star3_Image", "position": [0, 25], "size": [30, 30], "visible": false,
+           "children": [{"type": "ImageView", "name": "full_Image", "position": [15, 15], "visible": false}]}
+        ]}
+      ]}
     ]}
   ]}
 })";
@@ -89,6 +105,9 @@ inline void write(const std::string &dir) {
   for (const char *badge : {"koncking", "perfect", "cool", "good"})
     writePng(dir, std::string("UI/Countdown/main_") + badge + "_icon.png", 120, 60, 0xff00ff);
   writePng(dir, "UI/fonts/GetScore.png", 224, 34, 0xffffff);
+  writePng(dir, "UI/fonts/fonts_figure_number.png", 250, 34, 0xffffff);
+  writePng(dir, "UI/layout/score_bar_track.png", 340, 18, 0x333333);
+  writePng(dir, "UI/layout/score_bar_fill.png", 340, 18, 0xffcc00);
   writePng(dir, "UI/fonts/fonts_time_number.png", 240, 30, 0xffffff);
   writeText(dir, "UI/gameRight.json", kGameRightLayout);
   writePng(dir, "fx_boom/core.png", 40, 40, 0xff8800);

@@ -68,20 +68,24 @@ protected:
 
   static GemClass *at(int col, int row) { return GameLogic::GemAt(col, row); }
 
-  // Seven lines, top row first, of seven tokens: a kind, with "*" after it for a chained gem.
+  // Seven lines, top row first, of seven cell codes as `set board` takes them ("3c": chained).
   static void setGrid(const std::string &grid) {
     std::istringstream in(grid);
-    std::vector<std::string> tokens;
-    for (std::string t; in >> t;)
-      tokens.push_back(t);
-    ASSERT_EQ(tokens.size(), 49u) << grid;
-    for (int i = 0; i < 49; ++i) {
-      int row = 6 - i / 7, col = i % 7;
-      GemClass *gem = at(col, row);
-      g_pGameLogic->SetGemKind(gem, std::atoi(tokens[i].c_str()));
-      gem->SetChain(tokens[i].back() == '*');
-      gem->m_iEnemyLife = gem->m_iType == 25 ? 2 : 0;
+    std::vector<std::string> rows;
+    for (std::string line; std::getline(in, line);)
+      if (line.find_first_not_of(" \t") != std::string::npos)
+        rows.push_back(line);
+    ASSERT_EQ(g_pGameLogic->SetBoard(rows), "") << grid;
+  }
+
+  // Runs `seconds` of frames with falling and refilling held back, so that what an
+  // effect cleared can be read off the board.
+  void runFrozen(float seconds) {
+    for (int frames = 0; frames < seconds * 60; ++frames) {
+      isGemDownPuase = true;
+      frame();
     }
+    isGemDownPuase = false;
   }
 
   // The board in the same form (without chain marks).
@@ -99,6 +103,26 @@ protected:
     for (int row = 6; row >= 0; --row)
       for (int col = 0; col < 7; ++col)
         text += std::to_string((col + 2 * row) % 5 + 1) + (col == 6 ? "\n" : " ");
+    return text;
+  }
+
+  struct Code {
+    int col, row;
+    std::string code;
+  };
+  // deadGrid() with some cells replaced by other cell codes.
+  static std::string gridWith(const std::vector<Code> &cells) {
+    std::vector<std::vector<std::string>> codes(7, std::vector<std::string>(7));
+    std::istringstream in(deadGrid());
+    for (int line = 0; line < 7; ++line)
+      for (int col = 0; col < 7; ++col)
+        in >> codes[line][col];
+    for (const Code &c : cells)
+      codes[6 - c.row][c.col] = c.code;
+    std::string text;
+    for (const auto &line : codes)
+      for (int col = 0; col < 7; ++col)
+        text += line[col] + (col == 6 ? "\n" : " ");
     return text;
   }
 

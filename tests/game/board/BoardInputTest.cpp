@@ -117,14 +117,20 @@ TEST_F(BoardInputTest, TapTapSelectsAndSwapsWithTheSecondGemAsTheMovedOne) {
     setGrid(deadGrid());
     for (auto [col, row] : c.taps)
       tap(centre(col, row));
-    int selected = 0;
-    for (GemClass *gem : m_pGemArray)
+    int selected = 0, lit = 0;
+    for (GemClass *gem : m_pGemArray) {
       selected += gem->m_bSelected;
+      lit += gem->m_bHighlight;
+    }
+    // Only the selected gem stays lit once the finger is up.
     if (c.selectedCol >= 0) {
       EXPECT_EQ(selected, 1);
       EXPECT_EQ(at(c.selectedCol, c.selectedRow)->m_bSelected, 1);
+      EXPECT_EQ(lit, 1);
+      EXPECT_TRUE(at(c.selectedCol, c.selectedRow)->m_bHighlight);
     } else {
       EXPECT_EQ(selected, 0);
+      EXPECT_EQ(lit, 0);
     }
     if (c.swapped) {
       GemClass *first = at(c.taps[0].first, c.taps[0].second);

@@ -60,4 +60,15 @@ TEST_F(NewSaveToolTest, MissingStageDataIsAnError) {
   EXPECT_FALSE(std::filesystem::exists(savePath()));
 }
 
+TEST_F(NewSaveToolTest, AStageFileNestedAHundredThousandDeepIsRefusedNotACrash) {
+  std::string assets = dir_ + "/assets";
+  std::filesystem::create_directories(assets + "/xml");
+  std::string deep;
+  for (int i = 0; i < 100000; ++i)
+    deep += "<a>";
+  std::ofstream(assets + "/xml/check_point.xml") << "<resources>" + deep;
+  EXPECT_EQ(tool("new-save --dir " + dir_ + "/save --assets " + assets), 1);
+  EXPECT_FALSE(std::filesystem::exists(dir_ + "/save/tav.db"));
+}
+
 } // namespace

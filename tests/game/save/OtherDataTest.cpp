@@ -2,6 +2,7 @@
 #include "game/save/SaveSchema.h"
 #include "tests/game/save/SaveFixture.h"
 
+#include <cstring>
 #include <functional>
 
 namespace {
@@ -188,6 +189,17 @@ TEST_F(OtherDataTest, TextWritersStoreNamesWithApostrophesUnchanged) {
   EXPECT_EQ(value("select accountID from Otherdata"), "it's-an-id");
   data_.UpDataStrData("H:5;G:1'2;");
   EXPECT_EQ(value("select strData from UERLOCK"), "H:5;G:1'2;");
+}
+
+TEST_F(OtherDataTest, TextWithAnEmbeddedNulIsRefusedRatherThanStoredCut) {
+  data_.m_strPlayName = "Mira";
+  data_.UpDatePlayNameData();
+  data_.m_strPlayName = std::string("Mi\0ra", 5);
+  data_.UpDatePlayNameData();
+  data_.UpDataStrData(std::string("H:5;\0G:1;", 10));
+  EXPECT_EQ(value("select PlayName from Otherdata"), "Mira");
+  EXPECT_EQ(value("select length(strData) from UERLOCK"), std::to_string(std::strlen(kFirstRunStateString)));
+  EXPECT_TRUE(logged("holds a NUL"));
 }
 
 TEST_F(OtherDataTest, StageActivationIsWrittenAndLoadedPerRow) {

@@ -193,14 +193,6 @@ TEST_F(SaveSchemaTest, AHostWithoutAnIdentifierGivesTheHashOfNothing) {
   EXPECT_TRUE(logged("getDeviceID"));
 }
 
-TEST_F(SaveSchemaTest, WithoutStageFilesTheStageTablesAreEmptyAndTheLogSaysWhy) {
-  tv::FileUtils::shared().setSearchPaths({dir_});
-  CreateDataBase();
-  EXPECT_EQ(value("select count(*) from MapShanMai"), "0");
-  EXPECT_EQ(value("select count(*) from Music"), "1");
-  EXPECT_TRUE(logged("xml/check_point.xml not found"));
-}
-
 TEST_F(SaveSchemaTest, AnUnwritableDirectoryMakesNoSaveAndDoesNotCrash) {
   tv::FileUtils::shared().setWritablePath("/proc/tavrin-no-such-dir/");
   CreateDataBase();

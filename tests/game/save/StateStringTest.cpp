@@ -228,4 +228,22 @@ TEST_F(StateStringTest, WritesOutsideTheFormatAreRefused) {
   EXPECT_TRUE(data_.m_iSmallMapStr.empty());
 }
 
+TEST_F(StateStringTest, AValueHoldingASeparatorOrNulIsRefusedAndAddsNoField) {
+  const std::string values[] = {"5;G:999", "5:1", std::string("5\0;X:1", 6), ";"};
+  for (const std::string &bad : values) {
+    SCOPED_TRACE(bad);
+    data_.WriteStrData("H:5;W:2000000;G:0;", "G:", bad);
+    EXPECT_EQ(data_.m_strData, "H:5;W:2000000;G:0;");
+  }
+  // Through a writer, the stored string keeps its fields.
+  store(kFirstRunStateString);
+  data_.m_iGold = 7;
+  data_.UpDataGoldOnline("G");
+  data_.LoadDataStrData();
+  data_.WriteStrData(data_.m_strData, "R:", "2;G:9999");
+  data_.UpDataStrData(data_.m_strData);
+  EXPECT_EQ(stored(), firstRunWith("G:0;", "G:7;"));
+  EXPECT_TRUE(logged("refused"));
+}
+
 } // namespace

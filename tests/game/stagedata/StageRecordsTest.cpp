@@ -1,6 +1,8 @@
 #include "game/stagedata/StageRecords.h"
 #include "tests/game/save/SaveFixture.h"
 
+#include <fstream>
+
 namespace {
 
 using StageRecordsTest = SaveFixture;
@@ -29,6 +31,26 @@ TEST_F(StageRecordsTest, LoadMapMessageFillsTheThreeListsForEveryMap) {
       EXPECT_EQ(vInitGemMessage[stage - 1].iStra, stage);
     }
   }
+}
+
+TEST_F(StageRecordsTest, ColourCountsOutsideThreeToSevenAreClampedWithALogLine) {
+  std::filesystem::create_directories(dir_ + "/xml");
+  std::string rows;
+  int id = 0;
+  for (const char *colours : {"99", "2", "-5", "3", "7", "abc"})
+    rows += "<c ID=\"" + std::to_string(++id) + "\" str=\"" + colours + "\">1</c>";
+  std::ofstream(dir_ + "/xml/check_point.xml") << "<resources>" + rows + "</resources>";
+  tv::FileUtils::shared().setSearchPaths({dir_});
+  g_mID = 1;
+  std::vector<int> colours;
+  for (int stage = 0; stage < 6; ++stage) {
+    SelectStage(stage);
+    colours.push_back(gCurrentcheckpoint.iColorNum);
+  }
+  EXPECT_EQ(colours, (std::vector<int>{7, 3, 3, 3, 7, 3}));
+  EXPECT_EQ(vCheckpointMessageXml[0].iColorNum, 99) << "the map's list keeps the file's value";
+  EXPECT_TRUE(logged("map 1 stage 1 asks for 99 colours; it is played with 7"));
+  EXPECT_FALSE(logged("stage 4 asks"));
 }
 
 TEST_F(StageRecordsTest, StepRecordsTakeTheGoalsAndTheCharacterInOrder) {

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <string>
+
+#include "engine/scene/Node.h"
+#include "engine/ui/Widget.h"
+
+// Small pieces every screen is built from.
+
+// The layer takes every touch that no widget above it takes, so nothing below hears it.
+void MakeModal(tv::Node *layer);
+// A picture at the centre of the visible area.
+void AddBackground(tv::Node *layer, const char *picture, int zOrder = 0);
+// The layout file's root widget centred on the design screen and added to `parent`; null
+// (logged by the reader) when the layout cannot be loaded.
+tv::ui::Widget *AddCentredLayout(tv::Node *parent, const char *file, int zOrder = 0);
+// A button's two looks: `down` shows while the finger is on it, `up` otherwise.
+void ShowPressed(tv::ui::Widget *up, tv::ui::Widget *down, tv::ui::Widget::TouchEventType type);
+// The text of the atlas label with that tag under `root`; nothing when there is none.
+void SetAtlasText(tv::Node *root, int tag, const std::string &text);

@@ -1,0 +1,206 @@
+#include "game/stagedata/XmlDepth.h"
+
+#include <cctype>
+#include <cstring>
+
+namespace {
+
+bool isSpace(unsigned char c) {
+  return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
+}
+
+// TinyXML takes any byte from 127 up as a letter.
+bool startsName(unsigned char c) {
+  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_' || c >= 127;
+}
+
+bool startsWithNoCase(const char *p, const char *prefix) {
+  for (; *prefix; ++p, ++prefix)
+    if ((*p | 0x20) != *prefix)
+      return false;
+  return true;
+}
+
+// Strict UTF-8: TinyXML steps over a multi-byte character by the length its lead byte
+// announces, so a broken sequence would let it skip a "<" this scan sees.
+bool isUtf8(const unsigned char *p) {
+  while (*p) {
+    unsigned char c = *p;
+    int length = c < 0x80                 ? 1
+                 : c >= 0xc2 && c <= 0xdf ? 2
+                 : c >= 0xe0 && c <= 0xef ? 3
+                 : c >= 0xf0 && c <= 0xf4 ? 4
+                                          : 0;
+    if (length == 0)
+      return false;
+    unsigned char low = 0x80, high = 0xbf;
+    if (c == 0xe0)
+      low = 0xa0;
+    else if (c == 0xed)
+      high = 0x9f;
+    else if (c == 0xf0)
+      low = 0x90;
+    else if (c == 0xf4)
+      high = 0x8f;
+    for (int i = 1; i < length; ++i, low = 0x80, high = 0xbf)
+      if (p[i] < low || p[i] > high)
+        return false;
+    p += length;
+  }
+  return true;
+}
+
+class Scan {
+public:
+  explicit Scan(const char *text) : p_(text) {}
+
+  std::string problem() {
+    if (!isUtf8(reinterpret_cast<const unsigned char *>(p_)))
+      return "is not UTF-8 text";
+    while (*p_) {
+      if (*p_ != '<') {
+        ++p_;
+        continue;
+      }
+      if (std::strncmp(p_, "<!--", 4) == 0)
+        skipPast(p_ + 4, "-->");
+      else if (std::strncmp(p_, "<![CDATA[", 9) == 0)
+        skipPast(p_ + 9, "]]>");
+      else if (startsWithNoCase(p_, "<?xml")) {
+        if (!declaration())
+          return "has an XML declaration with more than plain attributes";
+      } else if (p_[1] == '/') {
+        // An end tag closes an element; outside every element TinyXML skips it.
+        depth_ = depth_ > 0 ? depth_ - 1 : 0;
+        skipPast(p_, ">");
+      } else if (startsName(static_cast<unsigned char>(p_[1]))) {
+        if (++depth_ > kMaxXmlDepth)
+          return "nests elements deeper than " + std::to_string(kMaxXmlDepth);
+        if (!tag())
+          return "has a tag the reader cannot follow";
+      } else {
+        skipPast(p_, ">"); // "<!DOCTYPE", "<?target", "< " and the like: skipped to the next ">"
+      }
+    }
+    return {};
+  }
+
+private:
+  // Moves past the next `end` at or after `from`, or to the end of the text.
+  void skipPast(const char *from, const char *end) {
+    const char *found = std::strstr(from, end);
+    p_ = found ? found + std::strlen(end) : from + std::strlen(from);
+  }
+
+  void skipSpace() {
+    while (isSpace(static_cast<unsigned char>(*p_)))
+      ++p_;
+  }
+
+  // A start tag from its "<": attributes as TinyXML reads them, up to ">" or "/>". False
+  // on anything TinyXML might read another way.
+  bool tag() {
+    ++p_;
+    while (*p_ && !isSpace(static_cast<unsigned char>(*p_)) && !std::strchr("/>=<\"'", *p_))
+      ++p_;
+    for (;;) {
+      skipSpace();
+      if (!*p_)
+        return true; // TinyXML stops here with an error
+      if (*p_ == '>') {
+        ++p_;
+        return true;
+      }
+      if (*p_ == '/') {
+        if (p_[1] != '>')
+          return false;
+        p_ += 2;
+        --depth_;
+        return true;
+      }
+      if (!attribute())
+        return false;
+    }
+  }
+
+  bool attribute() {
+    const char *name = p_;
+    while (*p_ && !isSpace(static_cast<unsigned char>(*p_)) && !std::strchr("/>=<\"'", *p_))
+      ++p_;
+    if (p_ == name)
+      return false;
+    skipSpace();
+    if (*p_ != '=')
+      return false;
+    ++p_;
+    skipSpace();
+    if (*p_ == '"' || *p_ == '\'') {
+      const char *close = std::strchr(p_ + 1, *p_);
+      const char *lt = std::strchr(p_ + 1, '<');
+      if (lt && (!close || lt < close))
+        return false;
+      p_ = close ? close + 1 : p_ + std::strlen(p_);
+      return true;
+    }
+    while (*p_ && !isSpace(static_cast<unsigned char>(*p_)) && *p_ != '/' && *p_ != '>') {
+      if (*p_ == '<' || *p_ == '"' || *p_ == '\'')
+        return false;
+      ++p_;
+    }
+    return true;
+  }
+
+  // "<?xml", then plain attributes (a name, "=", a quoted value of letters, digits, ".", "-"
+  // and "_"), then "?>": TinyXML reads quoted values of some attributes past a ">", so only
+  // this shape ends where it ends for TinyXML too.
+  bool declaration() {
+    p_ += 5;
+    for (;;) {
+      bool spaced = isSpace(static_cast<unsigned char>(*p_));
+      skipSpace();
+      if (p_[0] == '?' && p_[1] == '>') {
+        p_ += 2;
+        return true;
+      }
+      if (!spaced || !((*p_ | 0x20) >= 'a' && (*p_ | 0x20) <= 'z'))
+        return false;
+      while ((*p_ | 0x20) >= 'a' && (*p_ | 0x20) <= 'z')
+        ++p_;
+      skipSpace();
+      if (*p_++ != '=')
+        return false;
+      skipSpace();
+      char quote = *p_;
+      if (quote != '"' && quote != '\'')
+        return false;
+      for (++p_; *p_ != quote; ++p_) {
+        bool plain = std::isalnum(static_cast<unsigned char>(*p_)) || *p_ == '.' || *p_ == '-' || *p_ == '_';
+        if (!plain)
+          return false;
+      }
+      ++p_;
+    }
+  }
+
+  const char *p_;
+  int depth_ = 0;
+};
+
+} // namespace
+
+std::string xmlNestingProblem(const char *text) {
+  return Scan(text).problem();
+}
+
+bool parseXml(TiXmlDocument &document, const std::string &text, TiXmlEncoding encoding,
+              std::string &problem) {
+  problem = xmlNestingProblem(text.c_str());
+  if (!problem.empty())
+    return false;
+  document.Parse(text.c_str(), nullptr, encoding);
+  if (document.Error()) {
+    problem = std::string(document.ErrorDesc()) + " (line " + std::to_string(document.ErrorRow()) + ")";
+    return false;
+  }
+  return true;
+}

@@ -1,0 +1,134 @@
+#include "service/GameStore.h"
+
+#include <cstdlib>
+
+namespace {
+
+long long numberOf(const std::string &text) {
+  return std::strtoll(text.c_str(), nullptr, 10);
+}
+
+// Names are the game's byte strings (GB2312 from a phone's host), which a UTF-8 PostgreSQL
+// database would refuse as text: the column holds their bytes in hexadecimal.
+std::string hexOf(const std::string &bytes) {
+  static const char digits[] = "0123456789abcdef";
+  std::string hex;
+  for (unsigned char c : bytes) {
+    hex += digits[c >> 4];
+    hex += digits[c & 15];
+  }
+  return hex;
+}
+
+std::string bytesOf(const std::string &hex) {
+  std::string bytes;
+  for (size_t i = 0; i + 1 < hex.size(); i += 2)
+    bytes += char(std::stoi(hex.substr(i, 2), nullptr, 16));
+  return bytes;
+}
+
+} // namespace
+
+bool GameStore::createSchema(std::string &error) {
+  const std::string statements[] = {
+      std::string("CREATE TABLE IF NOT EXISTS players (id ") + db_->idColumnType() +
+          ", device TEXT NOT NULL UNIQUE, name TEXT NOT NULL DEFAULT '' /* hexadecimal */, avatar INTEGER "
+          "NOT NULL DEFAULT 0,"
+          " userdata TEXT NOT NULL, created BIGINT NOT NULL)",
+      // Names are unique once chosen; the empty name of a new player is not a name.
+      "CREATE UNIQUE INDEX IF NOT EXISTS players_name ON players (name) WHERE name <> ''",
+      "CREATE TABLE IF NOT EXISTS scores (player BIGINT NOT NULL REFERENCES players (id), stage INTEGER NOT "
+      "NULL,"
+      " score BIGINT NOT NULL, updated BIGINT NOT NULL, PRIMARY KEY (player, stage))",
+      "CREATE INDEX IF NOT EXISTS scores_board ON scores (stage, score DESC, updated, player)",
+      std::string("CREATE TABLE IF NOT EXISTS stamina (id ") + db_->idColumnType() +
+          ", player BIGINT NOT NULL REFERENCES players (id), change INTEGER NOT NULL, at BIGINT NOT NULL)",
+  };
+  for (const std::string &sql : statements) {
+    SqlDatabase::Result result = db_->run(sql, {});
+    if (!result.ok) {
+      error = "cannot create the tables: " + result.error;
+      return false;
+    }
+  }
+  return true;
+}
+
+bool GameStore::run(const std::string &sql, const std::vector<std::string> &params) {
+  return db_->run(sql, params).ok;
+}
+
+std::optional<PlayerRecord> GameStore::player(const std::string &device, const std::string &userdata,
+                                              int64_t now) {
+  const std::string select = "SELECT id, name, avatar, userdata FROM players WHERE device = $1";
+  SqlDatabase::Result found = db_->run(select, {device});
+  if (found.ok && found.rows.empty()) {
+    // Two first requests of one device at once: the second insert does nothing.
+    run("INSERT INTO players (device, userdata, created) VALUES ($1, $2, $3) ON CONFLICT (device) DO NOTHING",
+        {device, userdata, std::to_string(now)});
+    found = db_->run(select, {device});
+  }
+  if (!found.ok || found.rows.empty())
+    return std::nullopt;
+  const auto &row = found.rows[0];
+  return PlayerRecord{row[0], bytesOf(row[1]), int(numberOf(row[2])), row[3]};
+}
+
+GameStore::NameChange GameStore::setNameAndAvatar(const std::string &player, const std::string &name,
+                                                  int avatar) {
+  SqlDatabase::Result result = db_->run("UPDATE players SET name = $1, avatar = $2 WHERE id = $3",
+                                        {hexOf(name), std::to_string(avatar), player});
+  return result.ok ? NameChange::Done : result.constraint ? NameChange::Taken : NameChange::Failed;
+}
+
+bool GameStore::adoptName(const std::string &player, const std::string &name) {
+  SqlDatabase::Result result =
+      db_->run("UPDATE players SET name = $1 WHERE id = $2 AND name = '' AND NOT EXISTS "
+               "(SELECT 1 FROM players WHERE name = $1)",
+               {hexOf(name), player});
+  return result.ok;
+}
+
+bool GameStore::setAvatar(const std::string &player, int avatar) {
+  return run("UPDATE players SET avatar = $1 WHERE id = $2", {std::to_string(avatar), player});
+}
+
+bool GameStore::setUserData(const std::string &player, const std::string &userdata) {
+  return run("UPDATE players SET userdata = $1 WHERE id = $2", {userdata, player});
+}
+
+bool GameStore::keepBest(const std::string &player, int stage, long long score, int64_t now) {
+  return run("INSERT INTO scores (player, stage, score, updated) VALUES ($1, $2, $3, $4) "
+             "ON CONFLICT (player, stage) DO UPDATE SET score = excluded.score, updated = excluded.updated "
+             "WHERE excluded.score > scores.score",
+             {player, std::to_string(stage), std::to_string(score), std::to_string(now)});
+}
+
+bool GameStore::addStaminaChange(const std::string &player, int change, int64_t now) {
+  return run("INSERT INTO stamina (player, change, at) VALUES ($1, $2, $3)",
+             {player, std::to_string(change), std::to_string(now)});
+}
+
+std::optional<Leaderboard> GameStore::leaderboard(int stage, const std::string &player) {
+  std::string stageText = std::to_string(stage);
+  // Equal scores share a rank; the earlier one is listed first.
+  SqlDatabase::Result own = db_->run(
+      "SELECT s.score, (SELECT COUNT(*) FROM scores o WHERE o.stage = s.stage AND o.score > s.score) + 1 "
+      "FROM scores s WHERE s.stage = $1 AND s.player = $2",
+      {stageText, player});
+  SqlDatabase::Result top = db_->run(
+      "SELECT p.name, p.avatar, s.score FROM scores s JOIN players p ON p.id = s.player WHERE s.stage = $1 "
+      "ORDER BY s.score DESC, s.updated, s.player LIMIT " +
+          std::to_string(kTopEntries),
+      {stageText});
+  if (!own.ok || !top.ok)
+    return std::nullopt;
+  Leaderboard board;
+  if (!own.rows.empty()) {
+    board.score = numberOf(own.rows[0][0]);
+    board.rank = numberOf(own.rows[0][1]);
+  }
+  for (const auto &row : top.rows)
+    board.top.push_back({bytesOf(row[0]), int(numberOf(row[1])), numberOf(row[2])});
+  return board;
+}

@@ -1,0 +1,62 @@
+#pragma once
+
+#include "service/SqlDatabase.h"
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+struct PlayerRecord {
+  std::string id;
+  std::string name; // "" until the player picks one
+  int avatar = 0;
+  std::string userdata;
+};
+
+struct LeaderboardEntry {
+  std::string name;
+  int avatar = 0;
+  long long score = 0;
+};
+
+struct Leaderboard {
+  long long rank = 0; // 0 while the player has no score on the stage
+  long long score = 0;
+  int avatar = 0;
+  std::vector<LeaderboardEntry> top;
+};
+
+// The players and their best scores, over either database. Every operation is one statement
+// or a few that are each safe to repeat, so a replayed request changes nothing further.
+class GameStore {
+public:
+  static constexpr int kTopEntries = 20;
+
+  explicit GameStore(std::unique_ptr<SqlDatabase> db) : db_(std::move(db)) {}
+
+  // Creates the tables that are missing.
+  bool createSchema(std::string &error);
+
+  // The player of a device, created with `userdata` as the state string when new.
+  std::optional<PlayerRecord> player(const std::string &device, const std::string &userdata, int64_t now);
+
+  enum class NameChange { Done, Taken, Failed };
+  NameChange setNameAndAvatar(const std::string &player, const std::string &name, int avatar);
+  // Gives a player without a name `name` when no one else has it; false when nothing changed.
+  bool adoptName(const std::string &player, const std::string &name);
+  bool setAvatar(const std::string &player, int avatar);
+  bool setUserData(const std::string &player, const std::string &userdata);
+  // Keeps the higher of the stored and the given score.
+  bool keepBest(const std::string &player, int stage, long long score, int64_t now);
+  bool addStaminaChange(const std::string &player, int change, int64_t now);
+  std::optional<Leaderboard> leaderboard(int stage, const std::string &player);
+
+  const char *databaseName() const { return db_->name(); }
+
+private:
+  bool run(const std::string &sql, const std::vector<std::string> &params);
+
+  std::unique_ptr<SqlDatabase> db_;
+};

@@ -1,0 +1,161 @@
+#include <vector>
+
+#include "engine/ui/LoadingBar.h"
+#include "engine/ui/UIHelper.h"
+#include "tests/game/board/BoardFixture.h"
+
+namespace {
+
+class ScoreTest : public BoardTest {
+protected:
+  // The displayed values of the next `frames` frames.
+  std::vector<int> shown(int frames) {
+    std::vector<int> values;
+    for (int i = 0; i < frames; ++i) {
+      frame();
+      values.push_back(g_pGameLogic->DisplayedScore());
+    }
+    return values;
+  }
+
+  // A time stage of 60 s with the star thresholds 1000, 2000, 3000.
+  void openTimeStage() {
+    gCurrentcheckpoint.iTime = 60;
+    open();
+    setGrid(deadGrid());
+  }
+
+  static tv::ui::Widget *taskWidget(const char *name) {
+    tv::Node *root = g_pGameLogic->m_pRightPanel->getParent()->getParent();
+    return tv::ui::seekWidgetByName(tv::ui::seekWidgetByName(root, "task_Panel"), name);
+  }
+};
+
+TEST_F(ScoreTest, TheDisplayRunsUpByATenthOfTheDistanceThenByOnesAndEndsOnTheScore) {
+  open();
+  setGrid(deadGrid());
+  g_pGameLogic->CountChange(1000);
+  std::vector<int> values = shown(60);
+  ASSERT_GE(values.size(), 3u);
+  EXPECT_EQ(std::vector<int>(values.begin(), values.begin() + 3), (std::vector<int>{100, 190, 271}));
+  std::vector<int> tail;
+  for (int v : values)
+    if (v > 990 && (tail.empty() || tail.back() != v))
+      tail.push_back(v);
+  EXPECT_EQ(tail, (std::vector<int>{991, 992, 993, 994, 995, 996, 997, 998, 1000}));
+  EXPECT_EQ(values.back(), 1000);
+}
+
+TEST_F(ScoreTest, TheCappedScoreRunsUpToEightNinesOnTheDigits) {
+  open();
+  setGrid(deadGrid());
+  GameLogic *board = g_pGameLogic;
+  board->CountChange(2000000000);
+  board->CountChange(2000000000); // would overflow an int without the cap
+  EXPECT_EQ(board->m_iStageScore, 99999999);
+  shown(300);
+  EXPECT_EQ(board->DisplayedScore(), 99999999);
+  for (tv::Sprite *digit : board->m_pScoreDigits) {
+    ASSERT_TRUE(digit);
+    EXPECT_TRUE(digit->isVisible());
+    EXPECT_FLOAT_EQ(digit->getTextureRect().origin.x, 25 * 9);
+  }
+}
+
+TEST_F(ScoreTest, LeadingZeroesOfTheDigitsAreHiddenAndTheLastDigitAlwaysShows) {
+  open();
+  setGrid(deadGrid());
+  GameLogic *board = g_pGameLogic;
+  board->DrawScoreImage(0);
+  for (int i = 0; i < 8; ++i)
+    EXPECT_EQ(board->m_pScoreDigits[i]->isVisible(), i == 7) << i;
+  board->DrawScoreImage(30405);
+  const float digits[8] = {0, 0, 0, 3, 0, 4, 0, 5};
+  for (int i = 0; i < 8; ++i) {
+    EXPECT_EQ(board->m_pScoreDigits[i]->isVisible(), i >= 3) << i;
+    EXPECT_FLOAT_EQ(board->m_pScoreDigits[i]->getTextureRect().origin.x, 25 * digits[i]) << i;
+  }
+}
+
+struct Popup {
+  const char *name;
+  int value; // packed: score above the low 16 bits
+  int gems;
+  int rating;
+  int sprites; // what the popup adds to the board
+};
+
+class PopupTest : public ScoreTest, public testing::WithParamInterface<Popup> {};
+
+TEST_P(PopupTest, PointsTheExtraIconAndTheRatingBadge) {
+  const Popup &p = GetParam();
+  open();
+  setGrid(deadGrid());
+  GameLogic *board = g_pGameLogic;
+  ShowScore record;
+  record.m_iValue = p.value;
+  record.m_iNum = p.gems;
+  board->m_iRating = p.rating;
+  board->m_iMatchNum = 3;
+  size_t before = board->getChildrenCount();
+  board->RayCallback(300, 300, &record);
+  EXPECT_EQ(board->getChildrenCount() - before, static_cast<size_t>(p.sprites));
+  // A badge spends the rating.
+  bool badge = p.rating >= 1 && (p.value >> 16) >= 1;
+  EXPECT_EQ(board->m_iRating, badge ? 0 : p.rating);
+}
+
+INSTANTIATE_TEST_SUITE_P(Values, PopupTest,
+                         testing::Values(Popup{"CrossFirstArmShowsNothing", 0, 3, 1, 0},
+                                         Popup{"LineOfThree", (300 << 16) | 3, 3, 0, 3},
+                                         Popup{"LineOfFourHasNoIcon", (600 << 16) | 4, 4, 0, 3},
+                                         Popup{"LineOfFiveHasTheIcon", (1000 << 16) | 5, 5, 0, 5},
+                                         Popup{"PerfectBadge", (300 << 16) | 3, 3, 1, 4},
+                                         Popup{"GoodBadge", (300 << 16) | 3, 3, 3, 4},
+                                         Popup{"TenThousandShowsNoDigits", (10000 << 16) | 9, 9, 0, 1}),
+                         [](const testing::TestParamInfo<Popup> &info) { return info.param.name; });
+
+TEST_F(ScoreTest, AStarMarkPlaysOncePerStageAndIsSkippedWhenItsBandIsJumped) {
+  openTimeStage();
+  GameLogic *board = g_pGameLogic;
+  EXPECT_TRUE(taskWidget("up_ProgressBar")->isVisible());
+  board->CountChange(2500); // jumps over the one-star band
+  EXPECT_FALSE(board->m_bStar1Shown);
+  EXPECT_TRUE(board->m_bStar2Shown);
+  EXPECT_FLOAT_EQ(dynamic_cast<tv::ui::LoadingBar *>(taskWidget("up_ProgressBar"))->getPercent(),
+                  2500.0f / 3000 * 100);
+  board->CountChange(1000);
+  EXPECT_TRUE(board->m_bStar3Shown);
+  EXPECT_FALSE(board->m_bStar1Shown);
+  // Without the star effect among the assets the mark is filled at once.
+  EXPECT_TRUE(tv::ui::seekWidgetByName(taskWidget("star3_Image"), "full_Image")->isVisible());
+  EXPECT_FALSE(tv::ui::seekWidgetByName(taskWidget("star1_Image"), "full_Image")->isVisible());
+}
+
+TEST_F(ScoreTest, StarMarksSitOnTheBarAtTheirThresholds) {
+  openTimeStage();
+  float width = taskWidget("down_Image")->getContentSize().width;
+  for (int star = 1; star <= 3; ++star) {
+    tv::ui::Widget *mark = taskWidget(("star" + std::to_string(star) + "_Image").c_str());
+    EXPECT_TRUE(mark->isVisible());
+    EXPECT_FLOAT_EQ(mark->getPositionX(), star / 3.0f * width * 0.9f + mark->getContentSize().width / 2);
+  }
+}
+
+TEST_F(ScoreTest, AStepStageShowsNoStarMarksHoweverHighTheScore) {
+  open();
+  setGrid(deadGrid());
+  g_pGameLogic->CountChange(50000);
+  EXPECT_FALSE(g_pGameLogic->m_bStar1Shown || g_pGameLogic->m_bStar2Shown || g_pGameLogic->m_bStar3Shown);
+  EXPECT_FALSE(taskWidget("star1_Image")->isVisible());
+}
+
+TEST_F(ScoreTest, TheGaugeStandsStillOnceTheLimitIsUsedUp) {
+  open();
+  setGrid(deadGrid());
+  g_pGameTimer->m_iRemain = 0;
+  g_pGameLogic->ReikiIncrease(8);
+  EXPECT_FLOAT_EQ(g_pGameLogic->m_pReikiBar->getPositionY(), 1);
+}
+
+} // namespace

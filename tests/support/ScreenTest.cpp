@@ -1,0 +1,78 @@
+#include "tests/support/ScreenTest.h"
+
+#include <sqlite3.h>
+
+#include "engine/director/Director.h"
+#include "engine/res/FileUtils.h"
+#include "game/save/Database.h"
+#include "game/save/SaveSchema.h"
+#include "game/shell/MainMenu.h"
+#include "game/shell/SoundSwitches.h"
+#include "tests/support/TestAssets.h"
+
+namespace tv::test {
+
+namespace {
+
+Node *findIn(Node *node, const std::string &name) {
+  if (!node)
+    return nullptr;
+  if (node->getName() == name)
+    return node;
+  for (Node *child : node->getChildren())
+    if (Node *found = findIn(child, name))
+      return found;
+  return nullptr;
+}
+
+} // namespace
+
+void ScreenTest::SetUp() {
+  EngineTest::SetUp();
+  FileUtils::shared().setSearchPaths({TAVRIN_BINARY_DIR "/assets"});
+  FileUtils::shared().setWritablePath(saveDir.path());
+  host.deviceID = "screen-test-device";
+  setHostBridge(&host);
+  g_pOtherData = &data;
+  isSoundOpen = isMusicOpen = 1;
+  m_iConOrLockMode = 2;
+  CreateDataBase();
+  data.LoadOtherDataToSql();
+}
+
+void ScreenTest::TearDown() {
+  EngineTest::TearDown();
+  TestAssets::clearCaches();
+  Database::closeDB();
+  g_pOtherData = nullptr;
+  setHostBridge(nullptr);
+  isSoundOpen = isMusicOpen = 0;
+  m_iConOrLockMode = 0;
+}
+
+Node *ScreenTest::find(const std::string &name) const {
+  return findIn(scene, name);
+}
+
+void ScreenTest::tap(Node *node) {
+  ASSERT_TRUE(node) << "nothing to tap";
+  Vec2 centre =
+      node->convertToWorldSpace({node->getContentSize().width / 2, node->getContentSize().height / 2});
+  EventDispatcher &input = Director::shared().getEventDispatcher();
+  input.queueTouchBegan(0, centre);
+  frame();
+  input.queueTouchEnded(0, centre);
+  frame();
+  frame();
+}
+
+void ScreenTest::sql(const std::string &statement) {
+  sqlite3 *db = nullptr;
+  ASSERT_EQ(sqlite3_open((saveDir.path() + "/tav.db").c_str(), &db), SQLITE_OK);
+  char *error = nullptr;
+  EXPECT_EQ(sqlite3_exec(db, statement.c_str(), nullptr, nullptr, &error), SQLITE_OK) << (error ? error : "");
+  sqlite3_free(error);
+  sqlite3_close(db);
+}
+
+} // namespace tv::test
