@@ -19,11 +19,13 @@ const char *usageText() {
          "  --assets DIR        read the built assets from DIR (default: $TAVRIN_ASSETS, else the folder\n"
          "                      'assets' beside this program, else 'assets' in the settings file)\n"
          "  --shots DIR         where the demo writes its screenshots\n"
-         "  --seed N            seed the random generator with N\n"
+         "  --seed N            seed the random generator with N (a window run repeats too)\n"
+         "  --mode local|online what Play enters: the local save, or the game service only\n"
+         "                      (by default the service, offering the local mode when it cannot be reached)\n"
          "  --frames N          with a window, close it after N frames (for timing runs)\n"
          "  --platform N        the host platform code\n"
          "  --device-id TEXT    the device identifier the host reports\n"
-         "  --service URL       the game service's base address (not used yet: no networked mode)\n"
+         "  --service URL       the game service's base address (default: one built in, on loopback)\n"
          "  --help              this text\n"
          "\n"
          "Settings (save_dir, assets, platform, service) may also be kept in\n"
@@ -115,6 +117,14 @@ std::optional<Options> parseOptions(int argc, char **argv, std::string &error) {
         o.frames = number;
       else
         o.platform = static_cast<int>(number);
+    } else if (arg == "--mode") {
+      if (!value(text))
+        return std::nullopt;
+      if (text != "local" && text != "online") {
+        error = "--mode wants local or online, not '" + text + "'";
+        return std::nullopt;
+      }
+      o.mode = text == "online" ? 1 : 2;
     } else if (arg == "--device-id") {
       if (!value(text))
         return std::nullopt;

@@ -9,8 +9,14 @@
 #include "engine/res/FileUtils.h"
 #include "engine/scene/Scene.h"
 #include "game/board/GameLogic.h"
+#include "game/board/RandomDraw.h"
+#include "game/online/MyHttpLink.h"
 #include "game/progress/StageStart.h"
-#include "game/save/SaveSchema.h"
+#include "game/shell/AppDelegate.h"
+#include "game/shell/GameLogo.h"
+#include "game/shell/MainMenu.h"
+#include "game/shell/QuitGame.h"
+#include "game/shell/SceneSwitch.h"
 #include "game/stage/TotalLayer.h"
 #include "host/BoardCommands.h"
 #include "host/Bot.h"
@@ -22,6 +28,7 @@
 #include "host/SaveDump.h"
 #include "host/ScriptRunner.h"
 #include "host/Settings.h"
+#include "service/GameService.h"
 
 namespace {
 
@@ -94,16 +101,26 @@ void setUpFiles(const Options &options) {
     files.setWritablePath(options.saveDir);
 }
 
-// What the engine does when the app has launched: the design screen and the first
-// scene, and the stage asked for on the command line.
+// What the engine does when the app has launched: the root scene with the logo, then the
+// home screen; or, asked for on the command line, a stage at once.
 bool launch(const Options &options) {
-  tv::Director &director = tv::Director::shared();
-  director.setDesignResolutionSize(1024, 615, tv::ResolutionPolicy::NoBorder);
-  director.runWithScene(tv::Scene::create());
-  if (!CreateDataBase()) // the save, created or repaired as at every start; it says why it refuses
+  if (options.seed) {
+    // A window runs on the real clock: only a seed without the time of day repeats there.
+    if (tv::Clock::isVirtual())
+      srand48(*options.seed);
+    else
+      UseFixedSeed(*options.seed);
+  }
+  if (options.mode)
+    g_iPlayMode = *options.mode;
+  if (!ApplicationDidFinishLaunching()) // the save, created or repaired; it says why it refuses
     return false;
   if (!options.stage)
     return true;
+  SceneSwitch::GameLeaveScene(GameLogo::kTag);
+  KeyRetMen();
+  if (options.mode)
+    m_iConOrLockMode = *options.mode;
   srand48(options.seed ? *options.seed : static_cast<long>(tv::Clock::epochSeconds()));
   g_bSkipIntro = options.skipIntro;
   std::string error;
@@ -151,6 +168,29 @@ int runHeadless(const Options &options) {
   return ok ? 0 : 2;
 }
 
+// Without a service of the player's own (--service or the settings), the game talks to one
+// in this process on loopback, its data beside the save, so the networked mode works offline.
+// Its clock is the game's, so a headless run on the virtual clock sees the same server time.
+std::unique_ptr<GameService> startService(const Options &options) {
+  if (options.service) {
+    MyHttpLink::setBaseAddress(*options.service);
+    return nullptr;
+  }
+  ServiceOptions settings;
+  settings.dataDir = tv::FileUtils::shared().getWritablePath();
+  settings.clock = [] { return tv::Clock::epochSeconds(); };
+  settings.workers = 2;
+  auto service = std::make_unique<GameService>(settings);
+  std::string error;
+  if (!service->start(error)) {
+    std::cerr << "tavrin: the built-in game service did not start (" << error
+              << "); Play will not connect.\n";
+    return nullptr;
+  }
+  MyHttpLink::setBaseAddress("http://127.0.0.1:" + std::to_string(service->port()) + "/");
+  return service;
+}
+
 } // namespace
 
 int main(int argc, char **argv) {
@@ -174,9 +214,10 @@ int main(int argc, char **argv) {
   setUpFiles(*options);
   DesktopHostBridge bridge({options->deviceId, options->platform.value_or(0)});
   setHostBridge(&bridge);
+  std::unique_ptr<GameService> service = startService(*options);
 
-  // Until the menus exist, the window and the demo open straight onto the first stage.
-  if (!options->stage && (options->demo || !options->headless)) {
+  // The demo is a tour of the first stage; everything else starts at the logo.
+  if (!options->stage && options->demo) {
     options->stageMap = kDemoMap;
     options->stage = kDemoStage;
   }

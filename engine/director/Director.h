@@ -18,6 +18,10 @@ enum class ResolutionPolicy {
   NoBorder, // scale to fill: the screen is covered, the overflow is cropped
 };
 
+// What the game runs on, as far as the screen shape goes: a phone fills its screen, a
+// tablet or a desktop window of any shape shows the whole design area.
+enum class TargetPlatform { Desktop, Android, IPhone, IPad };
+
 // One running scene, the screen geometry and the main loop.
 class Director {
 public:
@@ -31,6 +35,10 @@ public:
   void runWithScene(Scene *scene);
   void replaceScene(Scene *scene);
   Scene *getRunningScene() const { return runningScene_.get(); }
+
+  // The platform the host reports; Android when built for it, else Desktop until a host says.
+  void setTargetPlatform(TargetPlatform platform) { platform_ = platform; }
+  TargetPlatform getTargetPlatform() const { return platform_; }
 
   // --- screen geometry. The frame is the physical screen in pixels; the window
   // and the visible area are in design units.
@@ -84,6 +92,11 @@ private:
   Size frameSize_{1024, 615};
   Size designSize_{1024, 615};
   ResolutionPolicy policy_ = ResolutionPolicy::ShowAll;
+#ifdef __ANDROID__
+  TargetPlatform platform_ = TargetPlatform::Android;
+#else
+  TargetPlatform platform_ = TargetPlatform::Desktop;
+#endif
   float scale_ = 1;
 
   std::function<void(Scene &)> renderHook_;

@@ -3,6 +3,7 @@
 #include "engine/base/Log.h"
 #include "engine/ui/MessageBox.h"
 #include "game/online/MD5.h"
+#include "game/shell/MainMenu.h"
 #include "game/shell/SoundSwitches.h"
 
 namespace {
@@ -49,7 +50,13 @@ void loginCallback(int logID, const std::string &data) {
   // The login data may carry the account's credentials: the log gets its size only.
   tv::log("data:%d,data2<%zu bytes>", logID, data.size());
   tv::log("logID:%d", logID);
-  // The main menu takes the answer from here; until one exists there is nothing more to do.
+  // The home screen takes the answer; without one there is nobody to tell.
+  if (!g_pMainMenu)
+    return;
+  if (logID == 1)
+    g_pMainMenu->connetDataCallback(data);
+  else
+    g_pMainMenu->connetDataCallback2();
 }
 
 void callSoundCpp(int type) {

@@ -1,7 +1,103 @@
 #include "game/progress/MyBuyPower.h"
 
+#include "engine/director/Director.h"
+#include "engine/input/EventDispatcher.h"
+#include "engine/scene/LayerColor.h"
+#include "engine/ui/LayoutReader.h"
+#include "engine/ui/UIHelper.h"
+#include "game/progress/MapProgress.h"
+#include "game/progress/MyMap.h"
+#include "game/progress/Sounds.h"
+#include "game/progress/Stamina.h"
+#include "game/save/OtherData.h"
+#include "game/shell/SceneSwitch.h"
+
+using tv::ui::Widget;
+
 MyBuyPower *MyBuyPower::create() {
   return tv::createAutoreleased<MyBuyPower>();
 }
 
-MyBuyPower::MyBuyPower() {}
+MyBuyPower::MyBuyPower() {
+  tv::Director &director = tv::Director::shared();
+  tv::Vec2 centre = director.getVisibleOrigin() +
+                    tv::Vec2{director.getVisibleSize().width / 2, director.getVisibleSize().height / 2};
+  tv::LayerColor *dim = tv::LayerColor::create({0, 0, 0, 128});
+  addChild(dim);
+  if (Widget *panel = tv::ui::LayoutReader::load("UI/buyPower.json")) {
+    panel->setAnchorPoint({0.5f, 0.5f});
+    panel->setPosition(centre);
+    addChild(panel, 1);
+    auto bind = [&](const char *name, void (MyBuyPower::*handler)(Widget *, Widget::TouchEventType)) {
+      if (Widget *button = tv::ui::seekWidgetByName(panel, name)) {
+        button->setTouchEnabled(true);
+        button->addTouchEventListener(
+            [this, handler](Widget *w, Widget::TouchEventType t) { (this->*handler)(w, t); });
+      }
+    };
+    bind("left_Button", &MyBuyPower::LeftButton);
+    bind("right_Button", &MyBuyPower::RightButton);
+    bind("quit_Button", &MyBuyPower::CloseButton);
+  }
+  // Modal: nothing under the dialog takes a touch while it is shown.
+  auto *listener = tv::EventListenerTouchOneByOne::create();
+  listener->setSwallowTouches(true);
+  listener->onTouchBegan = [](tv::Touch *, tv::Event *) { return true; };
+  director.getEventDispatcher().addEventListenerWithSceneGraphPriority(listener, this);
+}
+
+void MyBuyPower::LeftButton(Widget *, Widget::TouchEventType type) {
+  if (type == Widget::TouchEventType::Ended)
+    buy(false);
+}
+
+void MyBuyPower::RightButton(Widget *, Widget::TouchEventType type) {
+  if (type == Widget::TouchEventType::Ended)
+    buy(true);
+}
+
+void MyBuyPower::CloseButton(Widget *, Widget::TouchEventType type) {
+  if (type != Widget::TouchEventType::Ended)
+    return;
+  PlaySoundEffect("sound/effect/SE_Negative.mp3");
+  close();
+}
+
+void MyBuyPower::buy(bool five) {
+  PlaySoundEffect("sound/effect/SE_Negative.mp3");
+  OtherData *data = g_pOtherData;
+  if (!data)
+    return;
+  bool online = IsOnlineMode();
+  if (online)
+    data->LoadGoldOnline("G");
+  int points = LoadStamina(); // the local load also brings the gold
+  if (!BuyStamina(data->m_iGold, points, five))
+    return;
+  SaveStamina(points);
+  if (online)
+    data->UpDataGoldOnline("G");
+  else
+    data->UpDateGoleData(false);
+  ReportStamina(five ? "5" : "1");
+  g_Hp = points;
+  if (m_ibuyItemIndex == 1 && g_pMyMap)
+    g_pMyMap->ShowBoughtStamina(points, five);
+  close();
+}
+
+void MyBuyPower::close() {
+  switch (m_ibuyItemIndex) {
+  case 1:
+    SceneSwitch::GameLeaveScene(kMapTag);
+    break;
+  case 2:
+    SceneSwitch::GameLeaveScene(kStageTag);
+    break;
+  case 3:
+    SceneSwitch::GameLeaveScene(kResultsTag);
+    break;
+  default:
+    break; // opened from nowhere known: it stays
+  }
+}

@@ -1,16 +1,113 @@
 #pragma once
 
-#include "engine/scene/Layer.h"
+#include <string>
+#include <vector>
 
-// The world map: one page per opened map with its stage buttons.
-// For now the least layer navigation needs: it exists under its tag and shows nothing.
+#include "engine/scene/Layer.h"
+#include "engine/ui/PageView.h"
+#include "engine/ui/Widget.h"
+
+namespace tv {
+class Sprite;
+class Armature;
+enum class MovementEventType;
+} // namespace tv
+
+// The world map: one page per opened map with its stage buttons, their stars and locks,
+// the page dots and arrows, the notices of what opens a closed map or a locked stage, the
+// reveal of a newly opened map, and the stamina counter with its countdown.
 class MyMap : public tv::Layer {
 public:
+  static constexpr int kTag = 3;
+  static constexpr int kStageSlots = 50;
+
   static MyMap *create();
   MyMap();
 
+  void MyInit();
+  // The map states into g_pMapUnlock (local save; the networked form reads the state string).
+  void LoadMapUnlock(bool skip);
+  // The stage list of a map table into vSmallcheckpointStruct and the player state.
+  void LoadTableMessage(const std::string &tableName);
+  void InitCurStateData(int page);
+  void InitSmallStageData();
+  void initAllSmallStage();
+  void ShowSmallStageDate();
+
+  // Draws page `page` of the paged view under `root` by its map's state.
+  void DrawOcclusion(tv::Node *root, int page);
+  void ShowStageAtMap(tv::Node *cloud);
+  void ScanCallBack(tv::Node *node);
+  void ScanMapCallBack(tv::Node *cloud);
+
+  void pageViewEvent(tv::ui::PageView *sender, tv::ui::PageView::EventType type);
+  void MapLeftCALLBACK(tv::ui::Widget *sender, tv::ui::Widget::TouchEventType type);
+  void MapRightCALLBACK(tv::ui::Widget *sender, tv::ui::Widget::TouchEventType type);
+  void SideTouchCALLBACK(tv::Node *node);
+  void MapRightQuestWordCALLBACK(tv::Node *node);
+  void showQuestWord(tv::ui::Widget *sender, tv::ui::Widget::TouchEventType type);
+  void MapQuestWordCALLBACK(tv::Node *node);
+  void AnimationRemove(tv::Armature *animation, tv::MovementEventType movementType,
+                       const std::string &movementName);
+
+  // Stage popup and the map's buttons.
+  void selectStage(tv::ui::Widget *sender, tv::ui::Widget::TouchEventType type);
+  void CloseButton(tv::ui::Widget *sender, tv::ui::Widget::TouchEventType type);
+  void EquipButton(tv::ui::Widget *sender, tv::ui::Widget::TouchEventType type);
+  void ShopButton(tv::ui::Widget *sender, tv::ui::Widget::TouchEventType type);
+
+  // Stamina: the first update adds what came back while away; the countdown runs every second.
+  void MyMapUpDate(float dt);
+  void CountDownTime2(float dt);
+  // The counter after a purchase in the buy dialog, and the notice that says what was bought.
+  void ShowBoughtStamina(int points, bool five);
+
+  int m_iCurPageIndex = 0;
+  int m_iSelectStage = 0;
+  int m_iOpenMapNum = 0;
+  int m_iDrawnPage = -1;
+  int m_iRemainSec = 0;
+  int m_iMinute = 0;
+  int m_iSecond = 0;
+  bool m_bArrowBob = false;
+  bool m_bQuestDone[4] = {}; // pages 0, 9, 11, 12
+  tv::ui::Widget *m_pStageButton[kStageSlots] = {};
+  tv::ui::Widget *m_pLastRevealStage = nullptr;
+
 protected:
   ~MyMap() override;
+
+private:
+  tv::ui::PageView *pageView() const;
+  tv::ui::Widget *frame() const;
+  tv::ui::Widget *menu() const;
+  tv::ui::Widget *rightPanel() const;
+  tv::ui::Widget *leftPanel() const;
+  void setArrow(tv::ui::Widget *arrow, bool light);
+  void markDot(int page);
+  // Stage buttons "m_1".. of a page, in stage order.
+  static std::vector<tv::ui::Widget *> stageButtons(tv::Node *page);
+  static tv::ui::Widget *segment(tv::Node *page, int number);
+  void bobArrow(tv::ui::Widget *arrow);
+  // The quest panels of a page, and whether its quest is finished.
+  std::vector<tv::ui::Widget *> questPanels(int page) const;
+  int questSlot(int page) const;
+  // The notice: `picture` in its background, with the needed and the owned counts when given.
+  void showNotice(const std::string &picture, int need, int now, float needX, float nowX,
+                  void (MyMap::*done)(tv::Node *));
+  void showSidePicture(const char *picture, tv::ui::Widget *panel);
+  // The counter, the full picture and the time labels.
+  void showStamina(int points);
+  void showCountdown();
+  void savePage();
+  void leaveFor(int tag);
+
+  tv::ui::Widget *m_pRoot = nullptr;
+  tv::ui::Widget *m_pNotice = nullptr;
+  tv::Sprite *m_pFullWord = nullptr;
+  tv::ui::Widget *m_pLeftArrow = nullptr;
+  tv::ui::Widget *m_pRightArrow = nullptr;
+  std::vector<tv::ui::Widget *> m_vPagePoint;
 };
 
 extern MyMap *g_pMyMap;

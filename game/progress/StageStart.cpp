@@ -5,6 +5,8 @@
 #include "engine/director/Director.h"
 #include "engine/res/FileUtils.h"
 #include "engine/scene/Scene.h"
+#include "game/progress/MapProgress.h"
+#include "game/progress/Stamina.h"
 #include "game/shell/SceneSwitch.h"
 #include "game/stage/TotalLayer.h"
 #include "game/stagedata/StageRecords.h"
@@ -19,6 +21,17 @@ bool parseNumber(const std::string &text, int &value) {
     return false;
   value = static_cast<int>(v);
   return true;
+}
+
+constexpr int kMapTag = 3;
+
+// The selection values, the saved stars of the map's stages and the current-stage records.
+void selectMapStage(int map, int stageIndex) {
+  g_mID = map;
+  g_iMapIndex = map - 1;
+  g_sMapID = MapTableName(map);
+  LoadStageProgress(g_sMapID);
+  SelectStage(stageIndex);
 }
 
 } // namespace
@@ -55,11 +68,21 @@ bool StartStage(int map, int stage, std::string &error) {
             " stages in xml/check_point.xml, so there is no stage " + std::to_string(stage);
     return false;
   }
-  g_mID = map;
-  g_Index = g_iMapIndex = map - 1;
-  g_sMapID = MapTableName(map);
+  g_Index = map - 1;
   g_smallIndex = stage - 1;
-  SelectStage(stage - 1);
+  selectMapStage(map, stage - 1);
   SceneSwitch::GameSwitchScene(TotalLayer::kTag);
   return true;
+}
+
+void StartStageFromMap(int page, int stageIndex) {
+  if (!MapTableName(page + 1))
+    return;
+  SpendStaminaPoint();
+  g_Index = page;
+  g_smallIndex = stageIndex;
+  selectMapStage(page + 1, stageIndex);
+  SaveMapPage(page);
+  SceneSwitch::GameLeaveScene(kMapTag);
+  SceneSwitch::GameSwitchScene(TotalLayer::kTag);
 }

@@ -5,9 +5,14 @@
 // Reads "MAP:STAGE", both counted from 1; false when the text is not of that form.
 bool ParseMapStage(const std::string &text, int &map, int &stage);
 
-// Starts stage `stage` of map `map` (both counted from 1) as the world map's start does:
-// the selection values, the map's stage lists and the current-stage records, then the
-// stage layer on the running scene. False, with `error` saying why, when there is no
-// such stage, no scene is running, a stage is already open or the board's pictures are
+// Starts stage `stage` of map `map` (both counted from 1) as the world map's start does,
+// without spending stamina: the selection values, the map's saved progress, its stage lists
+// and the current-stage records, then the stage layer on the running scene. False, with `error` saying why,
+// when there is no such stage, no scene is running, a stage is already open or the board's pictures are
 // missing; nothing is changed then.
 bool StartStage(int map, int stage, std::string &error);
+
+// The start from the stage popup on the world map: one stamina point spent (the popup has
+// checked there is one), stage `stageIndex` (from 0) of map page `page` selected, the page
+// saved as the one to show next, the map left and the stage layer opened.
+void StartStageFromMap(int page, int stageIndex);

@@ -1,19 +1,85 @@
 #pragma once
 
-#include "engine/scene/Layer.h"
+#include <string>
+#include <vector>
 
-// The home screen.
-// For now the least layer navigation needs: it exists under its tag and shows nothing.
+#include "engine/scene/Layer.h"
+#include "engine/scene/Sprite.h"
+#include "engine/ui/Widget.h"
+#include "game/shell/DaDefineStruct.h"
+
+// The home screen: the title scene, Play, Options, the help pages, the version label and,
+// on hosts with accounts of their own, the account switch.
 class MainMenu : public tv::Layer {
 public:
+  static constexpr int kTag = 2;
+
   static MainMenu *create();
   MainMenu();
 
+  // Touches count once the opening fade is over.
+  void CanTouch() { m_bCanTouch = true; }
+
+  // Widget and menu handlers.
+  void PlayCallback();
+  void OptionCallback();
+  void HelpCallback();
+  // The local mode: the world map on the save's own tables.
+  void LocalModelCallback();
+
+  // The download of the state string and its waiting.
+  void MyInfoUpDate();
+  void CountTime();
+  void MyInfoUpDate2();
+  // The reconnect dialog: retry, or a fresh home screen.
+  void MyConnect();
+  void MyCloyr();
+
+  // The host's login answered (platforms with their own accounts).
+  void connetDataCallback(const std::string &data);
+  void connetDataCallback2();
+  void connetDataSchedule();
+
+  int m_iBgIndex = 0;      // the background drawn at random, 0 or 1
+  bool m_bCanTouch = true; // false while the opening fade runs
+  int m_iHelpPage = 2;     // the next help picture
+  int m_iWaitTicks = 0;    // the download poll's counter
+  bool m_bWaitStarted = false;
+  std::string m_strLoginData; // what the host login handed over
+
 protected:
   ~MainMenu() override;
+
+private:
+  // Play and the mode panel's networked button; `item` is the Play item, which waits for
+  // the opening fade in every branch and clicks twice.
+  void play(bool item);
+  // Sends get-user-data and waits for it behind the connecting overlay.
+  void startDownload(bool click);
+  void showReconnect();
+  void buildBackground();
+  void buildModeChoice();
+  void buildMenu();
+  void buildHelp();
+  void showHelpPage();
+  void closeHelp();
+  // Shows or hides a panel the way the screen keeps its hidden ones: far off and untouchable.
+  static void showPanel(tv::ui::Widget *panel, bool shown, tv::Vec2 at = {});
+
+  std::vector<DaDefineStruct *> m_vRecords; // json/DateDefine_MainMenu.json
+  tv::ui::Widget *m_pModeChoose = nullptr;  // UI/modelChoose.json
+  tv::ui::Widget *m_pHelp = nullptr;        // UI/help.json
+  tv::Sprite *m_pHelpPointer = nullptr;
+  tv::ui::Widget *m_pReconnect = nullptr; // UI/conncet.json while shown
+  tv::Vec2 m_menuPosition;
 };
 
 extern MainMenu *g_pMainMenu;
 
 // The mode the game runs in: 0 before any choice, 1 networked, 2 local.
 extern int m_iConOrLockMode;
+
+// How Play enters a mode, from the command line: 0 the networked mode, offering the local
+// one on the home screen when the service cannot be reached; 1 the networked mode only;
+// 2 the local mode at once.
+extern int g_iPlayMode;

@@ -1,7 +1,126 @@
 #include "game/shell/Option.h"
 
+#include "engine/audio/AudioEngine.h"
+#include "engine/scene/LayerColor.h"
+#include "engine/ui/LayoutReader.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UIHelper.h"
+#include "game/save/Database.h"
+#include "game/shell/GameScence.h"
+#include "game/shell/SceneSwitch.h"
+#include "game/shell/ScreenParts.h"
+#include "game/shell/SoundSwitches.h"
+
+namespace {
+constexpr int kCloseTag = 144, kSwitchesTag = 1503, kProfileTag = 20865, kMusicTag = 3042, kSoundTag = 3045,
+              kMusicOnTag = 1514, kSoundOnTag = 1516;
+constexpr int kProfileLayerTag = 27;
+
+// Writes one switch of the Music row and reads the row back into the switches.
+void storeSwitch(const char *column, int value) {
+  Database::initDB("tav.db");
+  Database::ModifyData(sqlFormat("update Music set %s = %d", column, value));
+  Database::getMusicData("select * from Music");
+  Database::closeDB();
+}
+
+void loadSwitches() {
+  Database::initDB("tav.db");
+  Database::getMusicData("select * from Music");
+  Database::closeDB();
+}
+} // namespace
+
 Option *Option::create() {
   return tv::createAutoreleased<Option>();
 }
 
-Option::Option() {}
+Option::Option() {
+  addChild(tv::LayerColor::create({0, 0, 0, 200}));
+  if ((m_pOption = AddCentredLayout(this, "UI/option.json"))) {
+    OnRelease(m_pOption, kCloseTag, [this] { CloseCallback(); });
+    if (tv::ui::Widget *switches = tv::ui::seekWidgetByTag(m_pOption, kSwitchesTag)) {
+      OnRelease(switches, kProfileTag, [this] { SetPlayerCallback(); });
+      OnRelease(switches, kMusicTag, [this] { MusicCallback(); });
+      OnRelease(switches, kSoundTag, [this] { SoundCallback(); });
+      m_pMusicOn = tv::ui::seekWidgetByTag(switches, kMusicOnTag);
+      m_pSoundOn = tv::ui::seekWidgetByTag(switches, kSoundOnTag);
+    }
+    if (tv::ui::Widget *words = tv::ui::seekWidgetByName(m_pOption, "word_Panel"))
+      OnRelease(words, "look_Button", [this] { PlayerIdCallback(); });
+  }
+  if ((m_pPlayerId = tv::ui::LayoutReader::load("UI/playerId.json"))) {
+    addChild(m_pPlayerId, 1);
+    m_pPlayerId->setPosition({0, 0});
+    if (tv::ui::Widget *panel = tv::ui::seekWidgetByName(m_pPlayerId, "ID_Panel"))
+      if (auto *id = dynamic_cast<tv::ui::Text *>(tv::ui::seekWidgetByName(panel, "ID_Label")))
+        id->setString(g_AccountID);
+    OnRelease(m_pPlayerId, m_pPlayerId->getName(), [this] { closePlayerIdCallBack(); });
+    m_pPlayerId->setTouchEnabled(false);
+    m_pPlayerId->setVisible(false);
+  }
+  loadSwitches();
+  showSwitches();
+  MakeModal(this);
+}
+
+void Option::showSwitches() {
+  if (m_pMusicOn)
+    m_pMusicOn->setVisible(isMusicOpen == 0);
+  if (m_pSoundOn)
+    m_pSoundOn->setVisible(isSoundOpen == 0);
+}
+
+void Option::CloseCallback() {
+  PlayEffectSound(kNegativeSound);
+  SceneSwitch::GameLeaveScene(kTag);
+}
+
+void Option::SetPlayerCallback() {
+  SceneSwitch::GameSwitchScene(kProfileLayerTag);
+  PlayEffectSound(kPositiveSound);
+}
+
+void Option::MusicCallback() {
+  loadSwitches();
+  if (isMusicOpen != 0) {
+    tv::AudioEngine::shared().playBackgroundMusic(kHomeMusic, true);
+    isInitBlackMusic = 1;
+    storeSwitch("isOpenMusic", 0);
+    PlayEffectSound(kPositiveSound);
+  } else {
+    tv::AudioEngine::shared().stopBackgroundMusic();
+    storeSwitch("isOpenMusic", 1);
+    PlayEffectSound(kNegativeSound);
+  }
+  showSwitches();
+}
+
+void Option::SoundCallback() {
+  loadSwitches();
+  if (isSoundOpen != 0) {
+    storeSwitch("isOpenSound", 0);
+    PlayEffectSound(kPositiveSound);
+  } else {
+    // Sound is off once the switch is stored: switching it off is silent.
+    storeSwitch("isOpenSound", 1);
+    PlayEffectSound(kNegativeSound);
+  }
+  showSwitches();
+}
+
+void Option::PlayerIdCallback() {
+  if (!m_pPlayerId)
+    return;
+  m_pPlayerId->setTouchEnabled(true);
+  m_pPlayerId->setVisible(true);
+  if (m_pOption)
+    m_pOption->setVisible(false);
+}
+
+void Option::closePlayerIdCallBack() {
+  m_pPlayerId->setTouchEnabled(false);
+  m_pPlayerId->setVisible(false);
+  if (m_pOption)
+    m_pOption->setVisible(true);
+}

@@ -1,11 +1,30 @@
 #pragma once
 
 #include "engine/scene/Layer.h"
+#include "engine/ui/Widget.h"
 
-// The options: music and sound switches, the player identifier.
-// For now the least layer navigation needs: it exists under its tag and shows nothing.
+// The options over the home screen: the music and sound switches, saved at once, the
+// player identifier, and the way to the profile.
 class Option : public tv::Layer {
 public:
+  static constexpr int kTag = 8;
+
   static Option *create();
   Option();
+
+  void CloseCallback();
+  void SetPlayerCallback();
+  void MusicCallback();
+  void SoundCallback();
+  void PlayerIdCallback();
+  void closePlayerIdCallBack();
+
+private:
+  // Shows each indicator exactly while its switch is on.
+  void showSwitches();
+
+  tv::ui::Widget *m_pOption = nullptr;   // UI/option.json
+  tv::ui::Widget *m_pPlayerId = nullptr; // UI/playerId.json
+  tv::ui::Widget *m_pMusicOn = nullptr;
+  tv::ui::Widget *m_pSoundOn = nullptr;
 };

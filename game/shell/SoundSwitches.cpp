@@ -6,6 +6,7 @@ int isMusicOpen = 0;
 int isSoundOpen = 0;
 int isPlotOpen = 0;
 bool flage = false;
+int isInitBlackMusic = 0;
 
 void PlayEffectSound(const char *file) {
   if (isSoundOpen == 0)

@@ -13,3 +13,11 @@ extern bool flage;
 // music starts only while music is on.
 void PlayEffectSound(const char *file);
 void PlayBackgroundMusic(const char *file, bool loop = true);
+
+// 1 while the home music that the main menu or the options started plays.
+extern int isInitBlackMusic;
+
+// The button sounds: confirm, and back or off.
+constexpr const char *kPositiveSound = "sound/effect/SE_Positive.mp3";
+constexpr const char *kNegativeSound = "sound/effect/SE_Negative.mp3";
+constexpr const char *kHomeMusic = "sound/music/home.mp3";

@@ -30,8 +30,10 @@ TEST_F(HeadlessRunner, FollowsAScriptAndDumpsTheScene) {
   ProgramRun run =
       runTavrin("--headless " + saveDir() + " --script " + script("wait 0.5\ndump scene\nquit\n"));
   EXPECT_EQ(run.status, 0) << run.output;
-  EXPECT_NE(run.output.find("Scene tag=-1 pos=(0.0,0.0) size=(1024.0x615.0)"), std::string::npos)
+  // The root scene, still showing the logo.
+  EXPECT_NE(run.output.find("GameScence tag=-1 pos=(0.0,0.0) size=(1024.0x615.0)"), std::string::npos)
       << run.output;
+  EXPECT_NE(run.output.find("\n  GameLogo tag=0 "), std::string::npos) << run.output;
   EXPECT_NE(run.output.find("Ran 30 frames"), std::string::npos) << run.output;
 }
 

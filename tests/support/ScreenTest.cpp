@@ -1,13 +1,12 @@
 #include "tests/support/ScreenTest.h"
 
-#include <sqlite3.h>
-
 #include "engine/director/Director.h"
 #include "engine/res/FileUtils.h"
 #include "game/save/Database.h"
 #include "game/save/SaveSchema.h"
 #include "game/shell/MainMenu.h"
 #include "game/shell/SoundSwitches.h"
+#include "tests/support/SqliteFile.h"
 #include "tests/support/TestAssets.h"
 
 namespace tv::test {
@@ -67,12 +66,7 @@ void ScreenTest::tap(Node *node) {
 }
 
 void ScreenTest::sql(const std::string &statement) {
-  sqlite3 *db = nullptr;
-  ASSERT_EQ(sqlite3_open((saveDir.path() + "/tav.db").c_str(), &db), SQLITE_OK);
-  char *error = nullptr;
-  EXPECT_EQ(sqlite3_exec(db, statement.c_str(), nullptr, nullptr, &error), SQLITE_OK) << (error ? error : "");
-  sqlite3_free(error);
-  sqlite3_close(db);
+  execFile(saveDir.path() + "/tav.db", statement);
 }
 
 } // namespace tv::test

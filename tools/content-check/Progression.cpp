@@ -3,6 +3,8 @@
 #include "tools/content-check/Checks.h"
 #include "tools/content-check/StageData.h"
 
+#include "game/progress/QuestItems.h"
+#include "game/progress/UnlockRules.h"
 #include "game/save/SaveSchema.h"
 
 #include <algorithm>
@@ -13,54 +15,10 @@ namespace contentcheck {
 
 namespace {
 
-struct Need {
-  const char *item;
-  int count;
-};
-
-// A stage that opens only once the quest item is collected.
-struct GatedStage {
-  int stage;
-  Need need;
-};
-
-// The next map opens when the last stage has been played with the items collected; until then
-// each stage played opens the one after it, except the gated ones.
-struct NextMap {
-  int lastStage;
-  std::vector<Need> needs;
-  std::vector<int> gated;
-};
-
-struct MapRules {
-  std::vector<GatedStage> gatedStages; // tried in order: the first not yet open applies
-  std::optional<NextMap> nextMap;
-};
-
-const MapRules kRules[kMapCount] = {
-    {{{5, {"P1", 3}}}, NextMap{10, {{"L", 5}}, {5}}},                               // MapShanMai
-    {{}, NextMap{5, {{"V", 3}}, {}}},                                               // MapPingYuan
-    {{}, NextMap{5, {{"P2", 4}}, {}}},                                              // MapHaiAn
-    {{}, NextMap{10, {{"P3", 8}}, {}}},                                             // MapShaMo
-    {{}, NextMap{10, {{"P4", 8}}, {}}},                                             // MapHuoShan
-    {{}, NextMap{10, {{"P5", 8}}, {}}},                                             // Map6
-    {{}, NextMap{5, {{"P6", 2}, {"K1", 1}}, {}}},                                   // Map7
-    {{}, NextMap{5, {{"P7", 4}}, {}}},                                              // Map8
-    {{}, NextMap{11, {{"P8", 8}}, {}}},                                             // Map9
-    {{{3, {"K2", 1}}, {4, {"C1", 1}}}, NextMap{10, {{"T", 1}, {"P9", 5}}, {3, 4}}}, // Map10
-    {{}, NextMap{5, {{"P10", 4}}, {}}},                                             // Map11
-    {{{3, {"C2", 1}}}, NextMap{6, {{"P11", 4}}, {3}}},                              // Map12
-    {{{9, {"P12", 8}}}, std::nullopt},                                              // Map13
-};
-
 // The quest item of a stage's reward code ("strb"), or "" for other codes.
 std::string questItem(int code) {
-  static const char *const names[] = {"L", "V", "T", "K1", "C1"};
-  if (code >= 30 && code <= 34)
-    return names[code - 30];
-  if (code >= 35 && code <= 47)
-    return "P" + std::to_string(code - 34);
-  return code == 48 ? "K2" : code == 49 ? "C2" : "";
+  const QuestItem *item = QuestItemOf(code);
+  return item ? item->name : "";
 }
 
 struct Progress {
@@ -132,11 +90,11 @@ void applyGatedStage(Progress &p, int map, int played, const GatedStage &rule) {
   }
 }
 
-void applyNextMap(Progress &p, int map, int played, const NextMap &rule) {
+void applyNextMap(Progress &p, int map, int played, const NextMapRule &rule) {
   std::vector<int> &stars = p.stars[map - 1];
   if (played == rule.lastStage || (rule.lastStage <= int(stars.size()) && stars[rule.lastStage - 1] >= 1)) {
     bool collected = std::all_of(rule.needs.begin(), rule.needs.end(),
-                                 [&](const Need &need) { return p.items[need.item] >= need.count; });
+                                 [&](const QuestNeed &need) { return p.items[need.item] >= need.count; });
     if (collected && map < kMapCount && !p.mapOpen[map]) {
       p.mapOpen[map] = true;
       openStage(p.stars[map], 1);
@@ -151,7 +109,7 @@ void play(Progress &p, const Stage &stage) {
   if (std::string item = questItem(stage.cp.iRewardID); !item.empty())
     ++p.items[item];
   p.stars[stage.map - 1][stage.index] = 3;
-  const MapRules &rules = kRules[stage.map - 1];
+  const MapUnlockRules &rules = UnlockRulesOf(stage.map);
   int cur = openFromFirst(p.stars[stage.map - 1]);
   for (const GatedStage &gated : rules.gatedStages)
     if (gated.stage > cur) {
@@ -162,9 +120,9 @@ void play(Progress &p, const Stage &stage) {
     applyNextMap(p, stage.map, stage.index + 1, *rules.nextMap);
 }
 
-std::string needsText(const std::vector<Need> &needs, Progress &p) {
+std::string needsText(const std::vector<QuestNeed> &needs, Progress &p) {
   std::string text;
-  for (const Need &need : needs)
+  for (const QuestNeed &need : needs)
     text += (text.empty() ? "" : " and ") + std::to_string(need.count) + " x " + need.item + " (" +
             std::to_string(p.items[need.item]) + " collected)";
   return text;
@@ -192,9 +150,9 @@ void reportFirstClosed(Report &report, Progress &p) {
   for (int m = 0; m < kMapCount; ++m) {
     if (!p.mapOpen[m]) {
       std::string why = m == 0 ? " is not open in a fresh save"
-                               : " never opens: stage " + std::to_string(kRules[m - 1].nextMap->lastStage) +
-                                     " of " + mapName(m) + " needs " +
-                                     needsText(kRules[m - 1].nextMap->needs, p);
+                               : " never opens: stage " +
+                                     std::to_string(UnlockRulesOf(m).nextMap->lastStage) + " of " +
+                                     mapName(m) + " needs " + needsText(UnlockRulesOf(m).nextMap->needs, p);
       report.problem(subject, mapName(m + 1) + why);
       return;
     }
@@ -205,7 +163,7 @@ void reportFirstClosed(Report &report, Progress &p) {
         continue;
       }
       std::string why;
-      for (const GatedStage &gated : kRules[m].gatedStages)
+      for (const GatedStage &gated : UnlockRulesOf(m + 1).gatedStages)
         if (gated.stage == s + 1)
           why = ": it needs " + needsText({gated.need}, p);
       report.problem(subject, mapName(m + 1) + " stage " + std::to_string(s + 1) + " never opens" + why);

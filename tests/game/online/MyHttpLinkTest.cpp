@@ -201,8 +201,7 @@ TEST_F(MyHttpLinkTest, TheTimeReplyIsTheOneRecordKept) {
 }
 
 TEST_F(MyHttpLinkTest, AnUnansweredAvatarRequestLeavesTheOtherFlags) {
-  server_.stop();
-  thread_.join();
+  service_.stop();
   isLink = 7;
   hlink->ModificationDate(kSn, "ann", 1);
   frame();

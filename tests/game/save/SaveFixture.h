@@ -13,11 +13,11 @@
 #include "game/shell/StartPlot.h"
 #include "game/stagedata/StageRecords.h"
 #include "host/TestHostBridge.h"
+#include "tests/support/SqliteFile.h"
 
 #include <cstdlib>
 #include <filesystem>
 #include <gtest/gtest.h>
-#include <sqlite3.h>
 #include <string>
 #include <vector>
 
@@ -64,41 +64,15 @@ protected:
 
   std::string savePath() const { return dir_ + "/tav.db"; }
 
-  // Rows of a query on the file, read through a connection of the test's own; NULL reads
-  // as "NULL".
+  // Rows of a query on the file, read through a connection of the test's own.
   std::vector<std::vector<std::string>> query(const std::string &sql) const {
-    std::vector<std::vector<std::string>> rows;
-    sqlite3 *db = nullptr;
-    EXPECT_EQ(sqlite3_open_v2(savePath().c_str(), &db, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
-    sqlite3_stmt *statement = nullptr;
-    EXPECT_EQ(sqlite3_prepare_v2(db, sql.c_str(), -1, &statement, nullptr), SQLITE_OK) << sql;
-    while (statement && sqlite3_step(statement) == SQLITE_ROW) {
-      std::vector<std::string> row;
-      for (int i = 0; i < sqlite3_column_count(statement); ++i) {
-        const unsigned char *text = sqlite3_column_text(statement, i);
-        row.emplace_back(text ? reinterpret_cast<const char *>(text) : "NULL");
-      }
-      rows.push_back(row);
-    }
-    sqlite3_finalize(statement);
-    sqlite3_close(db);
-    return rows;
+    return tv::test::queryFile(savePath(), sql);
   }
 
-  std::string value(const std::string &sql) const {
-    auto rows = query(sql);
-    return rows.empty() || rows[0].empty() ? "<none>" : rows[0][0];
-  }
+  std::string value(const std::string &sql) const { return tv::test::queryValue(savePath(), sql); }
 
   // Runs statements on the file through the test's own connection.
-  void exec(const std::string &sql) const {
-    sqlite3 *db = nullptr;
-    ASSERT_EQ(sqlite3_open(savePath().c_str(), &db), SQLITE_OK);
-    char *error = nullptr;
-    EXPECT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &error), SQLITE_OK) << (error ? error : "");
-    sqlite3_free(error);
-    sqlite3_close(db);
-  }
+  void exec(const std::string &sql) const { tv::test::execFile(savePath(), sql); }
 
   bool logged(const std::string &part) const {
     for (const std::string &line : log_)

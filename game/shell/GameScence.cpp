@@ -1,0 +1,57 @@
+#include "game/shell/GameScence.h"
+
+#include "engine/director/Director.h"
+#include "game/board/RandomDraw.h"
+#include "game/career/CareerData.h"
+#include "game/collection/MagicBeastMessage.h"
+#include "game/online/HostBridge.h"
+#include "game/progress/Stamina.h"
+#include "game/save/Database.h"
+#include "game/save/OtherData.h"
+#include "game/save/SaveSchema.h"
+#include "game/shell/GameLogo.h"
+
+GameScence *g_pLogin_scene = nullptr;
+float g_fScreenScaleX = 1, g_fScreenScaleY = 1;
+std::string g_AccountID;
+std::string g_PlayName;
+int g_AvatarID = 0;
+
+GameScence *GameScence::create() {
+  return tv::createAutoreleased<GameScence>();
+}
+
+GameScence::GameScence() {
+  g_pLogin_scene = this;
+  SeedRandomAtStart();
+  addChild(GameLogo::create(), 0, GameLogo::kTag);
+
+  g_pOtherData = new OtherData;
+  if (!(m_bSaveReady = CreateDataBase()))
+    return;
+  for (int(&slot)[3] : g_pMagicBeastMessage) {
+    slot[0] = -1;
+    slot[1] = 0;
+  }
+  g_pOtherData->LoadOtherDataToSql();
+  g_Hp = g_pOtherData->m_iHp;
+  g_AccountID = hashedDeviceID();
+  g_PlayName = g_pOtherData->m_strPlayName;
+  g_AvatarID = g_pOtherData->m_iAvatarID;
+
+  Database::initDB("tav.db");
+  Database::getCargeerageDataInfo("select * from CareerPage");
+  Database::closeDB();
+}
+
+GameScence::~GameScence() {
+  delete g_pOtherData;
+  g_pOtherData = nullptr;
+  if (g_pLogin_scene == this)
+    g_pLogin_scene = nullptr;
+}
+
+void GameScence::onExit() {
+  tv::Scene::onExit();
+  tv::Director::shared().purgeCachedData();
+}

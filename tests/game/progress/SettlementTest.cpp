@@ -1,0 +1,238 @@
+// The results: stars from the score, what is saved, the rewards of three stars and the box,
+// and the ways on.
+#include <gtest/gtest.h>
+
+#include "engine/scene/Sprite.h"
+#include "game/board/GameLogic.h"
+#include "game/progress/MyMap.h"
+#include "game/progress/Settlement.h"
+#include "game/shell/SceneSwitch.h"
+#include "game/stage/TotalLayer.h"
+#include "tests/game/progress/ProgressFixture.h"
+
+namespace {
+
+TEST(SettlementStarsTest, HalfOpenRangesAndOnlyWhenCleared) {
+  gCurrentcheckpoint = {};
+  gCurrentcheckpoint.iOneStarScore = 100;
+  gCurrentcheckpoint.iTwoStarScore = 200;
+  gCurrentcheckpoint.iThreeStarScore = 300;
+  struct Case {
+    int score;
+    bool cleared;
+    int stars;
+  } cases[] = {{99, true, 0},  {100, true, 1}, {199, true, 1},  {200, true, 2},
+               {299, true, 2}, {300, true, 3}, {9000, true, 3}, {300, false, 0}};
+  for (Case c : cases)
+    EXPECT_EQ(SettlementStars(c.score, c.cleared), c.stars) << c.score << " " << c.cleared;
+  gCurrentcheckpoint = {};
+}
+
+class Results : public ProgressTest {
+protected:
+  // Stage `stage` of map 1 finished with `score`, as the stage leaves it for the results.
+  void finish(int stage, int score, bool cleared, int rewardOdds = 99) {
+    g_mID = 1;
+    g_Index = g_iMapIndex = 0;
+    g_sMapID = "MapShanMai";
+    g_smallIndex = stage - 1;
+    g_iCheckpointID = stage;
+    LoadMapMessage(1);
+    gCurrentcheckpoint = vCheckpointMessageXml[stage - 1];
+    gCurrentcheckpoint.iOneStarScore = 100;
+    gCurrentcheckpoint.iTwoStarScore = 200;
+    gCurrentcheckpoint.iThreeStarScore = 300;
+    gCurrentcheckpoint.iRewardOdds = rewardOdds;
+    g_iCheckpointLevel = number("select EasyStarsNum from MapShanMai where ID = " + std::to_string(stage));
+    iGameCount = score;
+    isCleaRance = cleared;
+    SceneSwitch::GameSwitchScene(Settlement::kTag);
+    ASSERT_NE(g_pSettlement, nullptr);
+  }
+  // The panel drops, the score counts and every star has played.
+  void settle() { step(8); }
+  int stars(int stage) const {
+    return number("select EasyStarsNum from MapShanMai where ID = " + std::to_string(stage));
+  }
+  int easy(int stage) const {
+    return number("select Easy from MapShanMai where ID = " + std::to_string(stage));
+  }
+  bool enabled(const char *button) const {
+    auto *w = dynamic_cast<tv::ui::Widget *>(find(button));
+    return w && w->isEnabled() && w->isTouchEnabled();
+  }
+  std::string digits() const {
+    std::string text;
+    for (int i = 1; i <= 8; ++i)
+      if (tv::Node *d = find("digit_" + std::to_string(i)); d && d->isVisible())
+        text +=
+            std::to_string(static_cast<int>(dynamic_cast<tv::Sprite *>(d)->getTextureRect().origin.x / 25));
+    return text;
+  }
+};
+
+TEST_F(Results, TwoStarsAreSavedAndOpenTheNextStage) {
+  finish(1, 250, true);
+  settle();
+  EXPECT_EQ(g_pSettlement->m_iStarNum, 2);
+  EXPECT_EQ(stars(1), 2);
+  EXPECT_EQ(easy(2), 1);
+  EXPECT_EQ(g_iCheckpointLevel, 2);
+  EXPECT_EQ(digits(), "250");
+  EXPECT_TRUE(enabled("next_Button"));
+  EXPECT_EQ(number("select rounds from CareerPage"), 1);
+}
+
+TEST_F(Results, AWeakerReplaySavesNothingAndOpensNothing) {
+  exec("update MapShanMai set EasyStarsNum = 2 where ID = 1");
+  finish(1, 150, true);
+  settle();
+  EXPECT_EQ(g_pSettlement->m_iStarNum, 1);
+  EXPECT_EQ(stars(1), 2);
+  EXPECT_EQ(easy(2), 0);
+}
+
+TEST_F(Results, ClearedBelowOneStarGetsNothingAndItsButtonsAtOnce) {
+  finish(1, 99, true);
+  step(3); // dropped and counted
+  EXPECT_EQ(g_pSettlement->m_iStarNum, 0);
+  EXPECT_TRUE(enabled("replay_Button"));
+  EXPECT_EQ(stars(1), 0);
+  EXPECT_FALSE(find("box_Panel")->isVisible());
+}
+
+TEST_F(Results, NotClearedGetsNoStarsWhateverTheScore) {
+  finish(1, 987, false);
+  settle();
+  EXPECT_EQ(g_pSettlement->m_iStarNum, 0);
+  EXPECT_EQ(digits(), "987");
+  EXPECT_EQ(stars(1), 0);
+}
+
+TEST_F(Results, AScoreOfZeroShowsOneDigit) {
+  finish(1, 0, false);
+  settle();
+  EXPECT_EQ(digits(), "0");
+}
+
+TEST_F(Results, FirstThreeStarsGiveGoldTheQuestItemAndAPoint) {
+  exec("update Otherdata set Hp = 3");
+  finish(1, 300, true); // stage 1: 5 gold and a P1 badge
+  settle();
+  EXPECT_EQ(stars(1), 3);
+  EXPECT_EQ(number("select Gold from Otherdata"), 505);
+  EXPECT_EQ(number("select P1 from Quest"), 1);
+  EXPECT_EQ(number("select Hp from Otherdata"), 4);
+  EXPECT_EQ(g_pSettlement->m_iRewardSlot, 3);
+  EXPECT_EQ(g_pSettlement->m_tReward2.count, 5);
+  EXPECT_EQ(g_pSettlement->m_tReward1.icon, "UI/count/PP01.png");
+}
+
+TEST_F(Results, ALaterThreeStarResultGivesOnlyTheStaminaSlot) {
+  exec("update MapShanMai set EasyStarsNum = 3 where ID = 1; update Quest set P1 = 1");
+  finish(1, 300, true);
+  settle();
+  EXPECT_EQ(number("select Gold from Otherdata"), 500);
+  EXPECT_EQ(number("select P1 from Quest"), 1);
+  EXPECT_EQ(g_pSettlement->m_iRewardSlot, 1);
+  EXPECT_TRUE(g_pSettlement->m_tReward2.icon.empty());
+}
+
+TEST_F(Results, ThreeStarsAtFullStaminaStayAtFive) {
+  finish(1, 300, true);
+  settle();
+  EXPECT_EQ(number("select Hp from Otherdata"), 5);
+  EXPECT_EQ(g_Hp, 6);
+}
+
+TEST_F(Results, TenOrMoreGivesBulletsByTheTen) {
+  exec("update MapShanMai set Easy = 1 where ID = 3"); // value3 of stage 3 is 10
+  finish(3, 300, true);
+  settle();
+  EXPECT_EQ(number("select pr01 from Otherdata"), 1);
+  EXPECT_EQ(number("select Gold from Otherdata"), 500);
+}
+
+TEST_F(Results, OpeningTheBoxShowsTheSlotsAndSavesOnce) {
+  finish(1, 300, true);
+  gCurrentcheckpoint.iRewardID = 12; // the box roll was made with the stage's own code; this
+  settle();                          // one only shows that the code given is what is saved
+  ASSERT_TRUE(g_pSettlement->m_bBoxOffered);
+  g_pSettlement->m_iBoxReward = 12;
+  tap("box_Panel");
+  EXPECT_TRUE(g_pSettlement->m_bBoxOpened);
+  EXPECT_EQ(number("select BigBomb from Otherdata"), 51);
+  EXPECT_EQ(number("select AcquireChests from CareerPage"), 1);
+  EXPECT_EQ(number("select isNovice from CareerUnlock"), 1);
+  ASSERT_NE(find("reward1_Image"), nullptr);
+  tap("box_Panel"); // a second touch opens nothing more
+  EXPECT_EQ(number("select BigBomb from Otherdata"), 51);
+  tap("reward1_Image");
+  step(1);
+  EXPECT_TRUE(find("quest2_Panel")->isVisible());
+}
+
+TEST_F(Results, BoxRewardCodes) {
+  exec("update Otherdata set BigBomb = 99, Fruit = 3, Gold = 7");
+  Settlement::SaveBoxReward(12);
+  EXPECT_EQ(number("select BigBomb from Otherdata"), 99);
+  Settlement::SaveBoxReward(14);
+  EXPECT_EQ(number("select Fruit from Otherdata"), 4);
+  Settlement::SaveBoxReward(13);
+  Settlement::SaveBoxReward(20); // names no reward: one gold
+  Settlement::SaveBoxReward(60);
+  EXPECT_EQ(number("select Gold from Otherdata"), 10);
+  Settlement::SaveBoxReward(35); // the quest item, handed out with the stars already
+  EXPECT_EQ(number("select P1 from Quest"), 0);
+  exec("update MagicBeast set Activation = 0 where ID = 4");
+  Settlement::SaveBoxReward(4);
+  EXPECT_EQ(number("select Activation from MagicBeast where ID = 4"), 1);
+}
+
+TEST_F(Results, LeavingWithTheBoxClosedShowsItsContentsFirst) {
+  finish(1, 300, true);
+  settle();
+  tap("next_Button");
+  EXPECT_TRUE(find("quest_Panel")->isVisible());
+  EXPECT_EQ(g_pMyMap, nullptr);
+  step(3.5f);
+  EXPECT_NE(g_pMyMap, nullptr);
+  EXPECT_EQ(g_pSettlement, nullptr);
+}
+
+TEST_F(Results, NextGoesToTheMapWithTheNewStarsAndStage) {
+  exec("update MapUnlock set map1 = 2");
+  finish(1, 250, true);
+  settle();
+  tap("next_Button");
+  ASSERT_NE(g_pMyMap, nullptr);
+  step(0.5f);
+  EXPECT_NE(g_pMyMap->m_pStageButton[1], nullptr); // stage 2 is open
+  EXPECT_EQ(g_pMyMap->m_pStageButton[2], nullptr);
+}
+
+TEST_F(Results, ReplayWithoutStaminaShowsTheLowPictureOnce) {
+  exec("update Otherdata set Hp = 0");
+  finish(1, 150, true);
+  settle();
+  tap("replay_Button");
+  tap("replay_Button");
+  int pictures = 0;
+  for (tv::Node *child : g_pSettlement->getChildren())
+    pictures += child->getTag() == 100;
+  EXPECT_EQ(pictures, 1);
+  EXPECT_NE(g_pSettlement, nullptr);
+  EXPECT_EQ(g_pGTotalLayer, nullptr);
+}
+
+TEST_F(Results, ReplaySpendsAPointAndOpensTheStage) {
+  exec("update Otherdata set Hp = 2");
+  finish(1, 150, true);
+  settle();
+  tap("replay_Button");
+  EXPECT_EQ(number("select Hp from Otherdata"), 1);
+  EXPECT_NE(g_pGTotalLayer, nullptr);
+  EXPECT_EQ(g_pSettlement, nullptr);
+}
+
+} // namespace
