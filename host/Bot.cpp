@@ -51,7 +51,8 @@ void linesThrough(const Grid &grid, int col, int row, std::set<std::pair<int, in
   if (!isColour(centre.kind) || centre.chained)
     return;
   auto same = [&](int c, int r) {
-    return c >= 0 && c < kSide && r >= 0 && r < kSide && grid[c][r].kind == centre.kind && !grid[c][r].chained;
+    return c >= 0 && c < kSide && r >= 0 && r < kSide && grid[c][r].kind == centre.kind &&
+           !grid[c][r].chained;
   };
   for (auto [dc, dr] : {std::pair{1, 0}, std::pair{0, 1}}) {
     int low = 0, high = 0;
@@ -98,8 +99,8 @@ bool takesMoves() {
 // The stage can no longer take moves without the script's help.
 bool finished() {
   const GameLogic *board = g_pGameLogic;
-  return !board || board->m_bStageOver || (board->m_bStageRunning && (isPuase || !g_pGameTimer ||
-                                                                     g_pGameTimer->m_iRemain < 1));
+  return !board || board->m_bStageOver ||
+         (board->m_bStageRunning && (isPuase || !g_pGameTimer || g_pGameTimer->m_iRemain < 1));
 }
 
 } // namespace

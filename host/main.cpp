@@ -58,7 +58,8 @@ bool runDemo(ScriptRunner &runner, const std::string &shots, std::ostream &error
   };
   auto stageShown = [] { return g_pGTotalLayer != nullptr; };
   bool ok = run("wait 0.5") && shot("01-opening-dialogue.png") && run("tap-through") && run("wait 0.5") &&
-            shot("02-goal-panel.png") && run("bot 3") && shot("03-play.png") && run("dump board") && run("bot");
+            shot("02-goal-panel.png") && run("bot 3") && shot("03-play.png") && run("dump board") &&
+            run("bot") && run("dump stage");
   if (!ok)
     return false;
   if (isTargetVisible("cancel_Button")) {

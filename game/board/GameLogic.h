@@ -175,6 +175,7 @@ public:
   bool m_bBulletsStarted = false, m_bBulletsDone = false;
   bool m_bStrikesStarted = false;
   int m_iBonusBullets = 0;
+  tv::Armature *m_pShootHint = nullptr; // on the HUD while the first stages start
 
   // --- state shared with the other parts of the stage
   int m_iFiveStarColor = 0;
@@ -254,7 +255,6 @@ private:
   void StrikeArrived(GemClass *cell);
   // The character's defeat; the stage ends at once when there is no character to play it.
   void PlayDefeat();
-  tv::Armature *m_pShootHint = nullptr; // on the HUD while the first stages start
 
   std::unique_ptr<ShowScore> m_pScoreRecord; // what SScore points to while this board is the running one
   tv::ui::Widget *m_pPanelRoot = nullptr;    // the root of "UI/gameRight.json"

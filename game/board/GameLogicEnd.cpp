@@ -19,15 +19,15 @@
 #include "game/save/OtherData.h"
 #include "game/shell/MainMenu.h"
 #include "game/shell/SoundSwitches.h"
-#include "game/stage/GamePlot.h"
 #include "game/stage/GameMenu.h"
+#include "game/stage/GamePlot.h"
 #include "game/stage/GameTimer.h"
 
 namespace {
 
-constexpr int kStepPrice = 30;    // gold for the extra steps
-constexpr int kBoughtSteps = 6;   // one of them is taken at once by the redraw
-constexpr int kStepBonus = 2000;  // points for each step left
+constexpr int kStepPrice = 30;   // gold for the extra steps
+constexpr int kBoughtSteps = 6;  // one of them is taken at once by the redraw
+constexpr int kStepBonus = 2000; // points for each step left
 constexpr int kMaxScore = 99999999;
 constexpr int kCareerNovice = 23; // careerdata slot of the novice achievement
 constexpr int kDialogueTag = 22;
@@ -37,7 +37,8 @@ enum BuyWidget { kCancelButton = 1778, kTimeBadge = 1780, kOkButton = 1784, kTim
 
 // An effect that stays after its movement completes.
 void keepWhenPlayed(tv::Armature *effect) {
-  effect->getAnimation()->setMovementEventCallFunc([](tv::Armature *, tv::MovementEventType, const std::string &) {});
+  effect->getAnimation()->setMovementEventCallFunc(
+      [](tv::Armature *, tv::MovementEventType, const std::string &) {});
 }
 
 // The HUD's widget `name` inside "show_Panel", or null.
@@ -121,12 +122,12 @@ void GameLogic::TimesUpAnimation(tv::Node *parent, tv::Vec2) {
   float drop = (win.height / 2 + size.height) / 4;
   m_pBuyDialog->setPosition(win.width / 2 - size.width / 2, win.height / 2 - size.height / 2 + drop);
   m_pBuyDialog->runAction(tv::EaseElasticOut::create(tv::MoveBy::create(2.0f, {0, -drop}), 0.35f));
-  auto button = [this](int tag, void (GameLogic::*handler)(tv::ui::Widget *, tv::ui::Widget::TouchEventType)) {
+  auto button = [this](int tag,
+                       void (GameLogic::*handler)(tv::ui::Widget *, tv::ui::Widget::TouchEventType)) {
     if (tv::ui::Widget *b = tv::ui::seekWidgetByTag(m_pBuyDialog, tag)) {
       b->setTouchEnabled(true);
-      b->addTouchEventListener([this, handler](tv::ui::Widget *w, tv::ui::Widget::TouchEventType t) {
-        (this->*handler)(w, t);
-      });
+      b->addTouchEventListener(
+          [this, handler](tv::ui::Widget *w, tv::ui::Widget::TouchEventType t) { (this->*handler)(w, t); });
     }
   };
   button(kOkButton, &GameLogic::OkBuyCallback);
@@ -144,11 +145,13 @@ void GameLogic::DaoJiShi5(tv::Node *, tv::Vec2) {
     return;
   }
   tv::Node *badge = tv::ui::seekWidgetByTag(m_pBuyDialog, kTimeBadge);
-  if (auto *label = dynamic_cast<tv::ui::TextAtlas *>(badge ? tv::ui::seekWidgetByTag(badge, kTimeLabel) : nullptr))
+  if (auto *label =
+          dynamic_cast<tv::ui::TextAtlas *>(badge ? tv::ui::seekWidgetByTag(badge, kTimeLabel) : nullptr))
     label->setString(tv::format("0%d", m_iBuyCountdown));
   // The countdown runs on the dialogue, so paying stops it with the dialogue's actions.
   m_pBuyDialog->runAction(tv::Sequence::create(
-      {tv::DelayTime::create(1.0f), tv::CallFuncN::create([this](tv::Node *n) { CountdownAnimCallback5(n, nullptr); })}));
+      {tv::DelayTime::create(1.0f),
+       tv::CallFuncN::create([this](tv::Node *n) { CountdownAnimCallback5(n, nullptr); })}));
 }
 
 void GameLogic::CountdownAnimCallback5(tv::Node *, void *) {
@@ -174,7 +177,8 @@ void GameLogic::OkBuyCallback(tv::ui::Widget *, tv::ui::Widget::TouchEventType t
         tv::Vec2 centre = director.getVisibleOrigin() +
                           tv::Vec2(director.getVisibleSize().width / 2, director.getVisibleSize().height / 2);
         lack->setAnchorPoint({0, 0});
-        lack->setPosition(centre.x - lack->getContentSize().width / 2, centre.y - lack->getContentSize().height / 2);
+        lack->setPosition(centre.x - lack->getContentSize().width / 2,
+                          centre.y - lack->getContentSize().height / 2);
         addChild(lack, 100000);
         lack->runAction(tv::Sequence::create({tv::FadeOut::create(5.0f), tv::RemoveSelf::create()}));
       }
@@ -265,8 +269,8 @@ void GameLogic::BonusPhase() {
   if (!m_bBonusStarted && !m_bBonusDone) {
     m_bBonusStarted = true;
     if (g_pGameTimer && g_pGameTimer->m_iRemain > 0) {
-      m_iStageScore = static_cast<int>(
-          std::min<int64_t>(int64_t(m_iStageScore) + int64_t(g_pGameTimer->m_iRemain) * kStepBonus, kMaxScore));
+      m_iStageScore = static_cast<int>(std::min<int64_t>(
+          int64_t(m_iStageScore) + int64_t(g_pGameTimer->m_iRemain) * kStepBonus, kMaxScore));
       // The digits run up to the new score at once.
       m_iShowScore = m_iStageScore;
     }
@@ -348,12 +352,13 @@ void GameLogic::TotalJS(float) {
 
 void GameLogic::FireShot(int icon, int next, bool first) {
   tv::ui::Widget *panel = hudWidget("stageBullt_Panel");
-  tv::ui::Widget *bullet = panel ? tv::ui::seekWidgetByName(panel, tv::format("bullet_Image_%d", icon)) : nullptr;
+  tv::ui::Widget *bullet =
+      panel ? tv::ui::seekWidgetByName(panel, tv::format("bullet_Image_%d", icon)) : nullptr;
   tv::Sprite *marker = bullet ? tv::Sprite::create("UI/main/play_stage_red_icon.png") : nullptr;
   if (!marker) {
     // Without the bullet bar the shots cannot be shown; they are still fired one by one.
-    runAction(tv::Sequence::create({tv::DelayTime::create(0.5f),
-                                    tv::CallFunc::create([this, next] { TotalZD(nullptr, next); })}));
+    runAction(tv::Sequence::create(
+        {tv::DelayTime::create(0.5f), tv::CallFunc::create([this, next] { TotalZD(nullptr, next); })}));
   } else {
     bullet->setVisible(false);
     marker->setAnchorPoint({0, 0});

@@ -73,14 +73,6 @@ std::string portrait(int speaker) {
   }
 }
 
-std::string namePlate(int speaker) {
-  if (speaker >= 0 && speaker <= 9)
-    return tv::format("UI/dialogue/dialogue_CH%02d_word.png", speaker + 1);
-  if (speaker >= 11 && speaker <= 22)
-    return tv::format("UI/dialogue/dialogue_CH%02d_word.png", speaker);
-  return "";
-}
-
 int number(const std::string &text) {
   return std::atoi(text.c_str());
 }
@@ -100,16 +92,30 @@ void showAt(tv::Node *panel, const char *stand, const std::string &file, int tag
 
 } // namespace
 
+int DialogueFolderCode(int group) {
+  return group >= 1 && group <= 13 ? kFolderCodes[group - 1] : 0;
+}
+
+int DialogueFolder(int code, int stage) {
+  return code < 0 ? stage + folderShift(code) - code * 10 : stage + code * 10;
+}
+
+std::string DialogueNamePlate(int speaker) {
+  if (speaker >= 0 && speaker <= 9)
+    return tv::format("UI/dialogue/dialogue_CH%02d_word.png", speaker + 1);
+  if (speaker >= 11 && speaker <= 22)
+    return tv::format("UI/dialogue/dialogue_CH%02d_word.png", speaker);
+  return "";
+}
+
 GamePlot *GamePlot::create(int group, tv::Node *parent, int moment) {
   return tv::createAutoreleased<GamePlot>(group, parent, moment);
 }
 
 GamePlot::GamePlot(int group, tv::Node *parent, int moment) : m_iMoment(moment), m_pParent(parent) {
   setName("GamePlot"); // scripts tap and wait for it by this name
-  if (group >= 1 && group <= 13) {
-    getplotID = kFolderCodes[group - 1];
-    m_bNegative = getplotID < 0;
-  }
+  if (group >= 1 && group <= 13)
+    getplotID = DialogueFolderCode(group);
   xmlReader reader;
   // With the story switched off a stage has no dialogue lines.
   if (isPlotOpen == 0 && reader.getxmlDataCount(group, kPlotFile) >= 1)
@@ -167,17 +173,10 @@ void GamePlot::DrawHeadAndText() {
   textPanel->removeChildByTag(kTextTag);
 
   const PlotXml &line = m_vLines[m_iLine];
-  int folder = line.iID;
-  if (getplotID < 0) {
-    folder += folderShift(getplotID);
-    getplotID = -getplotID;
-  }
-  m_iFolder = folder + getplotID * 10;
-  if (m_bNegative)
-    getplotID = -getplotID;
+  m_iFolder = DialogueFolder(getplotID, line.iID);
 
   showAt(bg, "head_Image", portrait(line.iSpeaker), kPortraitTag);
-  showAt(bg, "name_Image", namePlate(line.iSpeaker), kNamePlateTag);
+  showAt(bg, "name_Image", DialogueNamePlate(line.iSpeaker), kNamePlateTag);
   std::string text =
       tv::format("UI/dialogue/ploat/%d/%d_%d.png", m_iFolder, line.iSpeaker, m_iLine + m_iOpeningCount + 1);
   if (tv::Sprite *picture = tv::Sprite::create(text)) {

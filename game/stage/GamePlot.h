@@ -40,8 +40,7 @@ public:
   int m_iMoment = 0;
   tv::Node *m_pParent = nullptr;
   tv::ui::Widget *m_pLayout = nullptr; // "UI/dialogue.json"
-  int m_iFolder = 0;
-  bool m_bNegative = false;
+  int m_iFolder = 0;                   // picture folder of the line shown
 
 private:
   void EndStep();
@@ -51,3 +50,12 @@ private:
 
 // The folder code of the dialogue group shown last.
 extern int getplotID;
+
+// The folder code of dialogue group `group` (the map number 1..13); 0 for another group.
+int DialogueFolderCode(int group);
+// The picture folder of stage `stage`'s lines under folder code `code`: a negative code
+// shifts the stage number first.
+int DialogueFolder(int code, int stage);
+// The name plate of a speaker (0..9 → CH01..CH10, 11..22 → CH11..CH22), "" for the
+// narrator (10) and any other.
+std::string DialogueNamePlate(int speaker);

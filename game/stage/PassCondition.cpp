@@ -33,7 +33,8 @@ struct Goal {
 std::vector<Goal> stageGoals() {
   const STEPMESSAGE &s = gCurrStepMessage;
   std::vector<Goal> goals;
-  for (Goal g : {Goal{s.iTaskType1, s.iTaskNum1}, Goal{s.iTaskType2, s.iTaskNum2}, Goal{s.iTaskType3, s.iTaskNum3}})
+  for (Goal g :
+       {Goal{s.iTaskType1, s.iTaskNum1}, Goal{s.iTaskType2, s.iTaskNum2}, Goal{s.iTaskType3, s.iTaskNum3}})
     if (g.kind != -1)
       goals.push_back(g);
   return goals;
@@ -121,8 +122,9 @@ void PassCondition::initPassCondition() {
     }
   }
   m_pLayout->setScale(0.1f);
-  m_pLayout->runAction(tv::Sequence::create(
-      {tv::ScaleTo::create(0.3f, 1.01f), tv::ScaleTo::create(0.08f, 0.95f), tv::ScaleTo::create(0.05f, 1.0f)}));
+  m_pLayout->runAction(
+      tv::Sequence::create({tv::ScaleTo::create(0.3f, 1.01f), tv::ScaleTo::create(0.08f, 0.95f),
+                            tv::ScaleTo::create(0.05f, 1.0f)}));
   PlayEffectSound("sound/effect/SE_UIIn.wav");
 }
 
@@ -130,8 +132,9 @@ void PassCondition::GetStepTask(int kind, int count, tv::ui::Widget *label) {
   auto *picture = label ? dynamic_cast<tv::ui::ImageView *>(label->getParent()) : nullptr;
   if (!picture)
     return;
-  static const char *const kEnemies[] = {"UI/main/gem/pr10.png", "UI/main/gem/pr12.png", "UI/main/gem/pr14.png",
-                                         "UI/main/gem/pr16.png", "UI/main/gem/pr18.png"};
+  static const char *const kEnemies[] = {"UI/main/gem/pr10.png", "UI/main/gem/pr12.png",
+                                         "UI/main/gem/pr14.png", "UI/main/gem/pr16.png",
+                                         "UI/main/gem/pr18.png"};
   if (kind <= 10)
     picture->loadTexture(tv::format("UI/main/a%d.png", kind));
   else if (kind <= 19)
@@ -164,8 +167,9 @@ void PassCondition::PassSchedule(float) {
     Scalecallback();
     return;
   }
-  m_pLayout->runAction(tv::Sequence::create({tv::EaseElasticIn::create(tv::MoveBy::create(0.8f, {500, 0}), 0.6f),
-                                             tv::CallFunc::create([this] { Scalecallback(); })}));
+  m_pLayout->runAction(
+      tv::Sequence::create({tv::EaseElasticIn::create(tv::MoveBy::create(0.8f, {500, 0}), 0.6f),
+                            tv::CallFunc::create([this] { Scalecallback(); })}));
 }
 
 void PassCondition::Scalecallback() {

@@ -62,10 +62,12 @@ void leaveStage(int next) {
   SceneSwitch::GameSwitchScene(next);
 }
 
-void playHomeMusic() {
+void playHomeMusic(bool toMap) {
   if (isMusicOpen != 0)
     return;
   tv::AudioEngine::shared().stopBackgroundMusic();
+  if (toMap)
+    isInitBlackMusic = 0;
   PlayBackgroundMusic("sound/music/home.mp3", true);
 }
 
@@ -151,7 +153,7 @@ void PauseMenu::RetryCallback(tv::ui::Widget *, tv::ui::Widget::TouchEventType t
 void PauseMenu::BackStage(tv::ui::Widget *, tv::ui::Widget::TouchEventType type) {
   if (!touchUp(type))
     return;
-  playHomeMusic();
+  playHomeMusic(true);
   leaveStage(kMapTag);
 }
 
@@ -163,6 +165,6 @@ void PauseMenu::MenuCallback(tv::ui::Widget *, tv::ui::Widget::TouchEventType ty
     if (stamina > 0)
       spendStamina(stamina);
   }
-  playHomeMusic();
+  playHomeMusic(false);
   leaveStage(kMainMenuTag);
 }

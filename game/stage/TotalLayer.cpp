@@ -4,11 +4,11 @@
 #include "engine/scene/Sprite.h"
 #include "engine/ui/UIHelper.h"
 #include "game/board/GameLogic.h"
+#include "game/shell/SceneSwitch.h"
 #include "game/stage/GameMenu.h"
 #include "game/stage/GameMenuKeepOut.h"
 #include "game/stage/GameTimer.h"
 #include "game/stage/PassCondition.h"
-#include "game/shell/SceneSwitch.h"
 #include "game/stagedata/StageRecords.h"
 
 TotalLayer *g_pGTotalLayer = nullptr;

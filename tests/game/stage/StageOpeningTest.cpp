@@ -147,15 +147,17 @@ TEST_P(GoalSlotTest, FillsTheSlotsInOrderAndCentresThem) {
 STEPMESSAGE goals(int k1, int n1, int k2, int n2, int k3, int n3) {
   STEPMESSAGE s{};
   s.iStep = 20;
-  s.iTaskType1 = k1, s.iTaskNum1 = n1, s.iTaskType2 = k2, s.iTaskNum2 = n2, s.iTaskType3 = k3, s.iTaskNum3 = n3;
+  s.iTaskType1 = k1, s.iTaskNum1 = n1, s.iTaskType2 = k2, s.iTaskNum2 = n2, s.iTaskType3 = k3,
+  s.iTaskNum3 = n3;
   return s;
 }
 
-INSTANTIATE_TEST_SUITE_P(Goals, GoalSlotTest,
-                         ::testing::Values(SlotCase{goals(0, 10, -1, -1, -1, -1), {1, 0, 0}, {"10"}, 0, 0},
-                                           // An empty first slot: goals 2 and 3 take slots 1 and 2.
-                                           SlotCase{goals(-1, -1, 1, 12, 20, -4), {1, 1, 0}, {"12", "-4"}, 50, -50},
-                                           SlotCase{goals(0, 5, 2, 6, 21, 3), {1, 1, 1}, {"5", "6", "3"}, -110, 0}));
+INSTANTIATE_TEST_SUITE_P(
+    Goals, GoalSlotTest,
+    ::testing::Values(SlotCase{goals(0, 10, -1, -1, -1, -1), {1, 0, 0}, {"10"}, 0, 0},
+                      // An empty first slot: goals 2 and 3 take slots 1 and 2.
+                      SlotCase{goals(-1, -1, 1, 12, 20, -4), {1, 1, 0}, {"12", "-4"}, 50, -50},
+                      SlotCase{goals(0, 5, 2, 6, 21, 3), {1, 1, 1}, {"5", "6", "3"}, -110, 0}));
 
 TEST_F(StageOpeningTest, ATimeStageShowsOnlyItsOneStarScore) {
   open(1, 8);
