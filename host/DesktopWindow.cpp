@@ -48,14 +48,24 @@ private:
   bool mouseDown_ = false;
   bool backKeyDown_ = false;
   bool minimised_ = false, unfocused_ = false, background_ = false;
+  bool shown_ = false;
 };
 
 void DesktopWindow::run(const std::function<void()> &launch, long frameLimit) {
   tv::Director &director = tv::Director::shared();
   syncFrameSize();
-  director.setRenderHook([this](tv::Scene &scene) {
+  director.setRenderHook([this, frameLimit](tv::Scene &scene) {
     renderer_.render(scene);
     SDL_RenderPresent(sdl_);
+    if (shown_)
+      return;
+    shown_ = true;
+    // A timing run learns when the game first showed.
+    if (frameLimit > 0)
+      std::cout << "First frame drawn" << std::endl;
+    // Opening the sound device takes as long as the rest of the start: the game
+    // shows first, and its music follows a frame later.
+    tv::AudioEngine::shared().setBackend(tv::createSdlAudio());
   });
   if (launch)
     launch();
@@ -276,7 +286,6 @@ int runWindowed(const std::function<void()> &launch, long frameLimit) {
   }
 
   tv::Clock::useRealTime();
-  tv::AudioEngine::shared().setBackend(tv::createSdlAudio());
   tv::MessageBox::setBackend(std::make_shared<tv::SdlMessageBox>(window));
   {
     DesktopWindow desktop(window, sdl);

@@ -6,6 +6,7 @@
 
 #include "engine/base/Clock.h"
 #include "engine/director/Director.h"
+#include "engine/net/HttpClient.h"
 #include "engine/res/FileUtils.h"
 #include "engine/scene/Scene.h"
 #include "game/board/GameLogic.h"
@@ -96,8 +97,9 @@ struct DemoSave {
 
 void setUpFiles(const Options &options) {
   tv::FileUtils &files = tv::FileUtils::shared();
+  // Absolute, so that a picture decoded later finds its file whatever its path was given as.
   if (!options.assetsDir.empty())
-    files.addSearchPath(options.assetsDir);
+    files.addSearchPath(std::filesystem::absolute(options.assetsDir).string());
   if (!options.saveDir.empty())
     files.setWritablePath(options.saveDir);
 }
@@ -247,6 +249,7 @@ int main(int argc, char **argv) {
   }
   if (status == -1)
     status = runHeadless(*options);
+  tv::HttpClient::shared().shutdown(); // before the service it may be talking to stops
   setHostBridge(nullptr);
   return status;
 }

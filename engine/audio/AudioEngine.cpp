@@ -24,6 +24,11 @@ void AudioEngine::setBackend(std::shared_ptr<AudioBackend> backend) {
   backend_ = backend ? std::move(backend) : std::make_shared<NullAudio>();
   backend_->setMusicVolume(musicVolume_);
   backend_->setEffectsVolume(effectsVolume_);
+  if (loopingMusic_) {
+    backend_->playMusic(*loopingMusic_, true);
+    if (musicPaused_)
+      backend_->pauseMusic();
+  }
 }
 
 std::optional<SoundFile> AudioEngine::find(const std::string &name) const {
@@ -36,19 +41,28 @@ std::optional<SoundFile> AudioEngine::find(const std::string &name) const {
 }
 
 void AudioEngine::playBackgroundMusic(const std::string &name, bool loop) {
-  if (std::optional<SoundFile> file = find(name))
+  std::optional<SoundFile> file = find(name);
+  loopingMusic_ = loop ? file : std::nullopt;
+  musicPaused_ = false;
+  if (file)
     backend_->playMusic(*file, loop);
 }
 
 void AudioEngine::stopBackgroundMusic(bool releaseData) {
+  loopingMusic_.reset();
   backend_->stopMusic(releaseData);
 }
+
 void AudioEngine::pauseBackgroundMusic() {
+  musicPaused_ = true;
   backend_->pauseMusic();
 }
+
 void AudioEngine::resumeBackgroundMusic() {
+  musicPaused_ = false;
   backend_->resumeMusic();
 }
+
 bool AudioEngine::isBackgroundMusicPlaying() const {
   return backend_->isMusicPlaying();
 }
@@ -101,6 +115,7 @@ void AudioEngine::setEffectsVolume(float volume) {
 }
 
 void AudioEngine::end() {
+  loopingMusic_.reset();
   backend_->end();
 }
 

@@ -15,8 +15,10 @@ class AudioEngine {
 public:
   static AudioEngine &shared();
 
-  // Installs a back end (null when empty) and hands it the current volumes. The
-  // previous back end is dropped, which stops whatever it was playing.
+  // Installs a back end (null when empty) and hands it the current volumes and
+  // the looping background music asked for (so a back end may come late, once
+  // the game shows). The previous back end is dropped, which stops whatever it
+  // was playing.
   void setBackend(std::shared_ptr<AudioBackend> backend);
   AudioBackend &backend() const { return *backend_; }
 
@@ -52,6 +54,8 @@ private:
   std::optional<SoundFile> find(const std::string &name) const;
 
   std::shared_ptr<AudioBackend> backend_;
+  std::optional<SoundFile> loopingMusic_; // asked for and not stopped
+  bool musicPaused_ = false;
   float musicVolume_ = 1.0f;
   float effectsVolume_ = 1.0f;
 };

@@ -12,6 +12,12 @@
 
 namespace tv {
 
+namespace {
+
+constexpr Uint32 kPixelFormat = SDL_PIXELFORMAT_ARGB8888;
+
+} // namespace
+
 ViewMapping ViewMapping::fromDirector() {
   const Director &director = Director::shared();
   return {director.getViewport(), director.getContentScale(), director.getFrameSize().height};
@@ -42,7 +48,11 @@ void SdlRenderer::render(Node &root, const ViewMapping &view) {
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
   SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
   SDL_RenderClear(renderer_);
+  // Only the design area is drawn: where the screen's shape differs, the bars stay black.
+  Size design = Director::shared().getDesignResolutionSize();
+  pushClipRect({0, 0, design.width, design.height});
   drawScene(root);
+  popClipRect();
 }
 
 SDL_Texture *SdlRenderer::upload(Texture2D *texture) {
@@ -51,18 +61,24 @@ SDL_Texture *SdlRenderer::upload(Texture2D *texture) {
   const std::vector<uint8_t> &pixels = texture->pixels();
   if (pixels.size() != std::size_t(texture->pixelsWide()) * texture->pixelsHigh() * 4)
     return nullptr; // undecodable: said once by the texture
-  SDL_Texture *sdlTexture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC,
-                                              texture->pixelsWide(), texture->pixelsHigh());
+  // ARGB8888 is the format SDL's software blitters have their fast paths for (and
+  // what X windows use); our pixels are RGBA bytes, so they are turned once here.
+  int width = texture->pixelsWide(), height = texture->pixelsHigh();
+  SDL_Texture *sdlTexture =
+      SDL_CreateTexture(renderer_, kPixelFormat, SDL_TEXTUREACCESS_STATIC, width, height);
   if (!sdlTexture) {
     log("SdlRenderer: cannot upload a %d x %d texture: %s", texture->pixelsWide(), texture->pixelsHigh(),
         SDL_GetError());
     return nullptr;
   }
-  SDL_UpdateTexture(sdlTexture, nullptr, pixels.data(), texture->pixelsWide() * 4);
+  converted_.resize(pixels.size());
+  SDL_ConvertPixels(width, height, SDL_PIXELFORMAT_RGBA32, pixels.data(), width * 4, kPixelFormat,
+                    converted_.data(), width * 4);
+  SDL_UpdateTexture(sdlTexture, nullptr, converted_.data(), width * 4);
   texture->dropPixels(); // SDL keeps its own copy
   SDL_SetTextureBlendMode(sdlTexture, SDL_BLENDMODE_BLEND);
   SDL_SetTextureScaleMode(sdlTexture, SDL_ScaleModeLinear);
-  texture->setRendererHandle(new Upload{this, sdlTexture}, [this, texture](void *handle) {
+  texture->setRendererHandle(new Upload{this, sdlTexture}, [texture](void *handle) {
     auto *upload = static_cast<Upload *>(handle);
     SDL_DestroyTexture(upload->texture);
     upload->owner->uploaded_.erase(texture);
@@ -163,7 +179,7 @@ void SdlRenderer::setClip(const Rect *worldRect) {
 }
 
 OffscreenRenderer::OffscreenRenderer(int width, int height) : width_(width), height_(height) {
-  surface_ = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
+  surface_ = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, kPixelFormat);
   if (surface_)
     sdl_ = SDL_CreateSoftwareRenderer(surface_);
   if (!sdl_) {
@@ -191,10 +207,8 @@ std::vector<uint8_t> OffscreenRenderer::pixels() {
     return {};
   finish();
   std::vector<uint8_t> rgba(std::size_t(width_) * height_ * 4);
-  const auto *rows = static_cast<const uint8_t *>(surface_->pixels);
-  for (int y = 0; y < height_; ++y)
-    std::memcpy(rgba.data() + std::size_t(y) * width_ * 4, rows + std::size_t(y) * surface_->pitch,
-                std::size_t(width_) * 4);
+  SDL_ConvertPixels(width_, height_, kPixelFormat, surface_->pixels, surface_->pitch, SDL_PIXELFORMAT_RGBA32,
+                    rgba.data(), width_ * 4);
   return rgba;
 }
 
@@ -202,9 +216,11 @@ Color4B OffscreenRenderer::pixel(int x, int y) {
   if (!ok() || x < 0 || y < 0 || x >= width_ || y >= height_)
     return {0, 0, 0, 0};
   finish();
-  const uint8_t *p =
-      static_cast<const uint8_t *>(surface_->pixels) + std::size_t(y) * surface_->pitch + x * 4;
-  return {p[0], p[1], p[2], p[3]};
+  Uint32 argb;
+  std::memcpy(&argb,
+              static_cast<const uint8_t *>(surface_->pixels) + std::size_t(y) * surface_->pitch + x * 4,
+              sizeof argb);
+  return {uint8_t(argb >> 16), uint8_t(argb >> 8), uint8_t(argb), uint8_t(argb >> 24)};
 }
 
 bool OffscreenRenderer::writePng(const std::string &path) {

@@ -64,6 +64,7 @@ private:
   ViewMapping view_;
   std::unordered_set<Texture2D *> uploaded_;
   std::vector<SDL_Vertex> vertices_;
+  std::vector<uint8_t> converted_; // a picture's pixels in SDL's format, while uploading
 };
 
 // A software renderer on a surface of its own, so drawing needs no display.

@@ -107,6 +107,8 @@ void GameLogic::TimesUpAnimation(tv::Node *parent, tv::Vec2) {
     m_bResultShown = true;
     return;
   }
+  if (m_pBuyDialog && m_pBuyDialog->isVisible())
+    return; // the offer is up already
   isPuase = true;
   if (isCleaRance || !IsMoveEliminate())
     return;

@@ -1,7 +1,304 @@
 #include "game/online/MyRank.h"
 
+#include "engine/director/Director.h"
+#include "engine/scene/LayerColor.h"
+#include "engine/scene/Sprite.h"
+#include "engine/ui/ImageView.h"
+#include "engine/ui/LayoutReader.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UIHelper.h"
+#include "game/online/HostBridge.h"
+#include "game/online/MyHttpLink.h"
+#include "game/online/RankingList.h"
+#include "game/progress/MyLayer.h"
+#include "game/progress/StageStart.h"
+#include "game/save/OtherData.h"
+#include "game/shell/MainMenu.h"
+#include "game/shell/SceneSwitch.h"
+#include "game/shell/ScreenParts.h"
+#include "game/shell/SoundSwitches.h"
+#include "game/stagedata/StageRecords.h"
+
+#include "engine/base/Log.h"
+
+namespace {
+
+using TouchType = tv::ui::Widget::TouchEventType;
+
+constexpr int kMapTag = 3, kMainMenuTag = 2, kBuyPowerTag = 28;
+constexpr int kPanelZOrder = 10000, kReconnectZOrder = 100001;
+constexpr float kPollInterval = 0.1f;
+enum Widgets {
+  kList = 4,
+  kOwnRow = 26,
+  kOwnName = 30,
+  kOwnScore = 31,
+  kStart = 32,
+  kClose = 35,
+  kBar = 38,
+  kThumb = 41,
+  kRowRank = 8,
+  kAvatar = 11,
+  kRowName = 13,
+  kRowScore = 20,
+  kFirstRow = 500,
+};
+constexpr float kRowGap = 5, kTopMargin = 54, kRowIndent = 31;
+const char *const kCrowns[] = {"UI/map/map_crown_gold_icon.png", "UI/map/map_crown_silver_icon.png",
+                               "UI/map/map_crown_copper_icon.png"};
+const char *const kCrownNames[] = {"crown_Gold", "crown_Silver", "crown_Copper"};
+
+bool isOnline() {
+  return m_iConOrLockMode == 1;
+}
+
+// The stage number the service knows: 101 + 100 x page + stage, both from 0.
+int stageNumber() {
+  return g_smallIndex + g_Index * 100 + 101;
+}
+
+void setText(tv::Node *root, int tag, const std::string &text) {
+  if (auto *label = dynamic_cast<tv::ui::Text *>(tv::ui::seekWidgetByTag(root, tag)))
+    label->setString(text);
+}
+
+void setAvatar(tv::Node *root, int avatar) {
+  if (auto *image = dynamic_cast<tv::ui::ImageView *>(tv::ui::seekWidgetByTag(root, kAvatar)))
+    image->loadTexture(AvatarPicture(avatar));
+}
+
+// The widget's centre in the visible area, for the layouts placed at its centre.
+void centreInVisibleArea(tv::Node *node) {
+  tv::Director &director = tv::Director::shared();
+  tv::Size visible = director.getVisibleSize();
+  tv::Size size = node->getContentSize();
+  node->setPosition(director.getVisibleOrigin() +
+                    tv::Vec2((visible.width - size.width) / 2, (visible.height - size.height) / 2));
+}
+
+} // namespace
+
+const char *AvatarPicture(int avatar) {
+  switch (avatar) {
+  case 1:
+    return "UI/common/c_head_CH03_icon.png";
+  case 2:
+    return "UI/common/c_head_CH02_icon.png";
+  case 3:
+    return "UI/common/c_head_CH04_icon.png";
+  default:
+    return "UI/common/c_head_CH01_icon.png";
+  }
+}
+
 MyRank *MyRank::create() {
   return tv::createAutoreleased<MyRank>();
 }
 
-MyRank::MyRank() {}
+MyRank::MyRank() {
+  setName("rank_Popup");
+  if (!g_pOtherData)
+    return;
+  int stamina;
+  if (isOnline()) {
+    g_pOtherData->LoadHPOnLine();
+    stamina = g_pOtherData->m_iHpOnLine;
+  } else {
+    g_pOtherData->LoadOtherDataToSql();
+    stamina = g_pOtherData->m_iHp;
+  }
+  if (stamina < 1) {
+    // No point left: the buy dialog on the map instead, and this popup stays empty.
+    SceneSwitch::GameSwitchScene(kBuyPowerTag);
+    return;
+  }
+  if (!isOnline())
+    InitDate();
+  tv::LayerColor *dim = tv::LayerColor::create({0, 0, 0, 150});
+  dim->setName("rank_Dim");
+  addChild(dim);
+  isLink = isLink2 = 0;
+  g_iMapIndex = g_Index;
+  if (isOnline()) {
+    requestBoard();
+    addOverlay();
+    schedule([this](float dt) { MyRankUpDate(dt); }, "MyRankUpDate", kPollInterval);
+  } else {
+    // The stage starts without waiting for the player, on the first frame: the popup is
+    // being added to the map, which the start removes.
+    scheduleOnce([this](float) { startInit(); }, 0, "startInit");
+  }
+  MakeModal(this);
+}
+
+MyRank::~MyRank() {
+  AllRankDate.clear();
+}
+
+void MyRank::requestBoard() {
+  g_pOtherData->LoadOtherDataToSql();
+  hlink = MyHttpLink::getInstanceHttpLink();
+  hlink->initDate(hashedDeviceID(), g_pOtherData->m_strPlayName, stageNumber(), 0, g_pOtherData->m_iAvatarID,
+                  "");
+}
+
+void MyRank::addOverlay() {
+  addChild(MyLayer::create(), MyLayer::kZOrder, MyLayer::kTag);
+}
+
+void MyRank::removeOverlay() {
+  removeChildByTag(MyLayer::kTag);
+}
+
+void MyRank::InitDate() {
+  removeOverlay();
+  m_pPanel = tv::ui::LayoutReader::load("UI/rankingList.json");
+  if (!m_pPanel)
+    return;
+  centreInVisibleArea(m_pPanel);
+  addChild(m_pPanel, kPanelZOrder);
+
+  auto *list = dynamic_cast<tv::ui::ScrollView *>(tv::ui::seekWidgetByTag(m_pPanel, kList));
+  tv::Vec2 start;
+  if (list) {
+    list->setBounceEnabled(true);
+    start = {0, list->getInnerContainerSize().height - kTopMargin};
+  }
+  if (tv::ui::Widget *own = tv::ui::seekWidgetByTag(m_pPanel, kOwnRow)) {
+    setText(own, kOwnName, isOnline() ? a_PlayerRankStruct.strName : "user");
+    SetAtlasText(own, kOwnScore, isOnline() ? std::to_string(a_PlayerRankStruct.lScore) : "0");
+    setAvatar(own, a_PlayerRankStruct.iAvatar);
+  }
+  for (int i = 0; list && i < kRows && i < int(AllRankDate.size()); ++i) {
+    tv::ui::Widget *row = tv::ui::LayoutReader::load("UI/playerInfo.json");
+    if (!row)
+      break;
+    const TotalRankStruct &entry = AllRankDate[i];
+    row->setName("rank_Row" + std::to_string(i + 1));
+    row->setPosition(start.x + kRowIndent, start.y - (row->getContentSize().height + kRowGap) * i);
+    list->addChild(row, 0, kFirstRow + i);
+    SetAtlasText(row, kRowRank, std::to_string(i + 1));
+    if (i < 3)
+      if (tv::Sprite *crown = tv::Sprite::create(kCrowns[i])) {
+        crown->setName(kCrownNames[i]);
+        crown->setPosition(-10, 30);
+        row->addChild(crown);
+      }
+    SetAtlasText(row, kRowScore, std::to_string(entry.lScore));
+    setText(row, kRowName, entry.strName);
+    setAvatar(row, entry.iAvatar);
+  }
+  if (list)
+    list->addEventListener([this](tv::ui::ScrollView *view, tv::ui::ScrollView::EventType type) {
+      onUIScrollViewEvent(view, type);
+    });
+  if (tv::ui::Widget *close = tv::ui::seekWidgetByTag(m_pPanel, kClose))
+    close->addTouchEventListener([this](tv::ui::Widget *w, TouchType t) { ButtonCloseTouchEvent(w, t); });
+  if (tv::ui::Widget *startButton = tv::ui::seekWidgetByTag(m_pPanel, kStart))
+    startButton->addTouchEventListener(
+        [this](tv::ui::Widget *w, TouchType t) { ButtonStartTouchEvent(w, t); });
+}
+
+void MyRank::onUIScrollViewEvent(tv::ui::ScrollView *list, tv::ui::ScrollView::EventType type) {
+  if (type != tv::ui::ScrollView::EventType::Scrolling || !m_pPanel)
+    return;
+  tv::ui::Widget *bar = tv::ui::seekWidgetByTag(m_pPanel, kBar);
+  tv::ui::Widget *thumb = bar ? tv::ui::seekWidgetByTag(bar, kThumb) : nullptr;
+  float inner = list->getInnerContainerSize().height;
+  if (!thumb || inner <= 0)
+    return;
+  float y = (std::abs(list->getInnerContainerPosition().y) - thumb->getContentSize().height) / inner *
+            (bar->getPositionY() + bar->getContentSize().height / 2);
+  thumb->setPositionY(y);
+}
+
+void MyRank::MyRankUpDate(float) {
+  if (isLink == 0) {
+    if (!m_bWaitStarted) {
+      m_bWaitStarted = true;
+      schedule([this](float dt) { CountTime(dt); }, "CountTime", kPollInterval);
+    }
+    return;
+  }
+  if (isLink == 1) {
+    unschedule("MyRankUpDate");
+    unschedule("CountTime");
+    isLink = 0;
+    InitDate();
+    return;
+  }
+  if ((isLink == 2 || isLink == -1) && !m_pReconnect) {
+    m_bWaitStarted = false;
+    m_iWaitTicks = 0;
+    isLink = 0;
+    unschedule("MyRankUpDate");
+    unschedule("CountTime");
+    removeOverlay();
+    m_pReconnect = tv::ui::LayoutReader::load("UI/conncet.json");
+    if (!m_pReconnect)
+      return;
+    m_pReconnect->setName("reconnect_Dialog");
+    centreInVisibleArea(m_pReconnect);
+    addChild(m_pReconnect, kReconnectZOrder);
+    if (tv::ui::Widget *retry = tv::ui::seekWidgetByName(m_pReconnect, "re_Button"))
+      retry->addTouchEventListener([this](tv::ui::Widget *w, TouchType t) { MyConnect(w, t); });
+    if (tv::ui::Widget *quit = tv::ui::seekWidgetByName(m_pReconnect, "quit_Button"))
+      quit->addTouchEventListener([this](tv::ui::Widget *w, TouchType t) { MyCloyr(w, t); });
+  }
+}
+
+void MyRank::CountTime(float) {
+  if (isLink == 1) {
+    unschedule("CountTime");
+  } else if (++m_iWaitTicks > kWaitTicks - 1) {
+    unschedule("CountTime");
+    isLink = -1;
+  }
+  MyRankUpDate(0);
+}
+
+void MyRank::MyConnect(tv::ui::Widget *, TouchType type) {
+  if (type != TouchType::Ended)
+    return;
+  PlayEffectSound("sound/effect/SE_Positive.mp3");
+  removeOverlay();
+  unschedule("MyRankUpDate");
+  isLink = 0;
+  m_bWaitStarted = false;
+  requestBoard();
+  m_iWaitTicks = 0;
+  schedule([this](float dt) { MyRankUpDate(dt); }, "MyRankUpDate", kPollInterval);
+  addOverlay();
+  tv::ui::Widget *dialog = m_pReconnect;
+  m_pReconnect = nullptr;
+  removeChild(dialog); // last: the button being handled goes with it
+}
+
+void MyRank::MyCloyr(tv::ui::Widget *, TouchType type) {
+  if (type != TouchType::Ended)
+    return;
+  PlayEffectSound("sound/effect/SE_Positive.mp3");
+  SceneSwitch::GameLeaveScene(kTag); // this popup is gone from here on
+  SceneSwitch::GameLeaveScene(kMapTag);
+  SceneSwitch::GameSwitchScene(kMainMenuTag);
+}
+
+void MyRank::ButtonStartTouchEvent(tv::ui::Widget *, TouchType type) {
+  if (type != TouchType::Ended)
+    return;
+  PlayEffectSound("sound/effect/SE_Positive.mp3");
+  startInit();
+}
+
+void MyRank::ButtonCloseTouchEvent(tv::ui::Widget *, TouchType type) {
+  if (type != TouchType::Ended)
+    return;
+  PlayEffectSound("sound/effect/SE_Negative.mp3");
+  SceneSwitch::GameLeaveScene(kTag);
+}
+
+void MyRank::startInit() {
+  std::string error;
+  if (!StartStageFromMap(g_Index, g_smallIndex, error))
+    tv::log("stage popup: the stage cannot start: %s", error.c_str());
+}

@@ -1,9 +1,6 @@
 #include "game/progress/MyBuyPower.h"
 
-#include "engine/director/Director.h"
-#include "engine/input/EventDispatcher.h"
 #include "engine/scene/LayerColor.h"
-#include "engine/ui/LayoutReader.h"
 #include "engine/ui/UIHelper.h"
 #include "game/progress/MapProgress.h"
 #include "game/progress/MyMap.h"
@@ -11,6 +8,7 @@
 #include "game/progress/Stamina.h"
 #include "game/save/OtherData.h"
 #include "game/shell/SceneSwitch.h"
+#include "game/shell/ScreenParts.h"
 
 using tv::ui::Widget;
 
@@ -19,15 +17,8 @@ MyBuyPower *MyBuyPower::create() {
 }
 
 MyBuyPower::MyBuyPower() {
-  tv::Director &director = tv::Director::shared();
-  tv::Vec2 centre = director.getVisibleOrigin() +
-                    tv::Vec2{director.getVisibleSize().width / 2, director.getVisibleSize().height / 2};
-  tv::LayerColor *dim = tv::LayerColor::create({0, 0, 0, 128});
-  addChild(dim);
-  if (Widget *panel = tv::ui::LayoutReader::load("UI/buyPower.json")) {
-    panel->setAnchorPoint({0.5f, 0.5f});
-    panel->setPosition(centre);
-    addChild(panel, 1);
+  addChild(tv::LayerColor::create({0, 0, 0, 128}));
+  if (Widget *panel = AddCentredLayout(this, "UI/buyPower.json", 1)) {
     auto bind = [&](const char *name, void (MyBuyPower::*handler)(Widget *, Widget::TouchEventType)) {
       if (Widget *button = tv::ui::seekWidgetByName(panel, name)) {
         button->setTouchEnabled(true);
@@ -39,11 +30,7 @@ MyBuyPower::MyBuyPower() {
     bind("right_Button", &MyBuyPower::RightButton);
     bind("quit_Button", &MyBuyPower::CloseButton);
   }
-  // Modal: nothing under the dialog takes a touch while it is shown.
-  auto *listener = tv::EventListenerTouchOneByOne::create();
-  listener->setSwallowTouches(true);
-  listener->onTouchBegan = [](tv::Touch *, tv::Event *) { return true; };
-  director.getEventDispatcher().addEventListenerWithSceneGraphPriority(listener, this);
+  MakeModal(this);
 }
 
 void MyBuyPower::LeftButton(Widget *, Widget::TouchEventType type) {

@@ -11,14 +11,19 @@
 #include "engine/ui/LayoutReader.h"
 #include "engine/ui/TextAtlas.h"
 #include "engine/ui/UIHelper.h"
+#include "game/online/MyHttpLink.h"
+#include "game/online/RankingList.h"
 #include "game/progress/MapProgress.h"
+#include "game/progress/MyLayer.h"
 #include "game/progress/QuestItems.h"
+#include "game/progress/ReconnectDialog.h"
 #include "game/progress/Sounds.h"
 #include "game/progress/Stamina.h"
 #include "game/progress/UnlockRules.h"
 #include "game/save/Database.h"
 #include "game/save/OtherData.h"
 #include "game/shell/SceneSwitch.h"
+#include "game/shell/ScreenParts.h"
 #include "game/stagedata/StageRecords.h"
 #include "game/stagedata/xmlReader.h"
 
@@ -48,6 +53,7 @@ enum Tag {
 };
 
 constexpr int kLastPage = kMapCount - 1;
+constexpr int kWaitLimit = 149; // 0.1-second polls: 15 s for the service to answer
 
 // A quest point on a page: the gated stage whose requirement it tells.
 struct QuestPoint {
@@ -142,13 +148,9 @@ MyMap::~MyMap() {
 void MyMap::MyInit() {
   m_bArrowBob = false;
   m_iSelectStage = 0;
-  schedule([this](float dt) { MyMapUpDate(dt); }, "MyMapUpDate", 0.1f);
 
   tv::Vec2 centre = visibleCentre();
-  if (tv::Sprite *background = tv::Sprite::create("BG/bg01.jpg")) {
-    background->setPosition(centre);
-    addChild(background, 0);
-  }
+  AddBackground(this, "BG/bg01.jpg");
   m_pRoot = tv::ui::LayoutReader::load("UI/map.json");
   if (!m_pRoot)
     return; // the log names the missing layout; an empty map is all that can be shown
@@ -258,6 +260,10 @@ void MyMap::MyInit() {
 
   InitCurStateData(m_iCurPageIndex);
   InitSmallStageData();
+  if (IsOnlineMode())
+    askServerTime(); // the service's clock is the stamina clock
+  else
+    schedule([this](float dt) { MyMapUpDate(dt); }, "MyMapUpDate", 0.1f);
 
   while (view->getPageCount() > m_iOpenMapNum)
     view->removePageAtIndex(view->getPageCount() - 1);
@@ -758,33 +764,24 @@ void MyMap::CloseButton(Widget *, TouchType type) {
 namespace {
 
 // The pressed look of the equip and shop buttons.
-void showPressed(Widget *button, bool pressed) {
-  setShown(button, "up_Image", !pressed);
-  setShown(button, "down_Image", pressed);
+void showPressed(Widget *button, TouchType type) {
+  ShowPressed(child(button, "up_Image"), child(button, "down_Image"), type);
 }
 
 } // namespace
 
 void MyMap::EquipButton(Widget *sender, TouchType type) {
-  if (type == TouchType::Began || type == TouchType::Canceled) {
-    showPressed(sender, type == TouchType::Began);
-    return;
-  }
+  showPressed(sender, type);
   if (type != TouchType::Ended)
     return;
   PlaySoundEffect("sound/effect/SE_Equipment.mp3");
-  showPressed(sender, false);
   leaveFor(kEquipPageTag);
 }
 
 void MyMap::ShopButton(Widget *sender, TouchType type) {
-  if (type == TouchType::Began || type == TouchType::Canceled) {
-    showPressed(sender, type == TouchType::Began);
-    return;
-  }
+  showPressed(sender, type);
   if (type != TouchType::Ended)
     return;
-  showPressed(sender, false);
   if (IsOnlineMode()) {
     PlaySoundEffect("sound/effect/SE_Equipment.mp3");
     leaveFor(kShopPageTag);
@@ -806,35 +803,117 @@ void MyMap::ShopButton(Widget *sender, TouchType type) {
 // --- stamina
 
 void MyMap::MyMapUpDate(float) {
-  unschedule("MyMapUpDate");
   OtherData *data = g_pOtherData;
-  if (!data)
+  if (!data) {
+    unschedule("MyMapUpDate");
     return;
+  }
+  if (IsOnlineMode()) {
+    waitForServerTime();
+    return;
+  }
+  unschedule("MyMapUpDate");
   data->LoadTimeDataToSql();
-  int now = GetTime();
-  StaminaRefill refill = RefillStamina(LoadStamina(), data->m_iDataLastTime, now, false);
+  StaminaRefill refill = RefillStamina(LoadStamina(), data->m_iDataLastTime, GetTime(), false);
   if (refill.changed) {
     data->m_iDataLastTime = refill.reference;
     data->UpDateLastTime();
     SaveStamina(refill.points);
   }
-  m_iRemainSec = refill.remain;
+  startCountdown(refill.remain, "CountDownTime2", &MyMap::CountDownTime2);
+}
+
+void MyMap::waitForServerTime() {
+  OtherData *data = g_pOtherData;
+  m_bWaitStarted = true;
+  if (isLink3 == 0 && ++m_iWaitTicks > kWaitLimit)
+    isLink3 = -1;
+  if (isLink3 == 0)
+    return;
+  unschedule("MyMapUpDate");
+  if (isLink3 == 1 && !AllTimeDate.empty()) {
+    isLink3 = 0;
+    removeChildByTag(MyLayer::kTag);
+    int serverTime = AllTimeDate.front().t;
+    data->LoadTimeDataToSql();
+    StaminaRefill refill = RefillStamina(LoadStamina(), data->m_iOnLineTime, serverTime, true);
+    if (refill.changed) {
+      data->m_iOnLineTime = refill.reference;
+      data->UpDateLineTime();
+      SaveStamina(refill.points);
+    }
+    startCountdown(refill.remain, "CountDownTime", &MyMap::CountDownTime);
+    return;
+  }
+  // Failed or timed out: the overlay stays dim and blocks the map under the dialog.
+  isLink3 = 0;
+  m_iWaitTicks = 0;
+  if (m_pReconnect)
+    return;
+  if (auto *overlay = dynamic_cast<MyLayer *>(getChildByTag(MyLayer::kTag)))
+    overlay->MyClear();
+  m_pReconnect = ShowReconnectDialog(
+      this, MyLayer::kZOrder + 1, [this] { MyConnect(); }, [this] { MyCloyr(); });
+}
+
+void MyMap::askServerTime() {
+  isLink3 = 0;
+  m_iWaitTicks = 0;
+  m_bWaitStarted = false;
+  MyHttpLink::getInstanceHttpLink()->GetServerTime();
+  schedule([this](float dt) { MyMapUpDate(dt); }, "MyMapUpDate", 0.1f);
+  addChild(MyLayer::create(), MyLayer::kZOrder, MyLayer::kTag);
+}
+
+void MyMap::MyConnect() {
+  if (m_pReconnect)
+    m_pReconnect->removeFromParent();
+  m_pReconnect = nullptr;
+  removeChildByTag(MyLayer::kTag);
+  isLink2 = 0;
+  askServerTime();
+}
+
+void MyMap::MyCloyr() {
+  SceneSwitch::GameLeaveScene(kTag);
+  SceneSwitch::GameSwitchScene(kMainMenuTag);
+}
+
+void MyMap::startCountdown(int remain, const char *key, void (MyMap::*tick)(float)) {
+  m_iRemainSec = remain;
   showCountdown();
-  schedule([this](float dt) { CountDownTime2(dt); }, "CountDownTime2", 1.0f);
+  schedule([this, tick](float dt) { (this->*tick)(dt); }, key, 1.0f);
   g_Hp = LoadStamina();
   showStamina(g_Hp);
 }
 
 void MyMap::CountDownTime2(float) {
+  countDown(false);
+}
+
+void MyMap::CountDownTime(float) {
+  countDown(true);
+}
+
+void MyMap::countDown(bool online) {
   // Each point comes back exactly one interval after the one before.
   if (m_iRemainSec > 0)
     --m_iRemainSec;
-  if (m_iRemainSec <= 0 && g_pOtherData) {
-    g_pOtherData->LoadTimeDataToSql();
-    g_pOtherData->m_iDataLastTime += kStaminaInterval;
-    g_pOtherData->UpDateLastTime();
-    int points = std::min(LoadStamina() + 1, kMaxStamina);
+  OtherData *data = g_pOtherData;
+  if (m_iRemainSec <= 0 && data) {
+    data->LoadTimeDataToSql();
+    if (online) {
+      data->m_iOnLineTime += kStaminaInterval;
+      data->UpDateLineTime();
+    } else {
+      data->m_iDataLastTime += kStaminaInterval;
+      data->UpDateLastTime();
+    }
+    int before = LoadStamina();
+    int points = std::min(before + 1, kMaxStamina);
     SaveStamina(points);
+    if (points > before)
+      ReportStamina("1");
     g_Hp = points;
     showStamina(points);
     m_iRemainSec = kStaminaInterval;

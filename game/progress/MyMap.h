@@ -58,7 +58,11 @@ public:
 
   // Stamina: the first update adds what came back while away; the countdown runs every second.
   void MyMapUpDate(float dt);
-  void CountDownTime2(float dt);
+  void CountDownTime2(float dt); // local
+  void CountDownTime(float dt);  // networked
+  // The reconnect dialog's buttons: ask the service again, or leave for the main menu.
+  void MyConnect();
+  void MyCloyr();
   // The counter after a purchase in the buy dialog, and the notice that says what was bought.
   void ShowBoughtStamina(int points, bool five);
 
@@ -69,6 +73,9 @@ public:
   int m_iRemainSec = 0;
   int m_iMinute = 0;
   int m_iSecond = 0;
+  int m_iWaitTicks = 0;
+  bool m_bWaitStarted = false;
+  tv::ui::Widget *m_pReconnect = nullptr;
   bool m_bArrowBob = false;
   bool m_bQuestDone[4] = {}; // pages 0, 9, 11, 12
   tv::ui::Widget *m_pStageButton[kStageSlots] = {};
@@ -99,6 +106,10 @@ private:
   // The counter, the full picture and the time labels.
   void showStamina(int points);
   void showCountdown();
+  void askServerTime();
+  void waitForServerTime();
+  void startCountdown(int remain, const char *key, void (MyMap::*tick)(float));
+  void countDown(bool online);
   void savePage();
   void leaveFor(int tag);
 

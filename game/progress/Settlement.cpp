@@ -6,21 +6,27 @@
 #include "engine/anim/Armature.h"
 #include "engine/anim/ArmatureDataManager.h"
 #include "engine/director/Director.h"
-#include "engine/input/EventDispatcher.h"
 #include "engine/scene/LayerColor.h"
 #include "engine/scene/Sprite.h"
 #include "engine/ui/LayoutReader.h"
+#include "engine/ui/TextAtlas.h"
 #include "engine/ui/UIHelper.h"
 #include "game/board/GameLogic.h"
 #include "game/career/CareerData.h"
+#include "game/online/HostBridge.h"
+#include "game/online/MyHttpLink.h"
+#include "game/online/RankingList.h"
 #include "game/progress/MapProgress.h"
 #include "game/progress/MapStarNum.h"
+#include "game/progress/MyLayer.h"
+#include "game/progress/ReconnectDialog.h"
 #include "game/progress/Sounds.h"
 #include "game/progress/Stamina.h"
 #include "game/progress/UnlockRules.h"
 #include "game/save/Database.h"
 #include "game/save/OtherData.h"
 #include "game/shell/SceneSwitch.h"
+#include "game/shell/ScreenParts.h"
 #include "game/stage/TotalLayer.h"
 #include "game/stagedata/StageRecords.h"
 
@@ -44,6 +50,7 @@ enum Tag {
 };
 
 constexpr int kCareerRounds = 7;
+constexpr int kWaitLimit = 149; // 0.1-second polls: 15 s for the service to answer
 constexpr int kDigitCount = 8;
 constexpr float kDigitCell = 25;
 const char kDigitStrip[] = "UI/fonts/fonts_figure_number.png";
@@ -117,19 +124,12 @@ void Settlement::SettlementInit() {
   tv::Vec2 centre = visibleCentre();
 
   // Under the panel: the stage's background, dimmed.
-  if (tv::Sprite *background = tv::Sprite::create("BG/bg01.jpg")) {
-    background->setPosition(centre);
-    addChild(background, -1);
-  }
+  AddBackground(this, "BG/bg01.jpg", -1);
   tv::LayerColor *dim = tv::LayerColor::create({0, 0, 0, 125}, visible.width, visible.height);
   dim->setPosition(origin);
   addChild(dim, 0);
 
-  // Modal: nothing under the results takes a touch.
-  auto *listener = tv::EventListenerTouchOneByOne::create();
-  listener->setSwallowTouches(true);
-  listener->onTouchBegan = [](tv::Touch *, tv::Event *) { return true; };
-  director.getEventDispatcher().addEventListenerWithSceneGraphPriority(listener, this);
+  MakeModal(this);
 
   if (!m_pPanel) {
     // The log names the missing layout; without it only the way back is left.
@@ -325,9 +325,76 @@ void Settlement::SartsSacleCallback(tv::Armature *armature, tv::MovementEventTyp
   }
   if (m_bBoxOffered && m_iStarNum == 3)
     shakeBox();
+  if (IsOnlineMode())
+    reportScore(); // the buttons wait for the service's answer
+  else
+    letPlayerOn();
+}
+
+void Settlement::letPlayerOn() {
   enableButtons(true);
-  if (m_pBox && m_bBoxOffered)
+  if (m_pBox && m_bBoxOffered && !m_bBoxOpened)
     m_pBox->setTouchEnabled(true);
+}
+
+// --- the score report (networked)
+
+void Settlement::reportScore() {
+  OtherData *data = g_pOtherData;
+  if (!data) {
+    letPlayerOn();
+    return;
+  }
+  data->LoadDataStrData();
+  data->LoadOtherDataToSql();
+  isLink = 0;
+  int stage = (g_smallIndex + 1) + (g_Index + 1) * 100;
+  MyHttpLink::getInstanceHttpLink()->initDate(hashedDeviceID(), data->m_strPlayName, stage, m_iTotalScore,
+                                              data->m_iAvatarID, data->GetStrData());
+  m_iWaitTicks = 0;
+  schedule([this](float dt) { MySettlementUpDate(dt); }, "MySettlementUpDate", 0.1f, tv::kRepeatForever,
+           1.0f);
+  addChild(MyLayer::create(), MyLayer::kZOrder, MyLayer::kTag);
+}
+
+void Settlement::MySettlementUpDate(float) {
+  if (isLink == 0 && ++m_iWaitTicks > kWaitLimit)
+    isLink = -1;
+  if (isLink == 0)
+    return;
+  unschedule("MySettlementUpDate");
+  removeChildByTag(MyLayer::kTag);
+  if (isLink == 1) {
+    isLink = 0;
+    letPlayerOn();
+    Widget *rank = find("rank_Panel");
+    if (!rank)
+      return;
+    tv::Vec2 home = rank->getPosition();
+    rank->setVisible(true);
+    rank->setPosition(home + tv::Vec2{0, 100});
+    rank->runAction(tv::MoveTo::create(0.5f, home));
+    if (auto *label = dynamic_cast<tv::ui::TextAtlas *>(tv::ui::seekWidgetByName(rank, "word_AtlasLabel")))
+      label->setString(std::to_string(std::max(a_PlayerRankStruct.iRank, 0)));
+    return;
+  }
+  isLink = 0;
+  m_iWaitTicks = 0;
+  if (!m_pReconnect)
+    m_pReconnect = ShowReconnectDialog(
+        this, 100001, [this] { MyConnect(); }, [this] { MyCloyr(); });
+}
+
+void Settlement::MyConnect() {
+  if (m_pReconnect)
+    m_pReconnect->removeFromParent();
+  m_pReconnect = nullptr;
+  reportScore();
+}
+
+void Settlement::MyCloyr() {
+  SceneSwitch::GameLeaveScene(kTag);
+  SceneSwitch::GameSwitchScene(kMainMenuTag);
 }
 
 void Settlement::DataUpdate() {

@@ -38,6 +38,11 @@ public:
   void SartsSacleCallback(tv::Armature *armature, tv::MovementEventType type, const std::string &movement);
   void DataUpdate();
 
+  // Networked: the score report's poller and its reconnect dialog's buttons.
+  void MySettlementUpDate(float dt);
+  void MyConnect();
+  void MyCloyr();
+
   void NextCallback(tv::ui::Widget *sender, tv::ui::Widget::TouchEventType type);
   void ContinueCallback(tv::ui::Widget *sender, tv::ui::Widget::TouchEventType type);
   void MonsterCallback(tv::ui::Widget *sender, tv::ui::Widget::TouchEventType type);
@@ -74,6 +79,8 @@ public:
   bool m_bBoxOffered = false;
   bool m_bBoxOpened = false;
   bool m_bThreeStarRewards = false;
+  int m_iWaitTicks = 0;
+  tv::ui::Widget *m_pReconnect = nullptr;
 
 protected:
   ~Settlement() override;
@@ -95,6 +102,9 @@ private:
   void rewardTouched(tv::ui::Widget *picture, int slot);
   void playBoxEffect(tv::Node *panel, const REAWARD &reward);
   void showLowStamina();
+  // The buttons and the box take touches.
+  void letPlayerOn();
+  void reportScore();
 
   tv::ui::Widget *m_pPanel = nullptr;
   tv::ui::Widget *m_pStar[3] = {};

@@ -87,7 +87,11 @@ void OtherData::WriteStrData(std::string text, const std::string &tag, const std
   if (pos == std::string::npos) {
     tv::log("state string: no field %s; added in its place", tag.c_str());
     std::string field = (tag == "1:" ? kStageHeader : "") + tag + value + ";";
-    m_strData = text.insert(insertionPoint(text, tag), field);
+    size_t at = insertionPoint(text, tag);
+    // A field starts the text or follows a ";": a damaged text may lack the one before.
+    if (at > 0 && text[at - 1] != ';')
+      field.insert(0, ";");
+    m_strData = text.insert(at, field);
     return;
   }
   size_t end = text.find(';', pos + tag.size());

@@ -33,6 +33,7 @@ struct Screen {
   std::array<int, 2> parent; // -1 ends the path
   int zOrder;
   tv::Layer *(*create)();
+  void (*afterAdd)(tv::Layer *) = nullptr; // what the new layer does once it is in place
 };
 
 template <class T> tv::Layer *make() {
@@ -49,7 +50,11 @@ constexpr Screen kScreens[] = {
     {0, {kNone, kNone}, 0, make<GameLogo>},
     {2, {kNone, kNone}, 0, make<MainMenu>},
     {3, {kNone, kNone}, 0, make<MyMap>},
-    {4, {kNone, kNone}, 0, make<MagicBeastPage>},
+    {4,
+     {kNone, kNone},
+     0,
+     make<MagicBeastPage>,
+     [](tv::Layer *page) { static_cast<MagicBeastPage *>(page)->MagicBeastPageInit(); }},
     {5, {4, kNone}, 0, nullptr}, // the beast attribute panel
     {6, {kNone, kNone}, 0, make<Careerpage>},
     {8, {2, kNone}, 1, make<Option>},
@@ -101,7 +106,10 @@ void SceneSwitch::GameSwitchScene(int tag) {
       return;
     isClick = true;
   }
-  parent->addChild(screen->create(), screen->zOrder, tag);
+  tv::Layer *layer = screen->create();
+  parent->addChild(layer, screen->zOrder, tag);
+  if (screen->afterAdd)
+    screen->afterAdd(layer);
 }
 
 void SceneSwitch::GameLeaveScene(int tag) {

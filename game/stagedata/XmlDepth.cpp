@@ -1,5 +1,6 @@
 #include "game/stagedata/XmlDepth.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstring>
 
@@ -203,4 +204,23 @@ bool parseXml(TiXmlDocument &document, const std::string &text, TiXmlEncoding en
     return false;
   }
   return true;
+}
+
+int xmlTreeDepth(const TiXmlDocument &document) {
+  int deepest = 0;
+  for (const TiXmlNode *node = document.FirstChild(); node;) {
+    int depth = 1;
+    for (const TiXmlNode *up = node; up->Parent() != &document; up = up->Parent())
+      ++depth;
+    deepest = std::max(deepest, depth);
+    if (node->FirstChild()) {
+      node = node->FirstChild();
+      continue;
+    }
+    while (node && !node->NextSibling())
+      node = node->Parent() == &document ? nullptr : node->Parent();
+    if (node)
+      node = node->NextSibling();
+  }
+  return deepest;
 }

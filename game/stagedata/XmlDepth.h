@@ -17,3 +17,7 @@ std::string xmlNestingProblem(const char *text);
 // Parses `text` into `document` once xmlNestingProblem has nothing against it; false with
 // `problem` saying why (the scan's finding, or TinyXML's error and line) otherwise.
 bool parseXml(TiXmlDocument &document, const std::string &text, TiXmlEncoding encoding, std::string &problem);
+
+// How deep the element tree of a parsed document goes, walked without recursion: what the
+// scan is checked against.
+int xmlTreeDepth(const TiXmlDocument &document);

@@ -1,10 +1,5 @@
 #include <SDL.h>
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <poll.h>
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <array>
 #include <chrono>
@@ -25,6 +20,7 @@
 #include "host/DesktopWindow.h"
 #include "tests/game/progress/OpenStage.h"
 #include "tests/support/EngineTest.h"
+#include "tests/support/Environment.h"
 #include "tests/support/RunProgram.h"
 
 namespace {
@@ -53,73 +49,9 @@ SDL_Event key(Uint32 type, SDL_Keycode code) {
   return e;
 }
 
-// A private X server for one test: Xvfb on a display it picks free itself, so that
-// tests in parallel each have their own; stopped by the destructor.
-class PrivateDisplay {
-public:
-  PrivateDisplay() {
-    int fds[2];
-    if (pipe(fds) != 0)
-      return;
-    pid_ = fork();
-    if (pid_ == 0) {
-      close(fds[0]);
-      int null = open("/dev/null", O_WRONLY);
-      dup2(null, 1), dup2(null, 2);
-      std::string fd = std::to_string(fds[1]);
-      execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x800x24", "-nolisten", "tcp",
-             static_cast<char *>(nullptr));
-      _exit(127);
-    }
-    close(fds[1]);
-    // Xvfb writes the display's number once it takes clients.
-    std::string number;
-    pollfd ready{fds[0], POLLIN, 0};
-    for (char c; poll(&ready, 1, 10000) > 0 && read(fds[0], &c, 1) == 1 && c != '\n';)
-      number += c;
-    close(fds[0]);
-    if (!number.empty())
-      name_ = ":" + number;
-  }
-  ~PrivateDisplay() {
-    if (pid_ > 0) {
-      kill(pid_, SIGTERM);
-      waitpid(pid_, nullptr, 0);
-    }
-  }
-  PrivateDisplay(const PrivateDisplay &) = delete;
-  PrivateDisplay &operator=(const PrivateDisplay &) = delete;
-
-  const std::string &name() const { return name_; }
-
-private:
-  pid_t pid_ = -1;
-  std::string name_;
-};
-
-// Sets an environment variable for the scope, then puts back what was there.
-class ScopedEnv {
-public:
-  ScopedEnv(const char *name, const std::string &value) : name_(name) {
-    if (const char *old = std::getenv(name))
-      old_ = old;
-    setenv(name, value.c_str(), 1);
-  }
-  ~ScopedEnv() {
-    if (old_)
-      setenv(name_, old_->c_str(), 1);
-    else
-      unsetenv(name_);
-  }
-
-private:
-  const char *name_;
-  std::optional<std::string> old_;
-};
-
-bool onPath(const std::string &tool) {
-  return std::system(("command -v " + tool + " >/dev/null 2>&1").c_str()) == 0;
-}
+using tv::test::onPath;
+using tv::test::PrivateDisplay;
+using tv::test::ScopedEnv;
 
 // Opens a real window on a private X server; skipped where there is no Xvfb.
 TEST(DesktopWindowTest, MouseAndKeysReachTheSceneInDesignUnitsUntilTheEnd) {

@@ -9,35 +9,13 @@
 #include "engine/base/Log.h"
 #include "host/Settings.h"
 #include "tests/support/EngineTest.h"
+#include "tests/support/Environment.h"
+#include "tests/support/TestAssets.h"
 
 namespace {
 
-// Collects the log lines written while it lives.
-class LogLines {
-public:
-  LogLines() : previous_(tv::setLogSink([this](const std::string &line) { lines.push_back(line); })) {}
-  ~LogLines() { tv::setLogSink(previous_); }
-  std::vector<std::string> lines;
-
-private:
-  tv::LogSink previous_;
-};
-
-// Sets an environment variable for one test; an empty value unsets it.
-class ScopedEnv {
-public:
-  ScopedEnv(const char *name, const char *value) : name_(name) {
-    if (const char *old = std::getenv(name))
-      old_ = old, had_ = true;
-    value ? setenv(name, value, 1) : unsetenv(name);
-  }
-  ~ScopedEnv() { had_ ? setenv(name_, old_.c_str(), 1) : unsetenv(name_); }
-
-private:
-  const char *name_;
-  std::string old_;
-  bool had_ = false;
-};
+using LogLines = tv::test::LogCapture;
+using tv::test::ScopedEnv;
 
 Settings parse(const std::string &text) {
   std::istringstream in(text);

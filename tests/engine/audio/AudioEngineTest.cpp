@@ -6,11 +6,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
 
-namespace fs = std::filesystem;
+#include "tests/support/TestAssets.h"
+
 using tv::AudioEngine;
 using tv::RecordingAudio;
 using Kind = tv::RecordingAudio::Kind;
@@ -20,37 +18,26 @@ namespace {
 class AudioEngineTest : public ::testing::Test {
 protected:
   void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "tavrin-audio-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    dir_ = pattern;
     for (const char *name :
          {"sound/music/home.mp3", "sound/music/step_shut.mp3", "sound/effect/SE_Positive.mp3",
-          "sound/effect/SE_Negative.mp3", "sound/effect/SE_Account.wav"}) {
-      fs::create_directories((dir_ / name).parent_path());
-      std::ofstream(dir_ / name) << "sound";
-    }
-    savedPaths_ = tv::FileUtils::shared().searchPaths();
-    tv::FileUtils::shared().setSearchPaths({dir_.string()});
-    previousSink_ = tv::setLogSink([this](const std::string &line) { logLines_.push_back(line); });
+          "sound/effect/SE_Negative.mp3", "sound/effect/SE_Account.wav"})
+      assets_.writeFile(name, "sound");
     audio_ = std::make_shared<RecordingAudio>();
     AudioEngine::shared().setBackend(audio_);
   }
 
   void TearDown() override {
+    AudioEngine::shared().end(); // no music carries over to the next test's back end
     AudioEngine::shared().setBackend(nullptr);
     AudioEngine::shared().setBackgroundMusicVolume(1.0f);
     AudioEngine::shared().setEffectsVolume(1.0f);
-    tv::setLogSink(previousSink_);
-    tv::FileUtils::shared().setSearchPaths(savedPaths_);
-    fs::remove_all(dir_);
   }
 
   AudioEngine &engine() { return AudioEngine::shared(); }
 
-  fs::path dir_;
-  std::vector<std::string> savedPaths_;
-  tv::LogSink previousSink_;
-  std::vector<std::string> logLines_;
+  tv::test::TestAssets assets_;
+  tv::test::LogCapture log_;
+  const std::vector<std::string> &logLines_ = log_.lines;
   std::shared_ptr<RecordingAudio> audio_;
 };
 
@@ -196,6 +183,27 @@ TEST_F(AudioEngineTest, VolumesAreClampedAndHandedToNewBackends) {
   EXPECT_EQ(fresh->musicVolume(), 0.25f);
   EXPECT_EQ(fresh->effectsVolume(), 0.5f);
   EXPECT_TRUE(fresh->calls().empty());
+}
+
+// The window installs its sound once the game shows: the looping music asked for
+// before then starts there, paused if it was paused; music that was stopped does not.
+TEST_F(AudioEngineTest, LoopingMusicCarriesOverToALaterBackend) {
+  engine().setBackend(nullptr);
+  engine().playBackgroundMusic("sound/music/home.mp3", true);
+  engine().pauseBackgroundMusic();
+  auto late = std::make_shared<RecordingAudio>();
+  engine().setBackend(late);
+  ASSERT_EQ(late->calls().size(), 2u);
+  EXPECT_EQ(late->calls()[0].kind, Kind::PlayMusic);
+  EXPECT_EQ(late->calls()[0].name, "sound/music/home.mp3");
+  EXPECT_TRUE(late->calls()[0].loop);
+  EXPECT_EQ(late->calls()[1].kind, Kind::PauseMusic);
+
+  engine().stopBackgroundMusic();
+  engine().playBackgroundMusic("sound/music/step_shut.mp3", false);
+  auto later = std::make_shared<RecordingAudio>();
+  engine().setBackend(later);
+  EXPECT_TRUE(later->calls().empty()) << "a tune played once is over by then";
 }
 
 TEST_F(AudioEngineTest, NullBackendIsTheDefaultAndPlaysNothing) {

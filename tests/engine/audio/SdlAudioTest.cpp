@@ -60,6 +60,7 @@ protected:
   }
 
   void TearDown() override {
+    AudioEngine::shared().end();
     AudioEngine::shared().setBackend(nullptr); // closes the device
     tv::setLogSink(previousSink_);
     if (savedDriver_)

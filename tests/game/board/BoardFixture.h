@@ -15,7 +15,10 @@
 #include "engine/res/TextureCache.h"
 #include "game/board/GameLogic.h"
 #include "game/shell/SoundSwitches.h"
+#include "game/stage/GameMenu.h"
+#include "game/stage/GamePlot.h"
 #include "game/stage/GameTimer.h"
+#include "game/stage/PassCondition.h"
 #include "game/stage/TotalLayer.h"
 #include "game/stagedata/StageRecords.h"
 #include "tests/game/board/BoardAssets.h"
@@ -42,6 +45,11 @@ protected:
     gCurrentcheckpoint = plainStage();
     gCurrStepMessage = STEPMESSAGE{};
     gCurrStepMessage.iStep = 30;
+    // One goal the board never meets (colour 7 on a five-colour board), so that no test
+    // ends its stage by winning it.
+    gCurrStepMessage.iTaskType1 = 6;
+    gCurrStepMessage.iTaskNum1 = 999;
+    gCurrStepMessage.iTaskType2 = gCurrStepMessage.iTaskType3 = -1;
   }
 
   void TearDown() override {
@@ -58,6 +66,10 @@ protected:
     g_bSkipIntro = play;
     stage = TotalLayer::create();
     scene->addChild(stage, 0, TotalLayer::kTag);
+    if (!play) { // built, not started: without the opening, which would start it
+      stage->removeChildByTag(PassCondition::kTag);
+      g_pGameMenu->removeChildByTag(GamePlot::kTag);
+    }
     return g_pGameLogic;
   }
 

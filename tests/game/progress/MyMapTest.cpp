@@ -174,6 +174,9 @@ TEST_F(WorldMap, AQuestPointTellsWhatOpensItsStage) {
 TEST_F(WorldMap, ChoosingAStageOpensThePopup) {
   openMaps(1, 0);
   exec("update MapShanMai set Easy = 1 where ID <= 2");
+  // Without stamina the popup stays on the map (with stamina the local mode starts the stage
+  // at once and the map goes).
+  exec("update Otherdata set Hp = 0");
   MyMap *map = open();
   tap(map->m_pStageButton[1]);
   EXPECT_EQ(g_smallIndex, 1);

@@ -196,6 +196,16 @@ TEST_F(StateStringTest, AStringFromTheServiceWithFieldsMissingIsCompletedWithout
   EXPECT_TRUE(logged("no field G:"));
 }
 
+TEST_F(StateStringTest, AFieldAddedToATextCutShortCanBeReadBack) {
+  // The service's string lost its last ";" (and, in the second, the one before "S:").
+  const std::pair<const char *, const char *> cases[] = {{"H:5;W:2000000", "G:"}, {"xS:1:10;H:5;", "M:"}};
+  for (auto [text, tag] : cases) {
+    SCOPED_TRACE(text);
+    data_.WriteStrData(text, tag, "7");
+    EXPECT_EQ(data_.ReadStrData(data_.m_strData, tag), "7") << data_.m_strData;
+  }
+}
+
 TEST_F(StateStringTest, DamagedValuesReadAsZeroAndAreRepairedWhenWritten) {
   store("M:1x00;S:1:1?-2;H:abc;W:2;G:99999999999999;");
   data_.LoadHPOnLine();

@@ -31,6 +31,14 @@ protected:
       return "<" + target + ">";
     return text;
   }
+
+  // The requests of the main menu: the map it opens asks the service's clock on its own.
+  static size_t menuRequests(tv::test::LoopbackService &service) {
+    size_t n = 0;
+    for (const std::string &target : service.targets())
+      n += target.find("now.php") == std::string::npos;
+    return n;
+  }
 };
 
 TEST_F(MainMenuTest, TheFirstHomeScreenFadesInAndASecondOneTakesTouchesAtOnce) {
@@ -88,7 +96,7 @@ TEST_F(MainMenuTest, AFailedDownloadOffersToRetryOrToGoBack) {
   tap("re_Button");
   EXPECT_FALSE(find("conncet_Panel"));
   step(1.5f);
-  EXPECT_EQ(service.targets().size(), 2u);
+  EXPECT_EQ(menuRequests(service), 2u);
   EXPECT_TRUE(screen(3));
 }
 
@@ -153,7 +161,7 @@ TEST_F(MainMenuTest, HostsWithTheirOwnLoginLogInThroughTheHost) {
   step(0.2f);
   ASSERT_TRUE(overlay());
   step(1.5f);
-  ASSERT_EQ(service.targets().size(), 1u);
+  ASSERT_EQ(menuRequests(service), 1u);
   EXPECT_TRUE(screen(3));
   g_pOtherData->LoadOtherDataToSql();
   EXPECT_EQ(g_pOtherData->m_iGold, 0);

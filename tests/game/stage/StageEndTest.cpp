@@ -21,11 +21,12 @@ protected:
     g_pGameTimer->m_iRemain = steps;
   }
 
-  // The offer of extra steps, as the HUD opens it when the steps are used up.
+  // The steps are used up on a still board: the offer of extra steps.
   void offerSteps() {
     g_pGameTimer->m_iRemain = 0;
-    g_pGameLogic->TimesUpAnimation(g_pGameMenu, {});
     frame();
+    frame();
+    ASSERT_TRUE(isTargetVisible("ok_Button"));
   }
 
   static std::string countdownShown() {

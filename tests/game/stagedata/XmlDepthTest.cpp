@@ -13,26 +13,10 @@ std::string repeated(const std::string &text, int times) {
   return out;
 }
 
-// How deep TinyXML's tree of `text` goes, walked without recursion.
 int treeDepth(const std::string &text) {
   TiXmlDocument doc;
   doc.Parse(text.c_str(), nullptr, TIXML_ENCODING_UTF8);
-  int deepest = 0;
-  for (const TiXmlNode *node = doc.FirstChild(); node;) {
-    int depth = 0;
-    for (const TiXmlNode *up = node; up->Parent() != &doc; up = up->Parent())
-      ++depth;
-    deepest = std::max(deepest, depth + 1);
-    if (node->FirstChild()) {
-      node = node->FirstChild();
-      continue;
-    }
-    while (node && !node->NextSibling())
-      node = node->Parent() == &doc ? nullptr : node->Parent();
-    if (node)
-      node = node->NextSibling();
-  }
-  return deepest;
+  return xmlTreeDepth(doc);
 }
 
 TEST(XmlDepth, ShippedShapesPassAndDeepNestingIsFound) {

@@ -1,0 +1,182 @@
+#include "game/collection/MagicBeastAttribute.h"
+
+#include "engine/action/Actions.h"
+#include "engine/base/Log.h"
+#include "engine/director/Director.h"
+#include "engine/input/EventDispatcher.h"
+#include "engine/input/EventListener.h"
+#include "engine/scene/LayerColor.h"
+#include "engine/scene/Menu.h"
+#include "engine/scene/MenuItemImage.h"
+#include "game/career/CareerData.h"
+#include "game/collection/MagicBeastPage.h"
+#include "game/collection/MagicBeastWord.h"
+#include "game/save/Database.h"
+#include "game/save/OtherData.h"
+#include "game/shell/SceneSwitch.h"
+
+namespace {
+
+constexpr int kPageTag = 4, kAttributeTag = 5;
+constexpr int kUpgradeSlot = 9; // career counter of beast upgrades
+constexpr float kFly = 0.3f;
+constexpr int kTopLevel = 2;
+
+} // namespace
+
+MagicBeastAttribute *MagicBeastAttribute::create(tv::Vec2 position, const std::string &pictureName,
+                                                 int cardIndex) {
+  return tv::createAutoreleased<MagicBeastAttribute>(position, pictureName, cardIndex);
+}
+
+MagicBeastAttribute::MagicBeastAttribute(tv::Vec2 position, const std::string &pictureName, int cardIndex)
+    : m_iCardIndex(cardIndex) {
+  tv::Director &director = tv::Director::shared();
+  tv::Vec2 origin = director.getVisibleOrigin();
+  tv::Size visible = director.getVisibleSize();
+  float middle = origin.y + visible.height / 2;
+  addChild(tv::LayerColor::create({0, 0, 0, 200}));
+
+  if ((m_pCardSprite = tv::Sprite::create(pictureName))) {
+    m_pCardSprite->setPosition(position);
+    m_pCardSprite->setScale(0.35f);
+    m_pCardSprite->runAction(tv::Spawn::create(
+        {tv::MoveTo::create(kFly, {origin.x + visible.width / 4, middle}), tv::ScaleTo::create(kFly, 1)}));
+    addChild(m_pCardSprite);
+  }
+  m_pPanel = tv::Sprite::create("huanshou/upgrade/2.png");
+  if (!m_pPanel)
+    return;
+  m_pPanel->setPosition(position.x, middle);
+  m_pPanel->setScale(0.3f);
+  m_pPanel->runAction(
+      tv::Spawn::create({tv::MoveTo::create(kFly, {origin.x + visible.width * 3 / 4 - 50, middle}),
+                         tv::ScaleTo::create(kFly, 1)}));
+  addChild(m_pPanel);
+  tv::Size panel = m_pPanel->getContentSize();
+
+  // The description window sits under the panel's title.
+  MagicBeastWord *word = MagicBeastWord::create(cardIndex);
+  word->setPosition((panel.width - MagicBeastWord::kWidth) / 2 - 11, panel.height - 90 - 13.5f);
+  m_pPanel->addChild(word);
+
+  if ((m_pFruitFrame = tv::Sprite::create("huanshou/upgrade/3.png"))) {
+    m_pFruitFrame->setPosition(194, panel.height - 337);
+    m_pPanel->addChild(m_pFruitFrame);
+    tv::Size frame = m_pFruitFrame->getContentSize();
+    if (tv::Sprite *fruit = tv::Sprite::create("huanshou/upgrade/8.png")) {
+      fruit->setPosition(frame.width / 6, frame.height / 2);
+      m_pFruitFrame->addChild(fruit);
+    }
+    if (g_pOtherData)
+      g_pOtherData->LoadOtherDataToSql();
+    ShowFruit();
+  }
+  float needY = panel.height - 287;
+  if (tv::Sprite *need = tv::Sprite::create("huanshou/upgrade/4-1.png")) {
+    need->setPosition(111, needY);
+    m_pPanel->addChild(need);
+  }
+  if (tv::MenuItemImage *upgrade = tv::MenuItemImage::create(
+          "huanshou/upgrade/5.png", "huanshou/upgrade/6.png", [this](tv::Ref *) { UpgradeCallback(); })) {
+    upgrade->setName("upgrade");
+    // A little above the word, clear of the fruit frame below it.
+    upgrade->setPosition(111 + 54 + 20 + upgrade->getContentSize().width / 2, needY + 12);
+    tv::Menu *menu = tv::Menu::create({upgrade});
+    menu->setPosition(0, 0);
+    m_pPanel->addChild(menu);
+  }
+
+  tv::EventListenerTouchOneByOne *listener = tv::EventListenerTouchOneByOne::create();
+  listener->setSwallowTouches(true); // the page below hears nothing while the panel is up
+  listener->onTouchBegan = [](tv::Touch *, tv::Event *) { return true; };
+  listener->onTouchEnded = [this](tv::Touch *t, tv::Event *) { onTouchEnded(t->getLocation()); };
+  director.getEventDispatcher().addEventListenerWithSceneGraphPriority(listener, this);
+}
+
+void MagicBeastAttribute::SetFruitIntegralTexttrue(tv::Sprite *sprite, int digit) {
+  float width = sprite->getTexture() ? sprite->getTexture()->contentSize().width : 0;
+  sprite->setTextureRect(
+      {0, static_cast<float>(digit * kDigitHeight), width, static_cast<float>(kDigitHeight)});
+}
+
+// The fruit count takes as many digits as it has: three past 99, so no count is misread.
+void MagicBeastAttribute::ShowFruit() {
+  for (tv::Sprite *digit : m_vFruitDigits)
+    digit->removeFromParent();
+  m_vFruitDigits.clear();
+  if (!m_pFruitFrame || !g_pOtherData)
+    return;
+  std::string text = std::to_string(std::max(g_pOtherData->m_iFruit, 0));
+  if (text.size() == 1)
+    text = "0" + text;
+  // Two digits stand a third of the frame apart; more close up, ending where the units stand.
+  tv::Size frame = m_pFruitFrame->getContentSize();
+  float units = 2 * frame.width / 3 - 6;
+  float step = text.size() == 2 ? frame.width / 3 - 12 : 40;
+  float first = units - step * static_cast<float>(text.size() - 1);
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    tv::Sprite *digit = tv::Sprite::create("huanshou/upgrade/7.png");
+    if (!digit)
+      return;
+    SetFruitIntegralTexttrue(digit, text[i] - '0');
+    digit->setPosition(first + step * static_cast<float>(i), frame.height / 2 - 10);
+    m_pFruitFrame->addChild(digit);
+    m_vFruitDigits.push_back(digit);
+  }
+}
+
+void MagicBeastAttribute::UpgradeCallback() {
+  MagicBeastPage *page = g_pMagicBeastPage;
+  if (!page || !g_pOtherData || m_iCardIndex < 0 || m_iCardIndex >= MagicBeastPage::kCards)
+    return;
+  MAGICBEASTCARDSTRCUT &card = page->m_pCardView[m_iCardIndex];
+  if (!card.bActivation) {
+    tv::log("not activated!!!!!!!!!!!!!!!");
+    return;
+  }
+  if (card.iLevel >= kTopLevel) {
+    tv::log("Level cap!!!!!!!!!!!!!!!");
+    return;
+  }
+  int price = card.iLevel == 0 ? card.iAdvanced1 : card.iAdvanced2;
+  g_pOtherData->LoadOtherDataToSql();
+  if (g_pOtherData->m_iFruit < price)
+    return;
+  g_pOtherData->m_iFruit -= price;
+  g_pOtherData->UpDateOtherData();
+  ShowFruit();
+
+  int level = card.iLevel + 1;
+  std::string picture = MagicBeastPage::CardPicture(level, m_iCardIndex + 1);
+  if (m_pCardSprite) {
+    tv::Vec2 at = m_pCardSprite->getPosition();
+    m_pCardSprite->removeFromParent();
+    if ((m_pCardSprite = tv::Sprite::create(picture))) {
+      m_pCardSprite->setPosition(at);
+      addChild(m_pCardSprite);
+    }
+  }
+  if (card.pPicture) {
+    card.pPicture->setTexture(picture);
+    card.pPicture->setScale(0.35f);
+  }
+  card.strPicture = picture;
+  card.iLevel = level;
+  careerdata[kUpgradeSlot] += 1;
+  Database::initDB("tav.db");
+  Database::ModifyData(sqlFormat("update MagicBeast set Level = %d where ID = %d", level, m_iCardIndex + 1));
+  Database::ModifyData(sqlFormat("update CareerPage set usinggems = %d", careerdata[kUpgradeSlot]));
+  Database::closeDB();
+}
+
+void MagicBeastAttribute::onTouchEnded(tv::Vec2 world) {
+  bool onPanel = m_pPanel && m_pPanel->getBoundingBox().contains(world);
+  bool onCard = m_pCardSprite && m_pCardSprite->getBoundingBox().contains(world);
+  if (onPanel || onCard)
+    return;
+  SceneSwitch::GameLeaveScene(kAttributeTag);
+  MagicBeastPage::SaveSquad();
+  SceneSwitch::GameLeaveScene(kPageTag);
+  SceneSwitch::GameSwitchScene(kPageTag);
+}

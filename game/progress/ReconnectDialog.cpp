@@ -1,0 +1,24 @@
+#include "game/progress/ReconnectDialog.h"
+
+#include "engine/ui/UIHelper.h"
+#include "game/progress/Sounds.h"
+#include "game/shell/ScreenParts.h"
+
+tv::ui::Widget *ShowReconnectDialog(tv::Node *parent, int zOrder, std::function<void()> retry,
+                                    std::function<void()> quit) {
+  tv::ui::Widget *dialog = AddCentredLayout(parent, "UI/conncet.json", zOrder);
+  if (!dialog)
+    return nullptr;
+  using Type = tv::ui::Widget::TouchEventType;
+  for (auto [name, action] : {std::pair{"re_Button", retry}, std::pair{"quit_Button", quit}})
+    if (tv::ui::Widget *button = tv::ui::seekWidgetByName(dialog, name)) {
+      button->setTouchEnabled(true);
+      button->addTouchEventListener([action](tv::ui::Widget *, Type type) {
+        if (type != Type::Ended)
+          return;
+        PlaySoundEffect("sound/effect/SE_Positive.mp3");
+        action();
+      });
+    }
+  return dialog;
+}

@@ -1,0 +1,135 @@
+// The networked mode of the map and the results against the real game service on loopback:
+// the stamina clock is the service's, the score goes to its leaderboard, and a silent
+// service leads to the reconnect dialog.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
+
+#include "engine/base/Clock.h"
+#include "engine/net/HttpClient.h"
+#include "engine/ui/TextAtlas.h"
+#include "game/board/GameLogic.h"
+#include "game/online/MyHttpLink.h"
+#include "game/progress/MyLayer.h"
+#include "game/progress/MyMap.h"
+#include "game/progress/Settlement.h"
+#include "game/shell/SceneSwitch.h"
+#include "game/stage/TotalLayer.h"
+#include "service/GameService.h"
+#include "tests/game/progress/ProgressFixture.h"
+
+namespace {
+
+class Networked : public ProgressTest {
+protected:
+  void SetUp() override {
+    ProgressTest::SetUp();
+    m_iConOrLockMode = 1;
+    ServiceOptions options;
+    options.dataDir = serviceDir.path();
+    options.clock = [] { return tv::Clock::epochSeconds(); };
+    options.workers = 2;
+    service = std::make_unique<GameService>(options);
+    std::string error;
+    ASSERT_TRUE(service->start(error)) << error;
+    MyHttpLink::setBaseAddress("http://127.0.0.1:" + std::to_string(service->port()) + "/");
+    isLink = isLink3 = 0;
+  }
+  void TearDown() override {
+    tv::HttpClient::shared().shutdown();
+    service->stop();
+    MyHttpLink::deleteMyLink();
+    ProgressTest::TearDown();
+  }
+  // Frames until `done`, giving the loopback replies real time to arrive.
+  template <class Done> bool until(Done done, float seconds = 10) {
+    for (int i = 0; i < seconds * 60; ++i) {
+      if (done())
+        return true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+      frame();
+    }
+    return done();
+  }
+  std::string state() const { return value("select strData from UERLOCK"); }
+  void setField(const std::string &field, const std::string &to) {
+    std::string s = state();
+    size_t at = s.find(field);
+    s.replace(at, s.find(';', at) - at, field + to);
+    exec("update UERLOCK set strData = '" + s + "'");
+  }
+  bool overlay(tv::Node *layer) const { return layer && layer->getChildByTag(MyLayer::kTag); }
+
+  tv::test::TempDir serviceDir;
+  std::unique_ptr<GameService> service;
+};
+
+TEST_F(Networked, TheMapWaitsForTheServiceClockAndFillsStamina) {
+  exec("update MapUnlock set map1 = 2");
+  setField("H:", "2");
+  SceneSwitch::GameSwitchScene(MyMap::kTag);
+  ASSERT_TRUE(overlay(g_pMyMap));
+  ASSERT_TRUE(until([&] { return !overlay(g_pMyMap); }));
+  // The first networked opening finds the reference at 0: a very long absence.
+  EXPECT_NE(state().find("H:5;"), std::string::npos) << state();
+  EXPECT_NEAR(number("select onLineTime from LocaTime"), tv::Clock::epochSeconds(), 2);
+  EXPECT_EQ(g_Hp, 5);
+  auto *counter = dynamic_cast<tv::ui::TextAtlas *>(find("power_AtlasLabel"));
+  EXPECT_EQ(counter->getString(), "5");
+}
+
+TEST_F(Networked, APointComesBackOnTheServiceClock) {
+  exec("update MapUnlock set map1 = 2; update LocaTime set onLineTime = " +
+       std::to_string(tv::Clock::epochSeconds() - 1490));
+  setField("H:", "3");
+  SceneSwitch::GameSwitchScene(MyMap::kTag);
+  ASSERT_TRUE(until([&] { return !overlay(g_pMyMap); }));
+  EXPECT_LE(g_pMyMap->m_iRemainSec, 10);
+  for (int i = 0; i < 12; ++i)
+    frame(1.0f);
+  EXPECT_NE(state().find("H:4;"), std::string::npos) << state();
+}
+
+TEST_F(Networked, ASilentServiceLeadsToTheReconnectDialog) {
+  exec("update MapUnlock set map1 = 2");
+  service->stop();
+  SceneSwitch::GameSwitchScene(MyMap::kTag);
+  ASSERT_TRUE(until([&] { return g_pMyMap->m_pReconnect != nullptr; }, 20));
+  // The dim layer stays over the map under the dialog.
+  ASSERT_TRUE(overlay(g_pMyMap));
+  EXPECT_EQ(g_pMyMap->getChildByTag(MyLayer::kTag)->getChildrenCount(), 0u);
+  tap("re_Button");
+  EXPECT_EQ(g_pMyMap->m_pReconnect, nullptr);
+  EXPECT_TRUE(overlay(g_pMyMap));
+  ASSERT_TRUE(until([&] { return g_pMyMap->m_pReconnect != nullptr; }, 20));
+  tap("quit_Button");
+  EXPECT_EQ(g_pMyMap, nullptr);
+  EXPECT_NE(scene->getChildByTag(2), nullptr);
+}
+
+TEST_F(Networked, TheResultsReportTheScoreAndShowTheRank) {
+  g_mID = 1;
+  g_Index = 0;
+  g_sMapID = "MapShanMai";
+  g_smallIndex = 0;
+  g_iCheckpointID = 1;
+  LoadMapMessage(1);
+  gCurrentcheckpoint = vCheckpointMessageXml[0];
+  gCurrentcheckpoint.iOneStarScore = 100;
+  gCurrentcheckpoint.iTwoStarScore = 200;
+  gCurrentcheckpoint.iThreeStarScore = 300;
+  iGameCount = 250;
+  isCleaRance = true;
+  SceneSwitch::GameSwitchScene(Settlement::kTag);
+  step(8);
+  ASSERT_TRUE(until([&] { return find("rank_Panel")->isVisible(); }));
+  step(1);
+  auto *rank = dynamic_cast<tv::ui::TextAtlas *>(find("word_AtlasLabel"));
+  EXPECT_EQ(rank->getString(), "1");
+  EXPECT_TRUE(dynamic_cast<tv::ui::Widget *>(find("next_Button"))->isTouchEnabled());
+  // The stars went into the state string, and the next stage with them.
+  EXPECT_NE(state().find("S:1:3100000000;"), std::string::npos) << state();
+}
+
+} // namespace
