@@ -174,7 +174,11 @@ int runHeadless(const Options &options) {
 // Without a service of the player's own (--service or the settings), the game talks to one
 // in this process on loopback, its data beside the save, so the networked mode works offline.
 // Its clock is the game's, so a headless run on the virtual clock sees the same server time.
+// The request key is the game's own unless TAVRIN_SERVICE_KEY names another (as it may for
+// tavrin-service); the built-in service then uses it too.
 std::unique_ptr<GameService> startService(const Options &options) {
+  if (const char *key = std::getenv("TAVRIN_SERVICE_KEY"); key && *key)
+    MyHttpLink::setRequestKey(key);
   if (options.service) {
     MyHttpLink::setBaseAddress(*options.service);
     return nullptr;
@@ -183,6 +187,7 @@ std::unique_ptr<GameService> startService(const Options &options) {
   settings.dataDir = tv::FileUtils::shared().getWritablePath();
   settings.clock = [] { return tv::Clock::epochSeconds(); };
   settings.workers = 2;
+  settings.key = MyHttpLink::requestKey();
   auto service = std::make_unique<GameService>(settings);
   std::string error;
   if (!service->start(error)) {
@@ -212,8 +217,6 @@ int main(int argc, char **argv) {
   DemoSave demoSave(options->demo && options->saveDir.empty());
   if (!demoSave.path.empty())
     options->saveDir = demoSave.path;
-  if (options->service)
-    std::cerr << "tavrin: the game service address is not used yet: the networked mode is still to come\n";
   setUpFiles(*options);
   DesktopHostBridge bridge({options->deviceId, options->platform.value_or(0)});
   setHostBridge(&bridge);
