@@ -29,7 +29,6 @@ constexpr int kStepPrice = 30;   // gold for the extra steps
 constexpr int kBoughtSteps = 6;  // one of them is taken at once by the redraw
 constexpr int kStepBonus = 2000; // points for each step left
 constexpr int kMaxScore = 99999999;
-constexpr int kCareerNovice = 23; // careerdata slot of the novice achievement
 constexpr int kDialogueTag = 22;
 constexpr float kShootHintSeconds = 15;
 
