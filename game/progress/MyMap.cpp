@@ -40,6 +40,8 @@ enum Tag {
   kCloseTag = 3055,
   kEquipTag = 3059,
   kShopTag = 3060,
+  kBeastTag = 3061,
+  kCareerTag = 3062,
   kDotStripTag = 20278,
   kCounterTag = 53651,
   kCoverTag = 20368,
@@ -49,6 +51,8 @@ enum Tag {
   kMainMenuTag = 2,
   kEquipPageTag = 25,
   kShopPageTag = 19,
+  kBeastPageTag = 4,
+  kCareerPageTag = 6,
   kPopupTag = 26,
 };
 
@@ -212,7 +216,8 @@ void MyMap::MyInit() {
     void (MyMap::*handler)(Widget *, TouchType);
   };
   for (Bind bind : {Bind{kCloseTag, &MyMap::CloseButton}, Bind{kEquipTag, &MyMap::EquipButton},
-                    Bind{kShopTag, &MyMap::ShopButton}})
+                    Bind{kShopTag, &MyMap::ShopButton}, Bind{kBeastTag, &MyMap::BeastButton},
+                    Bind{kCareerTag, &MyMap::CareerButton}})
     if (Widget *button = tv::ui::seekWidgetByTag(menu(), bind.tag)) {
       button->setTouchEnabled(true);
       auto handler = bind.handler;
@@ -296,18 +301,6 @@ void MyMap::MyInit() {
     right->getParent()->reorderChild(right, 20);
     setArrow(m_pRightArrow, next == 2);
   }
-}
-
-void MyMap::LoadMapUnlock(bool skip) {
-  if (skip)
-    return;
-  Database::initDB("tav.db");
-  Database::getMapUnlockDataInfo("select * from MapUnlock");
-  Database::closeDB();
-}
-
-void MyMap::LoadTableMessage(const std::string &tableName) {
-  LoadStageProgress(tableName);
 }
 
 void MyMap::InitCurStateData(int page) {
@@ -778,6 +771,23 @@ void MyMap::EquipButton(Widget *sender, TouchType type) {
   leaveFor(kEquipPageTag);
 }
 
+// The beast cards and the career are reached from the map, as the equip page is.
+void MyMap::BeastButton(Widget *sender, TouchType type) {
+  showPressed(sender, type);
+  if (type != TouchType::Ended)
+    return;
+  PlaySoundEffect("sound/effect/SE_Positive.mp3");
+  leaveFor(kBeastPageTag);
+}
+
+void MyMap::CareerButton(Widget *sender, TouchType type) {
+  showPressed(sender, type);
+  if (type != TouchType::Ended)
+    return;
+  PlaySoundEffect("sound/effect/SE_Positive.mp3");
+  leaveFor(kCareerPageTag);
+}
+
 void MyMap::ShopButton(Widget *sender, TouchType type) {
   showPressed(sender, type);
   if (type != TouchType::Ended)
@@ -909,10 +919,11 @@ void MyMap::countDown(bool online) {
       data->m_iDataLastTime += kStaminaInterval;
       data->UpDateLastTime();
     }
-    int before = LoadStamina();
-    int points = std::min(before + 1, kMaxStamina);
+    int points = std::min(LoadStamina() + 1, kMaxStamina);
     SaveStamina(points);
-    if (points > before)
+    // The service is told of a point that leaves stamina below the cap; the one that fills
+    // it up is not reported.
+    if (points < kMaxStamina)
       ReportStamina("1");
     g_Hp = points;
     showStamina(points);

@@ -25,10 +25,6 @@ public:
   MyMap();
 
   void MyInit();
-  // The map states into g_pMapUnlock (local save; the networked form reads the state string).
-  void LoadMapUnlock(bool skip);
-  // The stage list of a map table into vSmallcheckpointStruct and the player state.
-  void LoadTableMessage(const std::string &tableName);
   void InitCurStateData(int page);
   void InitSmallStageData();
   void initAllSmallStage();
@@ -55,6 +51,8 @@ public:
   void CloseButton(tv::ui::Widget *sender, tv::ui::Widget::TouchEventType type);
   void EquipButton(tv::ui::Widget *sender, tv::ui::Widget::TouchEventType type);
   void ShopButton(tv::ui::Widget *sender, tv::ui::Widget::TouchEventType type);
+  void BeastButton(tv::ui::Widget *sender, tv::ui::Widget::TouchEventType type);
+  void CareerButton(tv::ui::Widget *sender, tv::ui::Widget::TouchEventType type);
 
   // Stamina: the first update adds what came back while away; the countdown runs every second.
   void MyMapUpDate(float dt);
