@@ -37,6 +37,11 @@ public:
   // Empty when the stage record can be played; otherwise what breaks the board's
   // rules for stage data (the content checker reports it).
   static std::string CheckStageData(const CHECKPOINTMESSAGE &stage);
+  // Empty when every goal of a step stage counts something the stage can clear; otherwise
+  // the goals that can never be counted.
+  static std::string CheckStageGoals(const CHECKPOINTMESSAGE &stage, const STEPMESSAGE &steps);
+  // Whether the stage ever clears something that counts for goal kind `goal`.
+  static bool StageProduces(const CHECKPOINTMESSAGE &stage, int goal);
 
   // --- the board
   // The gem of a cell, or null off the board.
