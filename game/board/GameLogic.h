@@ -131,8 +131,8 @@ public:
   void SwitchingGem(GemPostion from, GemPostion to);
   void CreatGem(tv::Node *layer);
   void SetGenerateY(GemClass *gem);
+  // The end of every fall, inside the board or from above it: the gem lands and is tested as an anchor.
   void Dropcallback(tv::Node *gem);
-  void CreateGemDropCallback(tv::Node *gem);
 
   // --- scoring, goals and spirit energy
   void CountChange(int points);
@@ -229,8 +229,8 @@ private:
   template <class Fits, class Place>
   int PlaceObstacles(const char *what, int count, bool reseed, bool apartFromLast, Fits fits, Place place);
   void PlaceInitialObstacles();
-  // The falling gem moves to 15 px above its cell, settles, and lands in `landed`.
-  void FallTo(GemClass *gem, tv::Vec2 above, float t, void (GameLogic::*landed)(tv::Node *));
+  // The falling gem moves to 15 px above its cell, settles, and lands (Dropcallback).
+  void FallTo(GemClass *gem, tv::Vec2 above, float t);
   void ShowComboBanner();
   // Point digits at `at` that rise and fade; values of more than `maxDigits` digits show none.
   void ShowPoints(int value, tv::Vec2 at, int maxDigits, float rise);
