@@ -72,6 +72,7 @@ void runMix(benchmark::State &state, const std::string &database) {
       clients.emplace_back([&, c] {
         httplib::Client client("127.0.0.1", service.port());
         client.set_keep_alive(true);
+        client.set_tcp_nodelay(true);
         for (const std::string &target : plans[c]) {
           auto sent = std::chrono::steady_clock::now();
           auto res = client.Get(target.c_str());
@@ -91,7 +92,9 @@ void runMix(benchmark::State &state, const std::string &database) {
   if (failures > 0)
     state.SkipWithError("requests failed");
   std::sort(latencies.begin(), latencies.end());
-  auto percentile = [&](double p) { return latencies.empty() ? 0 : latencies[size_t(p * (latencies.size() - 1))]; };
+  auto percentile = [&](double p) {
+    return latencies.empty() ? 0 : latencies[size_t(p * (latencies.size() - 1))];
+  };
   state.counters["req_per_s"] = requests / seconds;
   state.counters["p50_ms"] = percentile(0.50);
   state.counters["p99_ms"] = percentile(0.99);

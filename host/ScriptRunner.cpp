@@ -135,6 +135,10 @@ void ScriptRunner::addEngineCommands() {
       error = "'" + args[1] + "' is not a number of seconds";
       return false;
     }
+    if (v[0] > kLongestWait) {
+      error = "waits at most " + std::to_string(static_cast<int>(kLongestWait)) + " seconds";
+      return false;
+    }
     tv::Director &director = tv::Director::shared();
     long frames = std::lround(std::ceil(v[0] / kFrame - 1e-6));
     for (long i = 0; !isTargetVisible(args[0]); ++i) {

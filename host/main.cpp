@@ -51,8 +51,9 @@ std::string demoScript(const std::string &shots) {
 
 void setUpFiles(const Options &options) {
   tv::FileUtils &files = tv::FileUtils::shared();
+  // Absolute, so that a picture decoded later finds its file whatever its path was given as.
   if (!options.assetsDir.empty())
-    files.addSearchPath(options.assetsDir);
+    files.addSearchPath(std::filesystem::absolute(options.assetsDir).string());
   if (!options.saveDir.empty())
     files.setWritablePath(options.saveDir);
 }

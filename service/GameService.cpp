@@ -291,6 +291,8 @@ bool GameService::start(std::string &error) {
   int workers = options_.workers, queued = options_.queued;
   server_->new_task_queue = [workers, queued] { return new BoundedPool(workers, queued); };
   server_->set_payload_max_length(8192);
+  // Small replies: without it each one waits for the client's delayed acknowledgement.
+  server_->set_tcp_nodelay(true);
   server_->set_read_timeout(5);
   server_->set_write_timeout(5);
   // Short, so that stopping never waits long on an idle client's connection.

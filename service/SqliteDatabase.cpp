@@ -62,9 +62,11 @@ std::unique_ptr<SqlDatabase> openSqliteDatabase(const std::string &path, std::st
     sqlite3_close(db);
     return nullptr;
   }
-  // Waits instead of failing when another process holds the file for a moment; the
-  // write-ahead log lets readers go on while a save is written.
+  // Waits instead of failing when another process holds the file for a moment. With the
+  // write-ahead log, "normal" syncing never corrupts the file; a power cut may lose the last
+  // few saves, which a leaderboard can afford for not waiting on the disk at every save.
   sqlite3_busy_timeout(db, 5000);
-  sqlite3_exec(db, "PRAGMA journal_mode=WAL; PRAGMA foreign_keys=ON;", nullptr, nullptr, nullptr);
+  sqlite3_exec(db, "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL; PRAGMA foreign_keys=ON;", nullptr,
+               nullptr, nullptr);
   return std::make_unique<SqliteDatabase>(db);
 }

@@ -48,7 +48,11 @@ void SdlRenderer::render(Node &root, const ViewMapping &view) {
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
   SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
   SDL_RenderClear(renderer_);
+  // Only the design area is drawn: where the screen's shape differs, the bars stay black.
+  Size design = Director::shared().getDesignResolutionSize();
+  pushClipRect({0, 0, design.width, design.height});
   drawScene(root);
+  popClipRect();
 }
 
 SDL_Texture *SdlRenderer::upload(Texture2D *texture) {

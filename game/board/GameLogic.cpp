@@ -146,6 +146,7 @@ GameLogic::GameLogic() {
   if (stage.iTime != 0)
     SetUpStarBar();
 
+  SetUpWeapon();
   LoadGemImage();
   DrawGemImage();
   LoadScoreImage(m_pPanelRoot ? tv::ui::seekWidgetByName(m_pPanelRoot, "score_Panel") : nullptr);

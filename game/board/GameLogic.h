@@ -130,6 +130,23 @@ public:
   void DrawBoom(float start, float middle, float across, int orientation, ShowScore *s, int count);
   void RayCallback(int x, int y, ShowScore *s);
 
+  // --- weapon fire
+  // Taps one loaded shot gives with `weapon`: 2 for weapons 2 and 6, 3 and 4 for weapons 3
+  // and 4, else 1.
+  static int WeaponMultiplier(int weapon);
+  // Kinds a shot leaves alone: special gems, stones, wooden blocks, enemies.
+  static bool IsWeaponProof(int kind);
+  // The equipped weapon and its first loaded shot (the HUD is built first).
+  void SetUpWeapon();
+  // The touch-down in weapon mode (the character aiming, the weapon ready and charged, a
+  // cell with a picture): fires when the board is still, refuses proof targets. False when
+  // the touch is not the weapon's.
+  bool WeaponTouch(int col, int row);
+  // Fires at a cell: the pistol takes the cell, the guns its row (5, 6) or column (7).
+  void WeaponGemClick(int col, int row);
+  // The splinters of a shot cell at (x, y) and its rating popup.
+  void ClickBoom(float x, float y, ShowScore *s, int kind);
+
   // --- start of play
   void InitCountdownAnimation();
   // Starts play (the goal panel calls it when it closes); the arguments have no effect.
@@ -197,6 +214,8 @@ private:
   // One "fx_boom" burst, removed when it has played.
   void Burst(tv::Vec2 at, int zOrder);
   void PlayEffect(const char *file) const;
+  // One shot cell: its picture shrinks away, splinters or a burst, then the removal.
+  void ShootCell(GemClass *cell, ShowScore &record);
   // Plays `movement` of the armature `name` on `parent`; the armature goes when it completes
   // (null when its data is not among the assets).
   tv::Armature *PlayArmature(tv::Node *parent, const std::string &name, const std::string &movement,

@@ -63,10 +63,12 @@ bool GameLogic::onTouchBegan(tv::Touch *touch, tv::Event *) {
     // The highlight of an earlier selection goes with the next touch.
     RestoreHighlights(false);
     GemClass *gem = GemAt(col, row);
-    PlayEffect("sound/effect/SE_Change.wav");
-    if (const char *light = highlightFrame(gem->m_iType, true); light && gem->m_pGemSprite) {
-      gem->m_pGemSprite->setSpriteFrame(light);
-      gem->m_bHighlight = true;
+    if (!WeaponTouch(col, row)) {
+      PlayEffect("sound/effect/SE_Change.wav");
+      if (const char *light = highlightFrame(gem->m_iType, true); light && gem->m_pGemSprite) {
+        gem->m_pGemSprite->setSpriteFrame(light);
+        gem->m_bHighlight = true;
+      }
     }
     // A four-star is set off by touching it.
     if (gem->m_iType == 13 && gem->m_pGemSprite) {

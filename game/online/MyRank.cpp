@@ -1,7 +1,5 @@
 #include "game/online/MyRank.h"
 
-#include <algorithm>
-
 #include "engine/director/Director.h"
 #include "engine/scene/LayerColor.h"
 #include "engine/scene/Sprite.h"
@@ -29,7 +27,6 @@ using TouchType = tv::ui::Widget::TouchEventType;
 
 constexpr int kMapTag = 3, kMainMenuTag = 2, kBuyPowerTag = 28;
 constexpr int kPanelZOrder = 10000, kReconnectZOrder = 100001;
-constexpr int kMaxStamina = 5;
 constexpr float kPollInterval = 0.1f;
 enum Widgets {
   kList = 4,
@@ -301,31 +298,7 @@ void MyRank::ButtonCloseTouchEvent(tv::ui::Widget *, TouchType type) {
 }
 
 void MyRank::startInit() {
-  if (!g_pOtherData)
-    return;
-  // The stage start checks the stage before anything is spent; it opens the stage layer.
   std::string error;
-  int page = g_Index;
-  if (!StartStage(page + 1, g_smallIndex + 1, error)) {
+  if (!StartStageFromMap(g_Index, g_smallIndex, error))
     tv::log("stage popup: the stage cannot start: %s", error.c_str());
-    return;
-  }
-  if (isOnline()) {
-    g_pOtherData->LoadHPOnLine();
-    g_pOtherData->m_iHpOnLine = std::min(g_pOtherData->m_iHpOnLine - 1, kMaxStamina);
-    g_pOtherData->UpDateHpOnLineData(false);
-    MyHttpLink::getInstanceHttpLink()->SetDelHP("-1");
-    g_pOtherData->m_iCurMapOnLine = page;
-    g_pOtherData->UpDataCurMapOnLine();
-  } else {
-    g_pOtherData->LoadOtherDataToSql();
-    g_pOtherData->m_iHp = std::min(g_pOtherData->m_iHp - 1, kMaxStamina);
-    g_pOtherData->UpDateHpData();
-    g_pOtherData->m_iCurMapPageIndex = page;
-    g_pOtherData->UpDateCurMapPageIndexData();
-  }
-  // Last: the popup is a child of the map and goes with it.
-  if (isOnline())
-    SceneSwitch::GameLeaveScene(kTag);
-  SceneSwitch::GameLeaveScene(kMapTag);
 }

@@ -23,7 +23,7 @@ bool parseNumber(const std::string &text, int &value) {
   return true;
 }
 
-constexpr int kMapTag = 3;
+constexpr int kMapTag = 3, kPopupTag = 26;
 
 // The selection values, the saved stars of the map's stages and the current-stage records.
 void selectMapStage(int map, int stageIndex) {
@@ -75,14 +75,13 @@ bool StartStage(int map, int stage, std::string &error) {
   return true;
 }
 
-void StartStageFromMap(int page, int stageIndex) {
-  if (!MapTableName(page + 1))
-    return;
+bool StartStageFromMap(int page, int stageIndex, std::string &error) {
+  if (!StartStage(page + 1, stageIndex + 1, error))
+    return false;
   SpendStaminaPoint();
-  g_Index = page;
-  g_smallIndex = stageIndex;
-  selectMapStage(page + 1, stageIndex);
   SaveMapPage(page);
+  // The popup is a child of the map and goes with it.
+  SceneSwitch::GameLeaveScene(kPopupTag);
   SceneSwitch::GameLeaveScene(kMapTag);
-  SceneSwitch::GameSwitchScene(TotalLayer::kTag);
+  return true;
 }

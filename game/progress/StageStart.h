@@ -12,7 +12,8 @@ bool ParseMapStage(const std::string &text, int &map, int &stage);
 // missing; nothing is changed then.
 bool StartStage(int map, int stage, std::string &error);
 
-// The start from the stage popup on the world map: one stamina point spent (the popup has
-// checked there is one), stage `stageIndex` (from 0) of map page `page` selected, the page
-// saved as the one to show next, the map left and the stage layer opened.
-void StartStageFromMap(int page, int stageIndex);
+// The start from the stage popup on the world map: stage `stageIndex` (from 0) of map page
+// `page` started as above, one stamina point spent (the popup has checked there is one), the
+// page saved as the one to show next, and the popup and the map left. False, with `error`
+// saying why, when the stage cannot start; nothing is spent then.
+bool StartStageFromMap(int page, int stageIndex, std::string &error);

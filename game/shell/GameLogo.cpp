@@ -24,8 +24,7 @@ GameLogo *GameLogo::create() {
 GameLogo::GameLogo() {
   g_pGameLogo = this;
   if (hostPlatform() == kChannelWithLogo) {
-    tv::Sprite *channel = showPicture("logo03.png", 1.5f, &GameLogo::Logocallback4);
-    channel->setName("logo03");
+    showPicture("logo03.png", 1.5f, &GameLogo::Logocallback4);
     fadeIn(1.5f);
   } else {
     showPicture("logo_0.png", 2, &GameLogo::Logocallback2);
@@ -37,7 +36,7 @@ GameLogo::~GameLogo() {
     g_pGameLogo = nullptr;
 }
 
-tv::Sprite *GameLogo::showPicture(const char *file, float seconds, void (GameLogo::*next)()) {
+void GameLogo::showPicture(const char *file, float seconds, void (GameLogo::*next)()) {
   tv::Director &director = tv::Director::shared();
   tv::Vec2 origin = director.getVisibleOrigin();
   tv::Size visible = director.getVisibleSize();
@@ -46,10 +45,11 @@ tv::Sprite *GameLogo::showPicture(const char *file, float seconds, void (GameLog
   if (!picture)
     picture = tv::Sprite::create();
   picture->setPosition({origin.x + visible.width / 2, origin.y + visible.height / 2});
+  std::string name = file;
+  picture->setName(name.substr(0, name.rfind('.'))); // "logo_0" for scripts
   addChild(picture, 0, kPictureTag);
   picture->runAction(tv::Sequence::create(
       {tv::DelayTime::create(seconds), tv::CallFunc::create([this, next] { (this->*next)(); })}));
-  return picture;
 }
 
 void GameLogo::fadeIn(float seconds) {

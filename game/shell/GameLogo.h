@@ -1,7 +1,6 @@
 #pragma once
 
 #include "engine/scene/Layer.h"
-#include "engine/scene/Sprite.h"
 
 // The logo shown while the game starts: one or two studio pictures and the title, then the
 // first sound decisions and the main menu.
@@ -23,7 +22,7 @@ protected:
 
 private:
   // Shows `file` centred in the visible area; after `seconds` calls `next`.
-  tv::Sprite *showPicture(const char *file, float seconds, void (GameLogo::*next)());
+  void showPicture(const char *file, float seconds, void (GameLogo::*next)());
   // A black cover over everything that fades out over `seconds`.
   void fadeIn(float seconds);
 };

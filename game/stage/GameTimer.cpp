@@ -85,8 +85,11 @@ void GameTimer::ShowCount() {
 
 void GameTimer::StartTimer() {
   scheduleUpdate();
-  if (m_iTimeMode != 0)
+  if (m_iTimeMode != 0) {
     schedule([this](float dt) { CountdownCallback(dt); }, "countdown", 1.0f);
+    if (g_pGameMenu)
+      g_pGameMenu->StateTimer(static_cast<float>(m_iRemain), g_pGameMenu->m_pTimeBarMark);
+  }
 }
 
 void GameTimer::CountdownCallback(float) {
@@ -103,6 +106,40 @@ void GameTimer::CountdownCallback(float) {
     --m_iRemain;
   }
   ShowCount();
+  if (m_iTimeMode != 0) {
+    if (m_iRemain < 1 && g_pGameMenu)
+      g_pGameMenu->TimerCallback(g_pGameMenu);
+    return;
+  }
+  if (m_iRemain > 0 || !g_pGameLogic || !g_pGameLogic->m_bTimeUp)
+    return;
+  // The steps are used up on a settled board: a broken limit loses, met goals win, and
+  // otherwise the first run-out offers extra steps and a run-out after buying them loses.
+  const int counts[3] = {gCurrStepMessage.iTaskNum1, gCurrStepMessage.iTaskNum2, gCurrStepMessage.iTaskNum3};
+  const int done[3] = {g_pGameLogic->m_iTaskCount1, g_pGameLogic->m_iTaskCount2, g_pGameLogic->m_iTaskCount3};
+  bool met = true;
+  for (int k = 0; k < 3; ++k) {
+    if (counts[k] < 0 && done[k] >= -counts[k]) {
+      if (g_pGameMenu)
+        g_pGameMenu->StepLost();
+      return;
+    }
+    if (counts[k] > 0 && done[k] < counts[k])
+      met = false;
+  }
+  if (!g_pGameMenu)
+    return;
+  if (met) {
+    g_pGameMenu->StepWon();
+    g_pGameMenu->TimerCallback(g_pGameMenu);
+    return;
+  }
+  if (!m_bTimeUpSent && !g_pGameLogic->m_bStepsBought) {
+    m_bTimeUpSent = true;
+    g_pGameMenu->TimerCallback(g_pGameMenu);
+  } else if (m_bTimeUpSent && g_pGameLogic->m_bStepsBought) {
+    g_pGameMenu->StepLost();
+  }
 }
 
 void GameTimer::StartDoubleTimer(int level) {
@@ -139,6 +176,8 @@ void GameTimer::StartDoubleTimer(int level) {
 }
 
 void GameTimer::update(float) {
+  if (g_pGameMenu)
+    g_pGameMenu->StateTimer(static_cast<float>(m_iRemain), g_pGameMenu->m_pTimeBarMark);
   if (m_iDoubleRemain < 1)
     return;
   int elapsed =

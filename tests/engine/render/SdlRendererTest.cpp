@@ -285,6 +285,19 @@ TEST_F(SdlRendererTest, DesignSpaceScalesOntoLargerFrames) {
   EXPECT_TRUE(near(render().pixel(500, 100), kBlack));
 }
 
+TEST_F(SdlRendererTest, WhatLiesOutsideTheDesignAreaLeavesTheBarsBlack) {
+  // A window dragged wider than the design: bars left and right, 128 pixels each.
+  setFrame(1280, 615, ResolutionPolicy::ShowAll);
+  Sprite *wide = solid(1400, 100, {255, 0, 0});
+  wide->setPosition(512, 300);
+  scene->addChild(wide);
+  OffscreenRenderer &out = render();
+  EXPECT_TRUE(near(out.pixel(640, 315), kRed));
+  EXPECT_TRUE(near(out.pixel(130, 315), kRed));
+  EXPECT_TRUE(near(out.pixel(120, 315), kBlack));
+  EXPECT_TRUE(near(out.pixel(1160, 315), kBlack));
+}
+
 TEST_F(SdlRendererTest, UploadsEachTextureOnceAndForgetsDeadOnes) {
   Texture2D *texture = Texture2D::createWithPixels(4, 4, std::vector<uint8_t>(64, 255));
   Sprite *a = Sprite::createWithTexture(texture);

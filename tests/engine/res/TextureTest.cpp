@@ -1,6 +1,7 @@
 #include "ResTestSupport.h"
 
 #include "engine/base/Ptr.h"
+#include "engine/res/FileUtils.h"
 #include "engine/res/Texture2D.h"
 #include "engine/res/TextureCache.h"
 
@@ -33,6 +34,17 @@ TEST_F(TextureTest, LoadsSizeAndPixelsWithRowsFromTheTop) {
   ASSERT_EQ(texture->pixels().size(), 3u * 2 * 4);
   EXPECT_EQ(pixelAt(*texture, 0, 0), gradient(0, 0));
   EXPECT_EQ(pixelAt(*texture, 2, 1), gradient(2, 1));
+}
+
+TEST_F(TextureTest, LoadsThroughASearchPathGivenRelativeToTheWorkingFolder) {
+  writePng("UI/rel.png", 2, 2);
+  FileUtils &files = FileUtils::shared();
+  std::vector<std::string> saved = files.searchPaths();
+  files.setSearchPaths({std::filesystem::relative(pathOf("")).string()});
+  Texture2D *texture = TextureCache::shared().addImage("UI/rel.png");
+  files.setSearchPaths(saved);
+  ASSERT_NE(texture, nullptr);
+  EXPECT_EQ(texture->pixelsWide(), 2);
 }
 
 TEST_F(TextureTest, PictureWithoutAlphaBecomesOpaqueRgba) {
