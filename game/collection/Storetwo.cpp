@@ -6,6 +6,7 @@
 #include "engine/scene/LayerColor.h"
 #include "engine/ui/ImageView.h"
 #include "engine/ui/UIHelper.h"
+#include "game/career/CareerData.h"
 #include "game/collection/StoreZero.h"
 #include "game/online/MyHttpLink.h"
 #include "game/save/OtherData.h"
@@ -220,6 +221,7 @@ void Storetwo::OkMenuCallback() {
     data.m_iGold = money - price;
     data.UpDataGoldOnline("G");
   }
+  CareerAdd(kCareerMoney, price);
   // The shop is built again so its labels and sold-out marks show what was bought.
   SceneSwitch::GameLeaveScene(kQuantityTag);
   SceneSwitch::GameLeaveScene(kShopTag);

@@ -49,7 +49,6 @@ enum Tag {
   kBuyTag = 30,
 };
 
-constexpr int kCareerRounds = 7;
 constexpr int kWaitLimit = 149; // 0.1-second polls: 15 s for the service to answer
 constexpr int kDigitCount = 8;
 constexpr float kDigitCell = 25;

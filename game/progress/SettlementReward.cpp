@@ -30,7 +30,6 @@ namespace {
 
 constexpr int kBoxTag = 3115, kBoxButtonTag = 3121, kBoxOpenTag = 3127, kRewardTag = 54;
 constexpr int kPropCap = 99;
-constexpr int kCareerPoints = 0, kCareerChests = 11, kCareerNovice = 23;
 constexpr int kStringsPerRow = 14, kThreeStarRewardColumn = 13, kQuestColumn = 3;
 
 // "%d" in `pattern` takes `count` while the count has a picture of its own.

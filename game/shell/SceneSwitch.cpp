@@ -56,7 +56,11 @@ constexpr Screen kScreens[] = {
      make<MagicBeastPage>,
      [](tv::Layer *page) { static_cast<MagicBeastPage *>(page)->MagicBeastPageInit(); }},
     {5, {4, kNone}, 0, nullptr}, // the beast attribute panel
-    {6, {kNone, kNone}, 0, make<Careerpage>},
+    {6,
+     {kNone, kNone},
+     0,
+     make<Careerpage>,
+     [](tv::Layer *page) { static_cast<Careerpage *>(page)->CareerpageInit(); }},
     {8, {2, kNone}, 1, make<Option>},
     {11, {kNone, kNone}, 0, make<TotalLayer>},
     {16, {11, kNone}, 0, nullptr}, // the goal panel

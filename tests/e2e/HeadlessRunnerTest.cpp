@@ -73,11 +73,13 @@ TEST_F(HeadlessRunner, FindsTheBuiltAssetsBesideTheProgram) {
   EXPECT_EQ(run.output.find("not among the assets"), std::string::npos) << run.output;
 }
 
-TEST_F(HeadlessRunner, AServiceAddressSaysItIsNotUsedYet) {
+TEST_F(HeadlessRunner, PlayTalksToTheServiceGiven) {
+  // Nothing answers there: Play ends at the reconnect dialog.
   ProgramRun run =
-      runTavrin("--headless --service http://127.0.0.1:1/ " + saveDir() + " --script " + script("quit\n"));
+      runTavrin("--headless --assets " TAVRIN_BINARY_DIR "/assets --service http://127.0.0.1:1/ " +
+                saveDir() + " --script " +
+                script("wait-for play_Button 5\nwait 0.6\ntap play_Button\nwait-for re_Button 20\nquit\n"));
   EXPECT_EQ(run.status, 0) << run.output;
-  EXPECT_NE(run.output.find("not used yet"), std::string::npos) << run.output;
 }
 
 } // namespace

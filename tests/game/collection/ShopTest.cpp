@@ -4,6 +4,7 @@
 
 #include "engine/ui/TextAtlas.h"
 #include "engine/ui/UIHelper.h"
+#include "game/career/CareerData.h"
 #include "game/collection/StoreZero.h"
 #include "game/collection/Storetwo.h"
 #include "game/shell/MainMenu.h"
@@ -23,6 +24,7 @@ protected:
     ScreenTest::SetUp();
     m_iConOrLockMode = 1;
     ID_for_Buy11 = 0;
+    careerdata[kCareerMoney] = 0;
   }
 
   void setGold(int gold) {
@@ -76,6 +78,7 @@ TEST_F(ShopTest, AWeaponBoughtWithEnoughGoldIsOwnedAndTheShopShowsItSoldOut) {
   press(1558, 1);
   EXPECT_EQ(gold(), 200);
   EXPECT_EQ(weaponDigit(3), 1);
+  EXPECT_EQ(careerdata[kCareerMoney], 500); // the career counts the gold spent
   EXPECT_FALSE(scene->getChildByTag(kQuantityTag));
   ASSERT_TRUE(g_pstore);
   EXPECT_EQ(label(g_pstore->m_pRoot, 92), "200");
