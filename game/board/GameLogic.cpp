@@ -450,6 +450,7 @@ void GameLogic::DrawGemImage() {
 // --- frame
 
 void GameLogic::update(float) {
+  RoadBlockDetection();
   ShowIntegral();
   if (IsMoveEliminate()) {
     DropGem();
@@ -457,6 +458,8 @@ void GameLogic::update(float) {
     m_tLastTouch = tv::Clock::timeOfDay(); // a busy board counts as activity
     ArrowCallback(nullptr);
   }
+  if (m_bStageRunning)
+    RearrangeIfStuck();
   if (gCurrentcheckpoint.iTime == 0 && g_pGameTimer && g_pGameTimer->m_iRemain < 1 && IsMoveEliminate() &&
       !isCleaRance) {
     m_bTimeUp = true;

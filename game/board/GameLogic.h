@@ -104,9 +104,22 @@ public:
   // The board layer shakes for `seconds` with `amplitude` px.
   void ShakeBoard(float seconds, float amplitude);
 
-  // --- enemies
+  // --- obstacles and enemies
   // A neighbouring removal or an effect reaches the enemy `gem` (kinds 24..27).
   void HitEnemy(GemClass *gem);
+  // The kind-23 enemies next to the removed `gem` are destroyed; once every matched gem is gone the
+  // others jump (at most three; a fourth and beyond stay where they are).
+  void SetEnemyState(tv::Node *gem, int kind, const char *picture);
+  void RoadBlockDetection();
+  void StonesDetection();
+
+  // --- moves left, the hint and the shuffle
+  // 1 when the player has a move (showing the hint once idle for 8 s), else 0.
+  int FullScreenJudgment();
+  void LoadArrow(tv::Vec2 at, int direction);
+  void ShuffleDeck();
+  void RuffleCallback(tv::Node *gem);
+  void RearrangeEndCallback(tv::Node *gem);
 
   // --- falling
   void DropGem();
@@ -125,6 +138,9 @@ public:
   // The value the score display shows now.
   int DisplayedScore() const { return m_iDisplayedScore; }
   void TaskFun(GemClass *gem);
+  enum class GoalResult { Open, Won, Lost };
+  // The goals' verdict on a step stage: a limit reached loses, the win table's targets met win.
+  GoalResult GoalOutcome() const;
   void ReikiIncrease(int amount);
   // Bursts along a matched arm, then the score popup.
   void DrawBoom(float start, float middle, float across, int orientation, ShowScore *s, int count);
@@ -178,6 +194,8 @@ public:
   tv::Sprite *m_pArrowUp = nullptr, *m_pArrowDown = nullptr;
   tv::TimeOfDay m_tLastTouch;
   int m_iTaskCount1 = 0, m_iTaskCount2 = 0, m_iTaskCount3 = 0;
+  int m_ppx = -1, m_ppy = -1, m_ppx2 = -1, m_ppy2 = -1, m_ppx3 = -1, m_ppy3 = -1; // kind-23 jump targets
+  std::vector<GemPostion> m_gp;                                                   // cells the jumpers leave
   bool m_bTouchActive = false;
   bool m_bSwiped = false;
   bool m_bStageRunning = false;
@@ -224,6 +242,23 @@ private:
   void LightningBolt(tv::Vec2 from, tv::Vec2 to);
   // The gem's picture shrinks under a bolt from `from` and the cell is cleared 0.3 s later.
   void StrikeFromFiveStar(GemClass *gem, tv::Vec2 from);
+  void EnemyJump();
+  // Two idle wooden blocks a and b (a first in the scan) in one row or column strike the cells between.
+  void WoodStrike(GemClass *a, GemClass *b, bool column);
+  void HurtInStrike(GemClass *gem);
+  // The strike's lightning at `at`, stretched over `cells` cells.
+  void StrikeLightning(tv::Vec2 at, int cells, bool column);
+  // The first move in scan order: the gem and the direction it should go (-1 for a special gem).
+  bool FindMove(int &col, int &row, int &direction) const;
+  // Whether `kind` at (col, row) stands in a line of three, with `moved` put at (movedCol, movedRow).
+  static bool MakesLine(int col, int row, int kind, const GemClass *moved, int movedCol, int movedRow);
+  // Every gem that is not a hole swirls round the centre into its home cell.
+  void Swirl();
+  // The ordinary gems dealt again, into a board without a line and with a move; false when no deal has one.
+  bool DealAfresh();
+  void ShowDealtPictures();
+  // The still frame's test for a move: a shuffle, or after a few fruitless ones a fresh deal.
+  void RearrangeIfStuck();
   void SetUpStarBar();
   void ShowStar(int star);
   tv::ui::Widget *TaskPanelWidget(const char *name) const;
@@ -233,6 +268,8 @@ private:
   bool m_bHaveLast = false;                  // obstacle placement: the previous cell placed
   int m_iLastCol = 0, m_iLastRow = 0;
   int m_iDisplayedScore = 0;
+  int m_iShufflesInARow = 0;      // shuffles since the board last had a move
+  bool m_bNoMovePossible = false; // no deal gives this board a move; it is left alone until it has one
   std::vector<std::string> m_vEffectFiles; // effect data this board loaded, dropped with it
 };
 

@@ -58,6 +58,7 @@ void GameLogic::DropGem() {
   m_iMatchNum = 0;
   m_iCascadeNum = 0;
   CreatGem(this);
+  StonesDetection();
 }
 
 void GameLogic::SetGenerateY(GemClass *gem) {

@@ -37,3 +37,25 @@ void GameLogic::TaskFun(GemClass *gem) {
   if (steps.iTaskType3 == goal)
     ++m_iTaskCount3;
 }
+
+GameLogic::GoalResult GameLogic::GoalOutcome() const {
+  const STEPMESSAGE &steps = gCurrStepMessage;
+  const int targets[3] = {steps.iTaskNum1, steps.iTaskNum2, steps.iTaskNum3};
+  const int counts[3] = {m_iTaskCount1, m_iTaskCount2, m_iTaskCount3};
+  for (int i = 0; i < 3; ++i)
+    if (targets[i] < 0 && counts[i] >= -targets[i])
+      return GoalResult::Lost;
+  const int a = targets[0], b = targets[1], c = targets[2];
+  const int x = counts[0], y = counts[1], z = counts[2];
+  bool won = false;
+  if (a < 0)
+    won = y >= b && z >= c;
+  else if (a > 0 && b < 0)
+    won = x >= a && z >= c;
+  else if (a > 0 && b > 0 && c > 0)
+    won = x >= a && y >= b && z >= c;
+  else if (a > 0 && b > 0 && c < 0)
+    won = x >= a && y >= b;
+  // A target of 0 in the first two slots, or in the third after two targets, never wins here.
+  return won ? GoalResult::Won : GoalResult::Open;
+}

@@ -144,6 +144,8 @@ void GameLogic::GemDestruction(tv::Node *node) {
     if (kind == 25 || kind == 27 || ((kind == 24 || kind == 26) && kind == enemy))
       HitEnemy(neighbour);
   }
+  if (enemy == 23)
+    SetEnemyState(gem, 23, "pr11.png");
   gem->SetEliminate(false);
   if (gem->m_iSpecial == 1) {
     PlayEffect("sound/effect/SE_Four.wav");

@@ -290,6 +290,9 @@ void GameLogic::FiveStarSwap(GemClass *star) {
           // A hole keeps its place; everything else with a picture turns.
           if (!cell->m_pGemSprite || cell->m_iType == 0)
             continue;
+          // A wooden block waiting for its strike loses the strike with its picture, so its mark goes too.
+          if (cell->m_iType == 21)
+            cell->SetEliminate(false);
           SetGemKind(cell, 13);
           RemoveGemState(cell);
           LightningBolt(from, cell->m_vHomePos);

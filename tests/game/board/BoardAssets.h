@@ -100,6 +100,8 @@ inline void write(const std::string &dir) {
   }
   writePng(dir, "UI/main/shikuai1.png", kFrameSize, kFrameSize, 0x555555);
   writePng(dir, "UI/main/poison.png", kFrameSize, kFrameSize, 0x00aa00);
+  writePng(dir, "UI/common/jiantouup.png", 30, 42, 0xffffff);
+  writePng(dir, "UI/common/jiantoudown.png", 30, 42, 0xffffff);
   writePng(dir, "UI/Countdown/main_combo_icon.png", 300, 100, 0xffcc00);
   writePng(dir, "UI/Countdown/num.png", 30, 400, 0xffffff);
   for (const char *badge : {"koncking", "perfect", "cool", "good"})

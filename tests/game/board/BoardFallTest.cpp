@@ -30,7 +30,7 @@ TEST_F(BoardFallTest, AGemFallsForTheSquareRootOfItsDropCappedInsideTheBoard) {
   for (const Case &c : cases) {
     SCOPED_TRACE(c.name);
     GameLogic *board = open();
-    setGrid(deadGrid());
+    setGrid(quietGrid());
     g_fdelay[3] = c.delay;
     int toRow = 0, fromRow = c.emptyBelow;
     if (c.emptyBelow == 0)
@@ -60,7 +60,7 @@ TEST_F(BoardFallTest, AGemFallsForTheSquareRootOfItsDropCappedInsideTheBoard) {
 
 TEST_F(BoardFallTest, GemsFallPastAHoleAndTheRefillStopsAtIt) {
   GameLogic *board = open();
-  setGrid(deadGrid());
+  setGrid(quietGrid());
   put(3, 3, 0); // a hole: it never moves and nothing lands in it
   GemClass *hole = at(3, 3), *a = at(3, 2), *b = at(3, 4);
   for (int row : {0, 1, 5, 6})
@@ -99,7 +99,7 @@ TEST_F(BoardFallTest, TheRefillBringsAtMostTwoOfEachObstacle) {
     int most = 0;
     for (long seed = 1; seed <= 10; ++seed) {
       GameLogic *board = open(seed);
-      setGrid(deadGrid());
+      setGrid(quietGrid());
       put(0, 0, c.kind);
       for (int col = 0; col < 7; ++col)
         for (int row = 1; row < 7; ++row)
@@ -118,7 +118,7 @@ TEST_F(BoardFallTest, TheRefillBringsAtMostTwoOfEachObstacle) {
 
 TEST_F(BoardFallTest, ALineMadeByASwapGoesTheGemsAboveFallAndTheCascadeRunsUntilTheBoardIsStill) {
   GameLogic *board = open();
-  setGrid(deadGrid());
+  setGrid(quietGrid());
   put(0, 0, 6);
   put(1, 0, 6);
   put(3, 0, 6);
@@ -138,7 +138,7 @@ TEST_F(BoardFallTest, ALineMadeByASwapGoesTheGemsAboveFallAndTheCascadeRunsUntil
 
 TEST_F(BoardFallTest, ThreeSwapsBeforeTheBoardIsStillShowTheComboBannerWithThree) {
   GameLogic *board = open();
-  setGrid(deadGrid());
+  setGrid(quietGrid());
   // Three lines, each one swap away: rows 0, 0 and 4.
   for (auto [col, row, kind] : {std::tuple{0, 0, 6},
                                 {1, 0, 6},
@@ -181,7 +181,7 @@ TEST_F(BoardFallTest, ThreeSwapsBeforeTheBoardIsStillShowTheComboBannerWithThree
 
 TEST_F(BoardFallTest, TheNextPopupSpendsTheRatingAndASingleMatchLeavesItAsItWas) {
   GameLogic *board = open();
-  setGrid(deadGrid());
+  setGrid(quietGrid());
   board->m_iRating = 2;
   put(0, 0, 6);
   put(1, 0, 6);

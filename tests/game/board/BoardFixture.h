@@ -33,6 +33,13 @@ inline CHECKPOINTMESSAGE plainStage() {
 }
 
 class BoardTest : public tv::test::EngineTest {
+public:
+  // One cell of a grid: its column, its row and its cell code.
+  struct Code {
+    int col, row;
+    std::string code;
+  };
+
 protected:
   void SetUp() override {
     EngineTest::SetUp();
@@ -106,14 +113,10 @@ protected:
     return text;
   }
 
-  struct Code {
-    int col, row;
-    std::string code;
-  };
-  // deadGrid() with some cells replaced by other cell codes.
-  static std::string gridWith(const std::vector<Code> &cells) {
+  // A grid (quietGrid() unless given) with some cells replaced by other cell codes.
+  static std::string gridWith(const std::vector<Code> &cells, const std::string &base = quietGrid()) {
     std::vector<std::vector<std::string>> codes(7, std::vector<std::string>(7));
-    std::istringstream in(deadGrid());
+    std::istringstream in(base);
     for (int line = 0; line < 7; ++line)
       for (int col = 0; col < 7; ++col)
         in >> codes[line][col];
@@ -124,6 +127,14 @@ protected:
       for (int col = 0; col < 7; ++col)
         text += line[col] + (col == 6 ? "\n" : " ");
     return text;
+  }
+
+  // deadGrid() with one move in the top right corner, away from where the tests play: the
+  // 1 at (5, 5) moves up between the 1s at (4, 6) and (6, 6). A board with a move is left as
+  // it is; one without is shuffled on the next still frame.
+  static std::string quietGrid() {
+    std::string grid = deadGrid();
+    return "3 4 5 1 1 3 1" + grid.substr(grid.find('\n'));
   }
 
   static void put(int col, int row, int kind) { g_pGameLogic->SetGemKind(at(col, row), kind); }

@@ -44,7 +44,7 @@ class SwipeTest : public BoardTest, public testing::WithParamInterface<Swipe> {}
 TEST_P(SwipeTest, ASwipeOfTenPixelsSwapsTowardsTheLongerOffset) {
   const Swipe &s = GetParam();
   open();
-  setGrid(deadGrid());
+  setGrid(quietGrid());
   if (std::string(s.setUp) == "stone")
     put(s.col + 1, s.row, 20);
   if (std::string(s.setUp) == "chain")
@@ -85,7 +85,7 @@ INSTANTIATE_TEST_SUITE_P(Directions, SwipeTest,
 
 TEST_F(BoardInputTest, AStoneOrAChainedGemCannotBeTheTouchedGem) {
   open();
-  setGrid(deadGrid());
+  setGrid(quietGrid());
   put(3, 3, 20);
   at(1, 1)->SetChain(true);
   for (auto [col, row] : {std::pair{3, 3}, std::pair{1, 1}}) {
@@ -116,7 +116,7 @@ TEST_F(BoardInputTest, TapTapSelectsAndSwapsWithTheSecondGemAsTheMovedOne) {
   for (const Case &c : cases) {
     SCOPED_TRACE(c.name);
     open();
-    setGrid(deadGrid());
+    setGrid(quietGrid());
     for (auto [col, row] : c.taps)
       tap(centre(col, row));
     int selected = 0, lit = 0;
@@ -152,7 +152,7 @@ TEST_F(BoardInputTest, TapTapSelectsAndSwapsWithTheSecondGemAsTheMovedOne) {
 
 TEST_F(BoardInputTest, ASwapWithoutALineSlidesBackAndCostsNoStep) {
   open();
-  setGrid(deadGrid());
+  setGrid(quietGrid());
   std::string before = grid();
   GemClass *a = at(3, 3), *b = at(4, 3);
   swipe(centre(3, 3), {20, 0});
@@ -186,7 +186,7 @@ TEST_F(BoardInputTest, TheInputGateRefusesTouchesUntilPlayStartsAndWhileTheStage
   for (const Case &c : cases) {
     SCOPED_TRACE(c.name);
     GameLogic *board = open(1, std::string(c.name) != "BeforePlay");
-    setGrid(deadGrid());
+    setGrid(quietGrid());
     c.hold(board);
     swipe(centre(3, 3), {20, 0});
     EXPECT_TRUE(board->IsMoveEliminate());

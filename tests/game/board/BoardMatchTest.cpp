@@ -50,7 +50,7 @@ class MatchShapeTest : public BoardTest, public testing::WithParamInterface<Shap
 protected:
   GemClass *build(const Shape &s) {
     open();
-    setGrid(deadGrid());
+    setGrid(quietGrid());
     for (auto [c, r] : s.cells)
       put(c, r, s.kind);
     for (auto [c, r] : s.chained)
@@ -212,7 +212,7 @@ INSTANTIATE_TEST_SUITE_P(Shapes, MatchShapeTest,
 
 TEST_F(BoardTest, AFiveStarInsideALineCutsIt) {
   open();
-  setGrid(deadGrid());
+  setGrid(quietGrid());
   for (auto [c, r] : row3(0, 4))
     put(c, r, 6);
   put(2, 3, 15);
@@ -234,7 +234,7 @@ TEST_F(BoardTest, TheScorePopupCarriesTheLinesPointsAndLength) {
   };
   for (const Case &c : cases) {
     open();
-    setGrid(deadGrid());
+    setGrid(quietGrid());
     for (auto [col, row] : c.cells)
       put(col, row, 6);
     ASSERT_TRUE(g_pGameLogic->IseLiminateGem(at(c.anchor.first, c.anchor.second), false));

@@ -23,7 +23,7 @@ protected:
   void openTimeStage() {
     gCurrentcheckpoint.iTime = 60;
     open();
-    setGrid(deadGrid());
+    setGrid(quietGrid());
   }
 
   static tv::ui::Widget *taskWidget(const char *name) {
@@ -34,7 +34,7 @@ protected:
 
 TEST_F(ScoreTest, TheDisplayRunsUpByATenthOfTheDistanceThenByOnesAndEndsOnTheScore) {
   open();
-  setGrid(deadGrid());
+  setGrid(quietGrid());
   g_pGameLogic->CountChange(1000);
   std::vector<int> values = shown(60);
   ASSERT_GE(values.size(), 3u);
@@ -49,7 +49,7 @@ TEST_F(ScoreTest, TheDisplayRunsUpByATenthOfTheDistanceThenByOnesAndEndsOnTheSco
 
 TEST_F(ScoreTest, TheCappedScoreRunsUpToEightNinesOnTheDigits) {
   open();
-  setGrid(deadGrid());
+  setGrid(quietGrid());
   GameLogic *board = g_pGameLogic;
   board->CountChange(2000000000);
   board->CountChange(2000000000); // would overflow an int without the cap
@@ -65,7 +65,7 @@ TEST_F(ScoreTest, TheCappedScoreRunsUpToEightNinesOnTheDigits) {
 
 TEST_F(ScoreTest, LeadingZeroesOfTheDigitsAreHiddenAndTheLastDigitAlwaysShows) {
   open();
-  setGrid(deadGrid());
+  setGrid(quietGrid());
   GameLogic *board = g_pGameLogic;
   board->DrawScoreImage(0);
   for (int i = 0; i < 8; ++i)
@@ -92,7 +92,7 @@ class PopupTest : public ScoreTest, public testing::WithParamInterface<Popup> {}
 TEST_P(PopupTest, PointsTheExtraIconAndTheRatingBadge) {
   const Popup &p = GetParam();
   open();
-  setGrid(deadGrid());
+  setGrid(quietGrid());
   GameLogic *board = g_pGameLogic;
   ShowScore record;
   record.m_iValue = p.value;
@@ -146,7 +146,7 @@ TEST_F(ScoreTest, StarMarksSitOnTheBarAtTheirThresholds) {
 
 TEST_F(ScoreTest, AStepStageShowsNoStarMarksHoweverHighTheScore) {
   open();
-  setGrid(deadGrid());
+  setGrid(quietGrid());
   g_pGameLogic->CountChange(50000);
   EXPECT_FALSE(g_pGameLogic->m_bStar1Shown || g_pGameLogic->m_bStar2Shown || g_pGameLogic->m_bStar3Shown);
   EXPECT_FALSE(taskWidget("star1_Image")->isVisible());
@@ -154,7 +154,7 @@ TEST_F(ScoreTest, AStepStageShowsNoStarMarksHoweverHighTheScore) {
 
 TEST_F(ScoreTest, TheGaugeStandsStillOnceTheLimitIsUsedUp) {
   open();
-  setGrid(deadGrid());
+  setGrid(quietGrid());
   g_pGameTimer->m_iRemain = 0;
   g_pGameLogic->ReikiIncrease(8);
   EXPECT_FLOAT_EQ(g_pGameLogic->m_pReikiBar->getPositionY(), 1);

@@ -12,7 +12,7 @@ protected:
   // A board without a line and without a move of its own, to put special gems on.
   void build() {
     open();
-    setGrid(deadGrid());
+    setGrid(quietGrid());
   }
 };
 

@@ -215,6 +215,27 @@ TEST_F(MyRankTest, TheLeaderboardShowsTheTopWithCrownsAndTheOwnRow) {
   EXPECT_GT(find("rank_Row1")->getPositionY(), find("rank_Row2")->getPositionY());
 }
 
+TEST_F(MyRankTest, AWonStageShowsThePlayerWithNameAndRank) {
+  useService();
+  scored("ann", 101, 5000);
+  scored("bo", 101, 100);
+  // The results screen's report of a won stage.
+  isLink = 0;
+  hlink->initDate(hashedDeviceID(), data.m_strPlayName, 101, 1500, 1, data.GetStrData());
+  frame();
+  ASSERT_EQ(isLink, 1);
+  isLink = 0;
+  open();
+  step(0.5f);
+  ASSERT_TRUE(popup()->m_pPanel);
+  EXPECT_EQ(text(find("rank_Row2"), 13), data.m_strPlayName);
+  EXPECT_EQ(text(find("rank_Row2"), 20), "1500");
+  tv::Node *own = tv::ui::seekWidgetByTag(popup()->m_pPanel, 26);
+  EXPECT_EQ(text(own, 30), data.m_strPlayName);
+  EXPECT_EQ(text(own, 31), "1500");
+  EXPECT_EQ(a_PlayerRankStruct.iRank, 2);
+}
+
 TEST_F(MyRankTest, OnlyTwentyRowsOfTwentyFive) {
   useService();
   for (int i = 0; i < 25; ++i)

@@ -70,7 +70,8 @@ protected:
     ASSERT_EQ(g_pGameLogic->SetBoard(rows), "") << grid;
   }
 
-  // Five colours in which no swap makes a line, with some cells replaced.
+  // Five colours without a line and with one move in the top right corner (the 1 at (5, 5)
+  // up between the 1s at (4, 6) and (6, 6)), so the board is not shuffled; some cells replaced.
   struct Code {
     int col, row;
     std::string code;
@@ -80,6 +81,7 @@ protected:
     for (int row = 0; row < 7; ++row)
       for (int col = 0; col < 7; ++col)
         codes[row][col] = std::to_string((col + 2 * row) % 5 + 1);
+    codes[6][4] = codes[6][6] = "1";
     for (const Code &c : cells)
       codes[c.row][c.col] = c.code;
     std::string text;
