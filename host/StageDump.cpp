@@ -4,6 +4,7 @@
 #include <rapidjson/writer.h>
 
 #include "game/board/GameLogic.h"
+#include "game/stage/GameMenu.h"
 #include "game/stage/GameTimer.h"
 #include "game/stagedata/StageRecords.h"
 
@@ -53,6 +54,15 @@ void dumpStage(std::ostream &out) {
     json.EndObject();
   }
   json.EndArray();
+  json.Key("weapon");
+  json.Int(board->m_iWeaponID);
+  json.Key("bullets");
+  json.Int(g_pGameMenu ? g_pGameMenu->m_iLoadedBullet : 0);
+  json.Key("charge");
+  json.Int(board->m_iWeaponCharge);
+  // The weapon is raised and a tap on the board fires it.
+  json.Key("aiming");
+  json.Bool(g_pGameMenu && g_pGameMenu->m_iPeopleState == GameMenu::kAiming && board->m_bWeaponReady);
   json.Key("running");
   json.Bool(board->m_bStageRunning);
   json.Key("still");

@@ -45,15 +45,6 @@ bool isNetworked() {
   return m_iConOrLockMode == 1;
 }
 
-// The player state. A stage opened without the root scene (straight from the command line
-// or a test) still plays with the player's save: the loaders fill the process-wide state.
-OtherData &playerState() {
-  static OtherData own;
-  if (!g_pOtherData)
-    g_pOtherData = &own;
-  return *g_pOtherData;
-}
-
 const char *goalPicture(int kind) {
   static const char *const kEnemies[] = {"UI/main/gem/pr10.png", "UI/main/gem/pr12.png",
                                          "UI/main/gem/pr14.png", "UI/main/gem/pr16.png",
@@ -78,7 +69,9 @@ tv::Node *goalPanel() {
 } // namespace
 
 int EquippedWeapon() {
-  OtherData &player = playerState();
+  if (!g_pOtherData)
+    return 0;
+  OtherData &player = *g_pOtherData;
   if (isNetworked()) {
     int weapon = 0;
     // The last equipped one wins, should the state string mark several.
@@ -121,7 +114,9 @@ std::string GameMenu::Move(const char *plain) const {
 }
 
 int GameMenu::BulletStock() const {
-  OtherData &player = playerState();
+  if (!g_pOtherData)
+    return 0;
+  OtherData &player = *g_pOtherData;
   if (isNetworked()) {
     player.LoadCommonQuestOnLine("B");
     return player.m_iCommonQuest;
@@ -576,7 +571,7 @@ void GameMenu::WeaponGemClickCallBack(tv::Armature *, tv::MovementEventType type
 void GameMenu::BulletCallBack(tv::ui::Widget *, TouchType type) {
   if (type != TouchType::Ended || !g_pGameLogic || m_iBulletPack <= 0 || BulletStock() < 1)
     return;
-  OtherData &player = playerState();
+  OtherData &player = *g_pOtherData;
   --m_iBulletPack;
   if (m_pBulletLabel)
     m_pBulletLabel->setString(std::to_string(m_iBulletPack));
