@@ -101,6 +101,7 @@ private:
   void placeReward(int slot, bool animate);
   void rewardTouched(tv::ui::Widget *picture, int slot);
   void playBoxEffect(tv::Node *panel, const REAWARD &reward);
+  tv::Vec2 rewardCentre(const REAWARD &reward) const;
   void showLowStamina();
   // The buttons and the box take touches.
   void letPlayerOn();

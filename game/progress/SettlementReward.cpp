@@ -259,10 +259,9 @@ void Settlement::placeReward(int slot, bool shownAtOnce) {
   tv::ui::ImageView *picture = panel ? tv::ui::ImageView::create(reward.icon) : nullptr;
   if (!picture)
     return;
-  tv::Vec2 origin = m_pBoxOpen ? m_pBoxOpen->getPosition() : tv::Vec2{};
   picture->setScale(0.7f);
-  picture->setAnchorPoint({0, 0});
-  picture->setPosition(origin + tv::Vec2{reward.position[0], reward.position[1]});
+  picture->setAnchorPoint({0.5f, 0.5f});
+  picture->setPosition(rewardCentre(reward));
   picture->setName("reward" + std::to_string(slot) + "_Image");
   picture->setTouchEnabled(true);
   void (Settlement::*handler)(Widget *, TouchType) = slot == 1   ? &Settlement::ClickReward
@@ -276,13 +275,18 @@ void Settlement::placeReward(int slot, bool shownAtOnce) {
   }
 }
 
+tv::Vec2 Settlement::rewardCentre(const REAWARD &reward) const {
+  // Our reward pictures share one size, so the slot keeps only its distance beside the box.
+  tv::Vec2 box = m_pBoxOpen ? m_pBoxOpen->getPosition() : tv::Vec2{};
+  return box + tv::Vec2{reward.position[0], 0};
+}
+
 void Settlement::playBoxEffect(tv::Node *panel, const REAWARD &reward) {
   tv::ArmatureDataManager::shared().addArmatureFileInfo("fx_count_box/fx_count_box.json");
   tv::Armature *effect = tv::Armature::create("fx_count_box");
   if (!effect)
     return;
-  tv::Vec2 origin = m_pBoxOpen ? m_pBoxOpen->getPosition() : tv::Vec2{};
-  effect->setPosition(origin + tv::Vec2{reward.position[0] + 38, reward.position[1] + 35});
+  effect->setPosition(rewardCentre(reward));
   panel->addChild(effect, 11);
   effect->getAnimation()->setMovementEventCallFunc(
       [](tv::Armature *a, tv::MovementEventType type, const std::string &) {
