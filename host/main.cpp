@@ -129,7 +129,11 @@ int runHeadless(const Options &options) {
 // Without a service of the player's own (--service or the settings), the game talks to one
 // in this process on loopback, its data beside the save, so the networked mode works offline.
 // Its clock is the game's, so a headless run on the virtual clock sees the same server time.
+// The request key is the game's own unless TAVRIN_SERVICE_KEY names another (as it may for
+// tavrin-service); the built-in service then uses it too.
 std::unique_ptr<GameService> startService(const Options &options) {
+  if (const char *key = std::getenv("TAVRIN_SERVICE_KEY"); key && *key)
+    MyHttpLink::setRequestKey(key);
   if (options.service) {
     MyHttpLink::setBaseAddress(*options.service);
     return nullptr;
@@ -138,6 +142,7 @@ std::unique_ptr<GameService> startService(const Options &options) {
   settings.dataDir = tv::FileUtils::shared().getWritablePath();
   settings.clock = [] { return tv::Clock::epochSeconds(); };
   settings.workers = 2;
+  settings.key = MyHttpLink::requestKey();
   auto service = std::make_unique<GameService>(settings);
   std::string error;
   if (!service->start(error)) {

@@ -1,5 +1,6 @@
 #include "game/online/MyRank.h"
 
+#include "engine/base/Log.h"
 #include "engine/director/Director.h"
 #include "engine/scene/LayerColor.h"
 #include "engine/scene/Sprite.h"
@@ -10,16 +11,17 @@
 #include "game/online/HostBridge.h"
 #include "game/online/MyHttpLink.h"
 #include "game/online/RankingList.h"
+#include "game/progress/MapProgress.h"
 #include "game/progress/MyLayer.h"
 #include "game/progress/StageStart.h"
+#include "game/progress/Stamina.h"
 #include "game/save/OtherData.h"
-#include "game/shell/MainMenu.h"
 #include "game/shell/SceneSwitch.h"
 #include "game/shell/ScreenParts.h"
 #include "game/shell/SoundSwitches.h"
 #include "game/stagedata/StageRecords.h"
 
-#include "engine/base/Log.h"
+#include <cmath>
 
 namespace {
 
@@ -47,10 +49,6 @@ constexpr float kRowGap = 5, kTopMargin = 54, kRowIndent = 31;
 const char *const kCrowns[] = {"UI/map/map_crown_gold_icon.png", "UI/map/map_crown_silver_icon.png",
                                "UI/map/map_crown_copper_icon.png"};
 const char *const kCrownNames[] = {"crown_Gold", "crown_Silver", "crown_Copper"};
-
-bool isOnline() {
-  return m_iConOrLockMode == 1;
-}
 
 // The stage number the service knows: 101 + 100 x page + stage, both from 0.
 int stageNumber() {
@@ -99,27 +97,20 @@ MyRank::MyRank() {
   setName("rank_Popup");
   if (!g_pOtherData)
     return;
-  int stamina;
-  if (isOnline()) {
-    g_pOtherData->LoadHPOnLine();
-    stamina = g_pOtherData->m_iHpOnLine;
-  } else {
-    g_pOtherData->LoadOtherDataToSql();
-    stamina = g_pOtherData->m_iHp;
-  }
-  if (stamina < 1) {
+  g_Hp = LoadStamina();
+  if (g_Hp < 1) {
     // No point left: the buy dialog on the map instead, and this popup stays empty.
     SceneSwitch::GameSwitchScene(kBuyPowerTag);
     return;
   }
-  if (!isOnline())
+  if (!IsOnlineMode())
     InitDate();
   tv::LayerColor *dim = tv::LayerColor::create({0, 0, 0, 150});
   dim->setName("rank_Dim");
   addChild(dim);
   isLink = isLink2 = 0;
   g_iMapIndex = g_Index;
-  if (isOnline()) {
+  if (IsOnlineMode()) {
     requestBoard();
     addOverlay();
     schedule([this](float dt) { MyRankUpDate(dt); }, "MyRankUpDate", kPollInterval);
@@ -165,8 +156,8 @@ void MyRank::InitDate() {
     start = {0, list->getInnerContainerSize().height - kTopMargin};
   }
   if (tv::ui::Widget *own = tv::ui::seekWidgetByTag(m_pPanel, kOwnRow)) {
-    setText(own, kOwnName, isOnline() ? a_PlayerRankStruct.strName : "user");
-    SetAtlasText(own, kOwnScore, isOnline() ? std::to_string(a_PlayerRankStruct.lScore) : "0");
+    setText(own, kOwnName, IsOnlineMode() ? a_PlayerRankStruct.strName : "user");
+    SetAtlasText(own, kOwnScore, IsOnlineMode() ? std::to_string(a_PlayerRankStruct.lScore) : "0");
     setAvatar(own, a_PlayerRankStruct.iAvatar);
   }
   for (int i = 0; list && i < kRows && i < int(AllRankDate.size()); ++i) {
