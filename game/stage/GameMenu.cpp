@@ -460,7 +460,8 @@ void GameMenu::RemoveFireEffect() {
 }
 
 void GameMenu::PeopleTouchCallBack(tv::ui::Widget *, TouchType type) {
-  if (type != TouchType::Ended || !m_pPeople || !g_pGameLogic)
+  // A paused stage keeps its weapon as it is.
+  if (type != TouchType::Ended || !m_pPeople || !g_pGameLogic || isPuase)
     return;
   tv::ArmatureAnimation *animation = m_pPeople->getAnimation();
   if (m_iLoadedBullet == 0 && g_pGameLogic->m_iWeaponCharge == 0) {
@@ -569,7 +570,7 @@ void GameMenu::WeaponGemClickCallBack(tv::Armature *, tv::MovementEventType type
 }
 
 void GameMenu::BulletCallBack(tv::ui::Widget *, TouchType type) {
-  if (type != TouchType::Ended || !g_pGameLogic || m_iBulletPack <= 0 || BulletStock() < 1)
+  if (type != TouchType::Ended || !g_pGameLogic || isPuase || m_iBulletPack <= 0 || BulletStock() < 1)
     return;
   OtherData &player = *g_pOtherData;
   --m_iBulletPack;

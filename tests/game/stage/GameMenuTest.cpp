@@ -178,10 +178,9 @@ TEST_F(GameMenuTest, PauseWaitsForPlayToStart) {
   tap(pause);
   EXPECT_TRUE(isPuase);
   EXPECT_NE(stage->getChildByTag(17), nullptr) << "the pause layer";
-  int remain = g_pGameTimer->m_iRemain;
-  timeStage(0);
-  step(2.0f);
-  EXPECT_EQ(g_pGameTimer->m_iRemain, remain);
+  // Paused, the character and the reload button keep still.
+  tap(g_pGameMenu->m_pPeoplePanel);
+  EXPECT_EQ(g_pGameMenu->m_iPeopleState, GameMenu::kIdle);
 }
 
 } // namespace

@@ -48,6 +48,17 @@ TEST_F(GameTimerTest, TimeStageCountsSecondsInDigitsAndWarnsOverTheLastFive) {
   EXPECT_FALSE(isCleaRance);
 }
 
+TEST_F(GameTimerTest, PauseStopsTheClock) {
+  timeStage(30);
+  open();
+  step(2.0f);
+  tap("pause_Button");
+  ASSERT_TRUE(isPuase);
+  int remain = g_pGameTimer->m_iRemain;
+  step(3.0f);
+  EXPECT_EQ(g_pGameTimer->m_iRemain, remain);
+}
+
 TEST_F(GameTimerTest, SoundOffStillCountsDown) {
   timeStage(4);
   open();

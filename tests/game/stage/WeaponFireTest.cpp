@@ -39,6 +39,20 @@ TEST_F(WeaponFireTest, ProofTargetsCostNothingAndPlayTheInvalidSound) {
   }
 }
 
+TEST_F(WeaponFireTest, AFourStarRefusesTheShotAndGoesOffAsAnyTouchSetsItOff) {
+  isSoundOpen = 0;
+  open();
+  setGrid(gridWith({{3, 3, "13"}}));
+  ASSERT_TRUE(aim());
+  tapCell(3, 3);
+  EXPECT_EQ(g_pGameLogic->m_iWeaponCharge, 1);
+  EXPECT_TRUE(g_pGameLogic->m_bWeaponReady);
+  EXPECT_EQ(effects().front(), "sound/effect/SE_Invalid.mp3");
+  step(3.0f);
+  EXPECT_EQ(g_pGameLogic->GetStonesNum(13), 0) << "the four-star went off";
+  EXPECT_GT(g_pGameLogic->m_iStageScore, 0);
+}
+
 TEST_F(WeaponFireTest, NoWeaponEquippedNeverFires) {
   equip(0);
   open();
