@@ -40,6 +40,8 @@ enum Tag {
   kCloseTag = 3055,
   kEquipTag = 3059,
   kShopTag = 3060,
+  kBeastTag = 3061,
+  kCareerTag = 3062,
   kDotStripTag = 20278,
   kCounterTag = 53651,
   kCoverTag = 20368,
@@ -49,6 +51,8 @@ enum Tag {
   kMainMenuTag = 2,
   kEquipPageTag = 25,
   kShopPageTag = 19,
+  kBeastPageTag = 4,
+  kCareerPageTag = 6,
   kPopupTag = 26,
 };
 
@@ -212,7 +216,8 @@ void MyMap::MyInit() {
     void (MyMap::*handler)(Widget *, TouchType);
   };
   for (Bind bind : {Bind{kCloseTag, &MyMap::CloseButton}, Bind{kEquipTag, &MyMap::EquipButton},
-                    Bind{kShopTag, &MyMap::ShopButton}})
+                    Bind{kShopTag, &MyMap::ShopButton}, Bind{kBeastTag, &MyMap::BeastButton},
+                    Bind{kCareerTag, &MyMap::CareerButton}})
     if (Widget *button = tv::ui::seekWidgetByTag(menu(), bind.tag)) {
       button->setTouchEnabled(true);
       auto handler = bind.handler;
@@ -776,6 +781,23 @@ void MyMap::EquipButton(Widget *sender, TouchType type) {
     return;
   PlaySoundEffect("sound/effect/SE_Equipment.mp3");
   leaveFor(kEquipPageTag);
+}
+
+// The beast cards and the career are reached from the map, as the equip page is.
+void MyMap::BeastButton(Widget *sender, TouchType type) {
+  showPressed(sender, type);
+  if (type != TouchType::Ended)
+    return;
+  PlaySoundEffect("sound/effect/SE_Positive.mp3");
+  leaveFor(kBeastPageTag);
+}
+
+void MyMap::CareerButton(Widget *sender, TouchType type) {
+  showPressed(sender, type);
+  if (type != TouchType::Ended)
+    return;
+  PlaySoundEffect("sound/effect/SE_Positive.mp3");
+  leaveFor(kCareerPageTag);
 }
 
 void MyMap::ShopButton(Widget *sender, TouchType type) {

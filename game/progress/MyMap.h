@@ -55,6 +55,8 @@ public:
   void CloseButton(tv::ui::Widget *sender, tv::ui::Widget::TouchEventType type);
   void EquipButton(tv::ui::Widget *sender, tv::ui::Widget::TouchEventType type);
   void ShopButton(tv::ui::Widget *sender, tv::ui::Widget::TouchEventType type);
+  void BeastButton(tv::ui::Widget *sender, tv::ui::Widget::TouchEventType type);
+  void CareerButton(tv::ui::Widget *sender, tv::ui::Widget::TouchEventType type);
 
   // Stamina: the first update adds what came back while away; the countdown runs every second.
   void MyMapUpDate(float dt);

@@ -155,6 +155,17 @@ TEST_F(CareerpageTest, AGlidePastTheStartEndsWithTheFirstRowAtItsStart) {
   EXPECT_NEAR(firstRowY(list), start + 30, 0.5f);
 }
 
+TEST_F(CareerpageTest, TheWorldMapOpensTheCareerAndTheBeastCards) {
+  SceneSwitch::GameSwitchScene(3);
+  step(6); // a first run reveals map one before the map takes touches
+  tap("career_Button");
+  EXPECT_TRUE(g_pCareerpage);
+  EXPECT_FALSE(scene->getChildByTag(3));
+  tap("back");
+  tap("beast_Button");
+  EXPECT_TRUE(scene->getChildByTag(4));
+}
+
 TEST_F(CareerpageTest, BackGoesToTheWorldMap) {
   ASSERT_TRUE(open());
   tap("back");
