@@ -303,18 +303,6 @@ void MyMap::MyInit() {
   }
 }
 
-void MyMap::LoadMapUnlock(bool skip) {
-  if (skip)
-    return;
-  Database::initDB("tav.db");
-  Database::getMapUnlockDataInfo("select * from MapUnlock");
-  Database::closeDB();
-}
-
-void MyMap::LoadTableMessage(const std::string &tableName) {
-  LoadStageProgress(tableName);
-}
-
 void MyMap::InitCurStateData(int page) {
   if (page < 0 || page >= kMapCount || (g_pMapUnlock[page] != 1 && g_pMapUnlock[page] != 2))
     return;
@@ -931,10 +919,11 @@ void MyMap::countDown(bool online) {
       data->m_iDataLastTime += kStaminaInterval;
       data->UpDateLastTime();
     }
-    int before = LoadStamina();
-    int points = std::min(before + 1, kMaxStamina);
+    int points = std::min(LoadStamina() + 1, kMaxStamina);
     SaveStamina(points);
-    if (points > before)
+    // The service is told of a point that leaves stamina below the cap; the one that fills
+    // it up is not reported.
+    if (points < kMaxStamina)
       ReportStamina("1");
     g_Hp = points;
     showStamina(points);

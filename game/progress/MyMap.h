@@ -25,10 +25,6 @@ public:
   MyMap();
 
   void MyInit();
-  // The map states into g_pMapUnlock (local save; the networked form reads the state string).
-  void LoadMapUnlock(bool skip);
-  // The stage list of a map table into vSmallcheckpointStruct and the player state.
-  void LoadTableMessage(const std::string &tableName);
   void InitCurStateData(int page);
   void InitSmallStageData();
   void initAllSmallStage();

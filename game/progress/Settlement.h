@@ -75,7 +75,6 @@ public:
   int m_iRewardSlot = 0;
   int m_iBoxReward = 0;
   int m_iBoxReward2 = 0;
-  int m_iBoxStep = 0;
   bool m_bBoxOffered = false;
   bool m_bBoxOpened = false;
   bool m_bThreeStarRewards = false;

@@ -328,7 +328,6 @@ void Settlement::rewardTouched(Widget *picture, int slot) {
   }
   picture->setTouchEnabled(false);
   PlaySoundEffect("sound/effect/SE_switch.wav");
-  m_iBoxStep = slot;
   int next = slot + 1;
   if (next == 2 && m_tReward2.icon.empty())
     next = 3;
