@@ -22,3 +22,7 @@ void UseFixedSeed(long seed) {
   g_bFixedSeed = true;
   srand48(seed);
 }
+
+void UseTimeSeeds() {
+  g_bFixedSeed = false;
+}

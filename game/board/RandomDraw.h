@@ -13,3 +13,5 @@ void SeedRandomAtStart();
 // so that a run on the real clock (a window) repeats too: the draws follow from the seed
 // and the order of play alone.
 void UseFixedSeed(long seed);
+// Back to reseeds from the time of day.
+void UseTimeSeeds();

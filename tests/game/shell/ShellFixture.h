@@ -8,6 +8,7 @@
 #include "engine/director/Director.h"
 #include "engine/net/HttpClient.h"
 #include "engine/ui/MessageBox.h"
+#include "game/board/RandomDraw.h"
 #include "game/online/MyHttpLink.h"
 #include "game/online/RankingList.h"
 #include "game/shell/AppDelegate.h"
@@ -82,5 +83,6 @@ private:
     m_iConOrLockMode = 0;
     isLink = isLink2 = isLink3 = isLink4 = isLink5 = 0;
     g_strData.clear();
+    UseTimeSeeds();
   }
 };

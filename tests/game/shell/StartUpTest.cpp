@@ -1,3 +1,4 @@
+#include "game/board/RandomDraw.h"
 #include "game/collection/MagicBeastMessage.h"
 #include "game/online/HostBridge.h"
 #include "game/progress/Stamina.h"
@@ -7,6 +8,8 @@
 #include "tests/game/shell/ShellFixture.h"
 
 #include <algorithm>
+#include <chrono>
+#include <thread>
 
 namespace {
 
@@ -140,6 +143,33 @@ TEST_F(StartUp, APhoneFillsItsScreenAndAWindowShowsTheWholeDesignArea) {
   EXPECT_NEAR(centre.y, 307.5, 1e-2);
   director.setTargetPlatform(tv::TargetPlatform::Desktop);
   director.setFrameSize({1024, 615});
+}
+
+TEST_F(StartUp, AFixedSeedRepeatsARunOnTheRealClock) {
+  tv::Clock::useRealTime();
+  auto draws = [] {
+    UseFixedSeed(42);
+    SeedRandomAtStart();
+    std::vector<long> seen;
+    for (int group = 0; group < 3; ++group) {
+      ReseedRandom();
+      seen.push_back(lrand48());
+      std::this_thread::sleep_for(std::chrono::milliseconds(2)); // the time of day moves on
+    }
+    return seen;
+  };
+  std::vector<long> first = draws();
+  EXPECT_EQ(draws(), first);
+  // Without it the same seed draws differently a moment later.
+  UseTimeSeeds();
+  auto timed = [] {
+    srand48(42);
+    ReseedRandom();
+    return lrand48();
+  };
+  long before = timed();
+  std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  EXPECT_NE(timed(), before);
 }
 
 } // namespace
