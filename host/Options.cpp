@@ -14,6 +14,7 @@ const char *usageText() {
          "  --demo              a short scripted tour of the game (writes screenshots when it can)\n"
          "  --script FILE       follow the commands in FILE ('-' for standard input)\n"
          "  --stage MAP:STAGE   open that stage at once (both counted from 1)\n"
+         "  --skip-intro        stages start straight with play: no dialogue, tutorial or goal panel\n"
          "  --save-dir DIR      keep the save in DIR (default: ~/.local/share/tavrin)\n"
          "  --assets DIR        read the built assets from DIR (default: $TAVRIN_ASSETS, else the folder\n"
          "                      'assets' beside this program, else 'assets' in the settings file)\n"
@@ -66,6 +67,8 @@ std::optional<Options> parseOptions(int argc, char **argv, std::string &error) {
       o.headless = true;
     } else if (arg == "--demo") {
       o.demo = true;
+    } else if (arg == "--skip-intro") {
+      o.skipIntro = true;
     } else if (arg == "--help" || arg == "-h") {
       o.help = true;
     } else if (arg == "--script") {

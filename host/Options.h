@@ -8,6 +8,7 @@ struct Options {
   bool headless = false;
   bool demo = false;
   bool help = false;
+  bool skipIntro = false;      // stages start straight with play
   std::string script;          // a script file to follow ("-" reads standard input)
   std::string saveDir;         // where the save lives (the engine's writable path)
   std::string assetsDir;       // where the built assets are

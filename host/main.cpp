@@ -18,9 +18,12 @@
 #include "game/shell/MainMenu.h"
 #include "game/shell/QuitGame.h"
 #include "game/shell/SceneSwitch.h"
+#include "game/stage/TotalLayer.h"
 #include "host/BoardCommands.h"
+#include "host/Bot.h"
 #include "host/DesktopHostBridge.h"
 #include "host/DesktopWindow.h"
+#include "host/NodeCommands.h"
 #include "host/Options.h"
 #include "host/RenderCommands.h"
 #include "host/SaveDump.h"
@@ -31,23 +34,66 @@
 namespace {
 
 // The tour the play command shows where there is no display: the first stage with a
-// fixed seed, one swap that makes a line of four and the cascade after it.
+// fixed seed, from its opening dialogue through play by the bot to its results.
 constexpr int kDemoMap = 1, kDemoStage = 1;
 constexpr long kDemoSeed = 1;
 
-std::string demoScript(const std::string &shots) {
-  return "wait 1.0\n"
-         "shot " +
-         shots +
-         "/01-stage.png\n"
-         "dump board\n"
-         "swap 1 3 down\n"
-         "shot " +
-         shots +
-         "/02-after-the-cascade.png\n"
-         "dump board\n"
-         "quit\n";
+// Runs the demo's lines; the end of the stage decides which ones come.
+bool runDemo(ScriptRunner &runner, const std::string &shots, std::ostream &errors) {
+  std::string error;
+  auto run = [&](const std::string &line) {
+    if (runner.runLine(line, error))
+      return true;
+    errors << "demo: " << line << ": " << error << '\n';
+    return false;
+  };
+  auto shot = [&](const char *name) { return run("shot " + shots + "/" + name); };
+  // Waits up to `seconds` for `done`; false when it did not come.
+  auto waitUntil = [](double seconds, auto done) {
+    for (double waited = 0; !done(); waited += 0.1) {
+      if (waited >= seconds)
+        return false;
+      ScriptRunner::wait(0.1);
+    }
+    return true;
+  };
+  auto stageShown = [] { return g_pGTotalLayer != nullptr; };
+  bool ok = run("wait 0.5") && shot("01-opening-dialogue.png") && run("tap-through") && run("wait 0.5") &&
+            shot("02-goal-panel.png") && run("bot 3") && shot("03-play.png") && run("dump board") &&
+            run("bot") && run("dump stage");
+  if (!ok)
+    return false;
+  if (isTargetVisible("cancel_Button")) {
+    // Out of steps: the offer of extra steps is declined.
+    ok = shot("04-extra-steps.png") && run("tap cancel_Button");
+  } else {
+    ok = run("wait 0.5") && shot("04-bonus.png");
+  }
+  if (!ok)
+    return false;
+  waitUntil(30, [] { return isTargetVisible("GamePlot") || !g_pGTotalLayer; });
+  if (isTargetVisible("GamePlot") && !(shot("05-closing-dialogue.png") && run("tap-through")))
+    return false;
+  if (!waitUntil(30, [&] { return !stageShown(); })) {
+    errors << "demo: the stage did not end within 30 s\n";
+    return false;
+  }
+  return run("wait 1.0") && shot("06-results.png") && run("quit");
 }
+
+struct DemoSave {
+  explicit DemoSave(bool wanted) {
+    char pattern[] = "/tmp/tavrin-demo-XXXXXX";
+    if (wanted && mkdtemp(pattern))
+      path = pattern;
+  }
+  ~DemoSave() {
+    std::error_code ignored;
+    if (!path.empty())
+      std::filesystem::remove_all(path, ignored);
+  }
+  std::string path;
+};
 
 void setUpFiles(const Options &options) {
   tv::FileUtils &files = tv::FileUtils::shared();
@@ -79,13 +125,12 @@ bool launch(const Options &options) {
   if (options.mode)
     m_iConOrLockMode = *options.mode;
   srand48(options.seed ? *options.seed : static_cast<long>(tv::Clock::epochSeconds()));
+  g_bSkipIntro = options.skipIntro;
   std::string error;
   if (!StartStage(options.stageMap, options.stage, error)) {
     std::cerr << "tavrin: " << error << '\n';
     return false;
   }
-  // Until the goal panel exists, play starts at once, as when that panel closes.
-  g_pGameLogic->CountdownAnimation(nullptr, {});
   return true;
 }
 
@@ -100,14 +145,14 @@ int runHeadless(const Options &options) {
   ScriptRunner runner(std::cout);
   addRenderCommands(runner);
   addBoardCommands(runner);
+  addBotCommands(runner);
   addSaveCommands(runner);
   bool ok = true;
   if (options.demo) {
     std::string shots = options.shotsDir.empty() ? "tavrin-demo" : options.shotsDir;
-    std::cout << "Headless demo: stage " << kDemoMap << ":" << kDemoStage << ", one swap; screenshots go to "
-              << shots << "/\n";
-    std::istringstream demo(demoScript(shots));
-    ok = runner.run(demo, "demo", std::cerr);
+    std::cout << "Headless demo: stage " << kDemoMap << ":" << kDemoStage
+              << " from its opening dialogue to its results; screenshots go to " << shots << "/\n";
+    ok = runDemo(runner, shots, std::cerr);
   } else if (!options.script.empty()) {
     if (options.script == "-") {
       ok = runner.run(std::cin, "stdin", std::cerr);
@@ -168,6 +213,10 @@ int main(int argc, char **argv) {
     return 0;
   }
   mergeSettings(loadSettings(settingsPath()), *options);
+  // The demo plays on a save of its own, so it starts as a new player and leaves the real one alone.
+  DemoSave demoSave(options->demo && options->saveDir.empty());
+  if (!demoSave.path.empty())
+    options->saveDir = demoSave.path;
   setUpFiles(*options);
   DesktopHostBridge bridge({options->deviceId, options->platform.value_or(0)});
   setHostBridge(&bridge);

@@ -283,7 +283,7 @@ bool GameService::start(std::string &error) {
   }
   if (!db)
     return false;
-  store_ = std::make_unique<GameStore>(std::move(db));
+  store_ = std::make_unique<GameStore>(std::move(db), options_.log);
   if (!store_->createSchema(error))
     return false;
 

@@ -54,19 +54,23 @@ bool GameStore::createSchema(std::string &error) {
   return true;
 }
 
-bool GameStore::run(const std::string &sql, const std::vector<std::string> &params) {
-  return db_->run(sql, params).ok;
+SqlDatabase::Result GameStore::query(const std::string &sql, const std::vector<std::string> &params) {
+  SqlDatabase::Result result = db_->run(sql, params);
+  // A taken name is an answer, not a failure.
+  if (!result.ok && !result.constraint && log_)
+    log_("database: " + result.error.substr(0, result.error.find('\n')));
+  return result;
 }
 
 std::optional<PlayerRecord> GameStore::player(const std::string &device, const std::string &userdata,
                                               int64_t now) {
   const std::string select = "SELECT id, name, avatar, userdata FROM players WHERE device = $1";
-  SqlDatabase::Result found = db_->run(select, {device});
+  SqlDatabase::Result found = query(select, {device});
   if (found.ok && found.rows.empty()) {
     // Two first requests of one device at once: the second insert does nothing.
     run("INSERT INTO players (device, userdata, created) VALUES ($1, $2, $3) ON CONFLICT (device) DO NOTHING",
         {device, userdata, std::to_string(now)});
-    found = db_->run(select, {device});
+    found = query(select, {device});
   }
   if (!found.ok || found.rows.empty())
     return std::nullopt;
@@ -76,17 +80,15 @@ std::optional<PlayerRecord> GameStore::player(const std::string &device, const s
 
 GameStore::NameChange GameStore::setNameAndAvatar(const std::string &player, const std::string &name,
                                                   int avatar) {
-  SqlDatabase::Result result = db_->run("UPDATE players SET name = $1, avatar = $2 WHERE id = $3",
-                                        {hexOf(name), std::to_string(avatar), player});
+  SqlDatabase::Result result = query("UPDATE players SET name = $1, avatar = $2 WHERE id = $3",
+                                     {hexOf(name), std::to_string(avatar), player});
   return result.ok ? NameChange::Done : result.constraint ? NameChange::Taken : NameChange::Failed;
 }
 
 bool GameStore::adoptName(const std::string &player, const std::string &name) {
-  SqlDatabase::Result result =
-      db_->run("UPDATE players SET name = $1 WHERE id = $2 AND name = '' AND NOT EXISTS "
-               "(SELECT 1 FROM players WHERE name = $1)",
-               {hexOf(name), player});
-  return result.ok;
+  return run("UPDATE players SET name = $1 WHERE id = $2 AND name = '' AND NOT EXISTS "
+             "(SELECT 1 FROM players WHERE name = $1)",
+             {hexOf(name), player});
 }
 
 bool GameStore::setAvatar(const std::string &player, int avatar) {
@@ -112,11 +114,11 @@ bool GameStore::addStaminaChange(const std::string &player, int change, int64_t 
 std::optional<Leaderboard> GameStore::leaderboard(int stage, const std::string &player) {
   std::string stageText = std::to_string(stage);
   // Equal scores share a rank; the earlier one is listed first.
-  SqlDatabase::Result own = db_->run(
+  SqlDatabase::Result own = query(
       "SELECT s.score, (SELECT COUNT(*) FROM scores o WHERE o.stage = s.stage AND o.score > s.score) + 1 "
       "FROM scores s WHERE s.stage = $1 AND s.player = $2",
       {stageText, player});
-  SqlDatabase::Result top = db_->run(
+  SqlDatabase::Result top = query(
       "SELECT p.name, p.avatar, s.score FROM scores s JOIN players p ON p.id = s.player WHERE s.stage = $1 "
       "ORDER BY s.score DESC, s.updated, s.player LIMIT " +
           std::to_string(kTopEntries),

@@ -3,6 +3,7 @@
 #include "service/SqlDatabase.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -34,7 +35,9 @@ class GameStore {
 public:
   static constexpr int kTopEntries = 20;
 
-  explicit GameStore(std::unique_ptr<SqlDatabase> db) : db_(std::move(db)) {}
+  // `log` hears the first line of each database failure (never the statement's values).
+  GameStore(std::unique_ptr<SqlDatabase> db, std::function<void(const std::string &)> log)
+      : db_(std::move(db)), log_(std::move(log)) {}
 
   // Creates the tables that are missing.
   bool createSchema(std::string &error);
@@ -56,7 +59,9 @@ public:
   const char *databaseName() const { return db_->name(); }
 
 private:
-  bool run(const std::string &sql, const std::vector<std::string> &params);
+  SqlDatabase::Result query(const std::string &sql, const std::vector<std::string> &params);
+  bool run(const std::string &sql, const std::vector<std::string> &params) { return query(sql, params).ok; }
 
   std::unique_ptr<SqlDatabase> db_;
+  std::function<void(const std::string &)> log_;
 };

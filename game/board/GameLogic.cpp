@@ -465,6 +465,11 @@ void GameLogic::update(float) {
     m_bTimeUp = true;
     g_pGameTimer->CountdownCallback(0);
   }
+  if (m_bTotalJS)
+    TotalJS(0);
+  // The bonus runs for a stage won, not one whose results are already due.
+  if (m_bStageOver && IsMoveEliminate() && m_bBonusAllowed && !m_bTotalJS && !m_bResultShown)
+    BonusPhase();
 }
 
 bool GameLogic::IsMoveEliminate() const {
@@ -478,28 +483,4 @@ void GameLogic::ArrowCallback(tv::Node *) {
   m_pArrowUp->removeFromParent();
   m_pArrowDown->removeFromParent();
   m_pArrowUp = m_pArrowDown = nullptr;
-}
-
-// --- start of play
-
-void GameLogic::InitCountdownAnimation() {
-  m_iBuyCountdown = 5;
-  m_bStageRunning = false;
-  m_bBonusAllowed = false;
-  m_bStepsBought = false;
-}
-
-void GameLogic::CountdownAnimation(tv::Node *, tv::Vec2) {
-  if (isMusicOpen == 0) {
-    tv::AudioEngine &audio = tv::AudioEngine::shared();
-    const char *music =
-        gCurrentcheckpoint.iTime == 0 ? "sound/music/step_shut.mp3" : "sound/music/time_shut.mp3";
-    audio.stopBackgroundMusic();
-    audio.preloadBackgroundMusic(music);
-    audio.playBackgroundMusic(music, true);
-  }
-  m_tLastTouch = tv::Clock::timeOfDay();
-  m_bStageRunning = true;
-  if (g_pGameTimer)
-    g_pGameTimer->StartTimer();
 }

@@ -163,10 +163,52 @@ public:
   // The splinters of a shot cell at (x, y) and its rating popup.
   void ClickBoom(float x, float y, ShowScore *s, int kind);
 
-  // --- start of play
+  // --- stage start and end
   void InitCountdownAnimation();
   // Starts play (the goal panel calls it when it closes); the arguments have no effect.
+  // Play starts once: a second call changes nothing.
   void CountdownAnimation(tv::Node *, tv::Vec2);
+  // Removes the shooting hint of the first stages.
+  void shootUpdate(float);
+  // The limit is reached: a time stage ends; a step stage offers extra steps on `parent`.
+  void TimesUpAnimation(tv::Node *parent, tv::Vec2);
+  // The extra-steps dialogue's countdown, one second a number.
+  void DaoJiShi5(tv::Node *, tv::Vec2);
+  void CountdownAnimCallback5(tv::Node *, void *);
+  void OkBuyCallback(tv::ui::Widget *sender, tv::ui::Widget::TouchEventType type);
+  void CancelBuyCallback(tv::ui::Widget *sender, tv::ui::Widget::TouchEventType type);
+  // The end sequence is complete.
+  void TimesUpAnimCallback2(tv::Node *, void *);
+  void StepWinAnimation();
+  void StepDieAnimation();
+  // Detonates every special gem left on the board.
+  void TotalJS(float);
+  // The marker of loaded shot `left` has faded: the next shot, or the strikes.
+  void TotalZD(tv::Node *marker, int left);
+  // One remaining step strikes a random cell.
+  void TotalStep(float);
+  // True when no four-star (or five-star) is left and the board is still.
+  bool IsFourStartGem() const;
+  bool IsFiveStartGem() const;
+  // The rotation of an effect flying from `from` to `to`, in degrees.
+  static float getAngel(tv::Vec2 from, tv::Vec2 to);
+
+  bool m_bStageRunning = false; // play has started
+  bool m_bStageOver = false;    // the stage is decided; no more input
+  bool m_bBonusAllowed = false; // the end sequence may run
+  bool m_bResultShown = false;  // the end sequence is complete
+  bool m_bStageWon = false;
+  bool m_bStepsBought = false; // no second offer of extra steps
+  bool m_bTimeUp = false;      // steps used up on a still board
+  bool m_bDieShown = false;
+  tv::ui::Widget *m_pBuyDialog = nullptr; // "UI/buyStep.json"
+  int m_iBuyCountdown = 0;
+  bool m_bBonusStarted = false, m_bBonusDone = false;
+  bool m_bSpecialsDone = false;
+  bool m_bBulletsStarted = false, m_bBulletsDone = false;
+  bool m_bStrikesStarted = false;
+  int m_iBonusBullets = 0;
+  tv::Armature *m_pShootHint = nullptr; // on the HUD while the first stages start
 
   // --- state shared with the other parts of the stage
   int m_iFiveStarColor = 0;
@@ -184,7 +226,6 @@ public:
   int m_iShowScore = 0;
   int m_iColorNum = 0;
   int m_iLastMoveNum = 0, m_iMoveEliminateNum = 0;
-  bool m_bStageOver = false;
   int m_iCascadeNum = 0;
   int m_iMatchNum = 0;
   int m_iRating = 0;
@@ -198,11 +239,6 @@ public:
   std::vector<GemPostion> m_gp;                                                   // cells the jumpers leave
   bool m_bTouchActive = false;
   bool m_bSwiped = false;
-  bool m_bStageRunning = false;
-  bool m_bBonusAllowed = false, m_bResultShown = false;
-  bool m_bStepsBought = false;
-  bool m_bTimeUp = false;
-  int m_iBuyCountdown = 0;
   tv::Label *m_pScoreLabel = nullptr; // hidden; holds the score on display
   tv::Node *m_pReikiBar = nullptr;    // the spirit-energy gauge
   tv::Sprite *m_pScoreDigits[8] = {};
@@ -262,6 +298,17 @@ private:
   void SetUpStarBar();
   void ShowStar(int star);
   tv::ui::Widget *TaskPanelWidget(const char *name) const;
+  // The end-of-stage bonus, one phase a still frame.
+  void BonusPhase();
+  // A loaded shot from bullet icon `icon`; its marker calls TotalZD with `next`.
+  void FireShot(int icon, int next, bool first);
+  // A sword "fx_main" from `from` (HUD space) to a random cell; `arrived` runs with the cell.
+  void FlySword(tv::Vec2 from, void (GameLogic::*arrived)(GemClass *));
+  void ShotArrived(GemClass *cell);
+  void FirstShotArrived(GemClass *cell);
+  void StrikeArrived(GemClass *cell);
+  // The character's defeat; the stage ends at once when there is no character to play it.
+  void PlayDefeat();
 
   std::unique_ptr<ShowScore> m_pScoreRecord; // what SScore points to while this board is the running one
   tv::ui::Widget *m_pPanelRoot = nullptr;    // the root of "UI/gameRight.json"

@@ -15,6 +15,7 @@
 #include "game/shell/MainMenu.h"
 #include "game/shell/SceneSwitch.h"
 #include "game/shell/SoundSwitches.h"
+#include "game/stage/GamePlot.h"
 #include "game/stage/GameTimer.h"
 #include "game/stagedata/StageRecords.h"
 
@@ -383,34 +384,27 @@ void GameMenu::TimerCallback(tv::Node *node) {
     LimitReached();
 }
 
-// Until the board's end sequence (extra-steps offer, closing dialogue) is in, the stage
-// ends straight away on these paths, as the sequence would without its dialogues.
+// The board plays the end sequence; the HUD only decides when.
 void GameMenu::StepWon() {
-  if (IsPlaying({"win", "smg_win"}))
-    return;
-  PlayWin(m_iWeapon, kGoalsWon);
-  g_pGameLogic->m_bStageOver = true;
-  g_pGameLogic->m_bBonusAllowed = true;
-  isCleaRance = true;
+  g_pGameLogic->StepWinAnimation();
 }
 
 void GameMenu::StepLost() {
-  if (IsPlaying({"die", "smg_die"}) || m_iPeopleState == kTimeLost)
-    return;
-  if (!PlayDefeat(m_iWeapon))
-    g_pGameLogic->m_bStageOver = true;
-  g_pGameLogic->m_bBonusAllowed = true;
-  g_pGameLogic->m_bResultShown = true;
+  g_pGameLogic->StepDieAnimation();
 }
 
 void GameMenu::LimitReached() {
-  g_pGameLogic->m_bStageOver = true;
-  g_pGameLogic->m_bBonusAllowed = true;
-  g_pGameLogic->m_bResultShown = true;
+  tv::Director &director = tv::Director::shared();
+  tv::Vec2 origin = director.getVisibleOrigin();
+  tv::Size visible = director.getVisibleSize();
+  g_pGameLogic->TimesUpAnimation(this, {origin.x + visible.width / 2 + 180, origin.y + visible.height / 2});
 }
 
 void GameMenu::ClosingDialogue() {
-  initPassCondition();
+  // Without lines the dialogue ends as it is made, and the stage goes to the results.
+  GamePlot *plot = GamePlot::create(g_iMapIndex + 1, this, 1);
+  if (plot->getPlotNum() > 0)
+    addChild(plot, 100, kDialogueTag);
 }
 
 void GameMenu::initPassCondition() {

@@ -1,7 +1,170 @@
 #include "game/stage/PauseMenu.h"
 
+#include <algorithm>
+
+#include "engine/audio/AudioEngine.h"
+#include "engine/director/Director.h"
+#include "engine/input/EventListener.h"
+#include "engine/scene/LayerColor.h"
+#include "engine/scene/Sprite.h"
+#include "engine/ui/LayoutReader.h"
+#include "engine/ui/UIHelper.h"
+#include "game/board/GameLogic.h"
+#include "game/online/MyHttpLink.h"
+#include "game/save/OtherData.h"
+#include "game/shell/MainMenu.h"
+#include "game/shell/SceneSwitch.h"
+#include "game/shell/SoundSwitches.h"
+#include "game/stage/GameMenu.h"
+#include "game/stage/GameTimer.h"
+#include "game/stage/TotalLayer.h"
+
+namespace {
+
+constexpr int kContinueButton = 55480, kRetryButton = 55489, kMapButton = 55502, kHomeButton = 55505;
+constexpr int kLowStaminaTag = 100;
+constexpr int kMapTag = 3, kMainMenuTag = 2, kBuyStaminaTag = 29;
+constexpr int kMaxStamina = 5;
+
+bool networked() {
+  return m_iConOrLockMode == 1;
+}
+
+// The player's stamina, read again from where the mode keeps it.
+int loadStamina() {
+  if (networked()) {
+    g_pOtherData->LoadHPOnLine();
+    return g_pOtherData->m_iHpOnLine;
+  }
+  g_pOtherData->LoadOtherDataToSql();
+  return g_pOtherData->m_iHp;
+}
+
+// Spends one point of `stamina` (a loaded value above 5 comes down to 5).
+void spendStamina(int stamina) {
+  int left = std::min(stamina - 1, kMaxStamina);
+  if (networked()) {
+    g_pOtherData->m_iHpOnLine = left;
+    g_pOtherData->UpDateHpOnLineData(false);
+    MyHttpLink::getInstanceHttpLink()->SetDelHP("-1");
+  } else {
+    g_pOtherData->m_iHp = left;
+    g_pOtherData->UpDateHpData();
+  }
+}
+
+// The stage goes, whatever comes after it.
+void leaveStage(int next) {
+  tv::Director &director = tv::Director::shared();
+  director.purgeCachedData();
+  director.resume();
+  SceneSwitch::GameLeaveScene(TotalLayer::kTag);
+  SceneSwitch::GameSwitchScene(next);
+}
+
+void playHomeMusic(bool toMap) {
+  if (isMusicOpen != 0)
+    return;
+  tv::AudioEngine::shared().stopBackgroundMusic();
+  if (toMap)
+    isInitBlackMusic = 0;
+  PlayBackgroundMusic("sound/music/home.mp3", true);
+}
+
+bool touchUp(tv::ui::Widget::TouchEventType type) {
+  if (type != tv::ui::Widget::TouchEventType::Ended)
+    return false;
+  PlayEffectSound("sound/effect/SE_Positive.mp3");
+  return true;
+}
+
+} // namespace
+
 PauseMenu *PauseMenu::create() {
   return tv::createAutoreleased<PauseMenu>();
 }
 
-PauseMenu::PauseMenu() {}
+PauseMenu::PauseMenu() {
+  setName("PauseMenu");
+  tv::Size win = tv::Director::shared().getWinSize();
+  addChild(tv::LayerColor::create({0, 0, 0, 200}, win.width, win.height));
+  auto *listener = tv::EventListenerTouchOneByOne::create();
+  listener->setSwallowTouches(true);
+  listener->onTouchBegan = [](tv::Touch *, tv::Event *) { return true; };
+  tv::Director::shared().getEventDispatcher().addEventListenerWithSceneGraphPriority(listener, this);
+
+  if (!(m_pLayout = tv::ui::LayoutReader::load("UI/menu.json")))
+    return;
+  m_pLayout->setAnchorPoint({0.5f, 0.5f});
+  m_pLayout->setPosition(win.width / 2, win.height / 2);
+  addChild(m_pLayout);
+  using Handler = void (PauseMenu::*)(tv::ui::Widget *, tv::ui::Widget::TouchEventType);
+  auto bind = [this](int tag, Handler handler) {
+    if (tv::ui::Widget *button = tv::ui::seekWidgetByTag(m_pLayout, tag)) {
+      button->setTouchEnabled(true);
+      button->addTouchEventListener(
+          [this, handler](tv::ui::Widget *w, tv::ui::Widget::TouchEventType t) { (this->*handler)(w, t); });
+    }
+  };
+  bind(kContinueButton, &PauseMenu::BackCallback);
+  bind(kRetryButton, &PauseMenu::RetryCallback);
+  bind(kMapButton, &PauseMenu::BackStage);
+  bind(kHomeButton, &PauseMenu::MenuCallback);
+}
+
+void PauseMenu::BackCallback(tv::ui::Widget *, tv::ui::Widget::TouchEventType type) {
+  if (!touchUp(type))
+    return;
+  // The HUD was paused with the board; its pause button must work again.
+  for (tv::Node *node : {static_cast<tv::Node *>(g_pGameLogic), static_cast<tv::Node *>(g_pGameMenu),
+                         static_cast<tv::Node *>(g_pGameTimer), static_cast<tv::Node *>(this)})
+    if (node)
+      node->resume();
+  if (isMusicOpen == 0)
+    tv::AudioEngine::shared().resumeBackgroundMusic();
+  if (g_pGameTimer && g_pGameLogic && g_pGameLogic->m_bStageRunning)
+    g_pGameTimer->scheduleUpdate();
+  isPuase = false;
+  SceneSwitch::GameLeaveScene(kTag);
+}
+
+void PauseMenu::RetryCallback(tv::ui::Widget *, tv::ui::Widget::TouchEventType type) {
+  if (!touchUp(type) || !g_pOtherData)
+    return;
+  int stamina = loadStamina();
+  if (stamina < 1) {
+    if (networked()) {
+      SceneSwitch::GameSwitchScene(kBuyStaminaTag);
+    } else if (!getChildByTag(kLowStaminaTag)) {
+      if (tv::Sprite *low = tv::Sprite::create("UI/main/main_low_icon.png")) {
+        tv::Size win = tv::Director::shared().getWinSize();
+        low->setPosition(win.width / 2, win.height / 2 + 115);
+        addChild(low, 100, kLowStaminaTag);
+      }
+    }
+    return;
+  }
+  spendStamina(stamina);
+  if (isMusicOpen == 0)
+    tv::AudioEngine::shared().stopBackgroundMusic();
+  leaveStage(TotalLayer::kTag);
+}
+
+void PauseMenu::BackStage(tv::ui::Widget *, tv::ui::Widget::TouchEventType type) {
+  if (!touchUp(type))
+    return;
+  playHomeMusic(true);
+  leaveStage(kMapTag);
+}
+
+void PauseMenu::MenuCallback(tv::ui::Widget *, tv::ui::Widget::TouchEventType type) {
+  if (!touchUp(type))
+    return;
+  if (g_pOtherData) {
+    int stamina = loadStamina();
+    if (stamina > 0)
+      spendStamina(stamina);
+  }
+  playHomeMusic(false);
+  leaveStage(kMainMenuTag);
+}

@@ -4,16 +4,21 @@
 #include "engine/scene/Sprite.h"
 #include "engine/ui/UIHelper.h"
 #include "game/board/GameLogic.h"
+#include "game/shell/SceneSwitch.h"
 #include "game/stage/GameMenu.h"
 #include "game/stage/GameMenuKeepOut.h"
 #include "game/stage/GameTimer.h"
+#include "game/stage/PassCondition.h"
+#include "game/stagedata/StageRecords.h"
 
 TotalLayer *g_pGTotalLayer = nullptr;
 int iGameCount = 0;
+bool g_bSkipIntro = false;
 
 namespace {
 
 enum Tag { kMenuTag = 13, kBoardTag = 12, kTimerTag = 14, kKeepOutTag = 15, kTimerDigitsWidget = 1318 };
+constexpr int kResultsTag = 18;
 
 } // namespace
 
@@ -34,6 +39,31 @@ TotalLayer::TotalLayer() {
   g_pGameMenu->addChild(GameTimer::create(), 4, kTimerTag);
   addChild(GameMenuKeepOut::create(), 10, kKeepOutTag);
   g_pGameTimer->DrawTimerImage(tv::ui::seekWidgetByTag(g_pGameMenu, kTimerDigitsWidget));
+  if (g_bSkipIntro)
+    PassCondition::StartWithoutIntro();
+  else
+    addChild(PassCondition::create(), 20, PassCondition::kTag);
+  scheduleUpdate();
+}
+
+void TotalLayer::update(float) {
+  GameLogic *board = g_pGameLogic;
+  if (!board || !board->m_bStageOver || !board->IsMoveEliminate() || !board->m_bBonusAllowed ||
+      !board->m_bResultShown)
+    return;
+  if (g_pGameTimer)
+    g_pGameTimer->m_bDouble = false;
+  iGameCount = board->m_iStageScore;
+  // Decided before the results are built, since they read it.
+  if (gCurrentcheckpoint.iTime != 0)
+    isCleaRance = iGameCount >= gCurrentcheckpoint.iOneStarScore;
+  unscheduleUpdate();
+  tv::Director &director = tv::Director::shared();
+  director.purgeCachedData();
+  director.resume(); // the pause menu may have paused it
+  // Leaving removes this layer: nothing of it is used after.
+  SceneSwitch::GameLeaveScene(kTag);
+  SceneSwitch::GameSwitchScene(kResultsTag);
 }
 
 TotalLayer::~TotalLayer() {

@@ -2,8 +2,9 @@
 
 #include "engine/scene/Layer.h"
 
-// The layer that is a stage: it builds the HUD, the board and the timer in
-// their fixed order and publishes each through its process-wide pointer.
+// The layer that is a stage: it builds the HUD, the board, the timer and the goal panel
+// in their fixed order, publishes each through its process-wide pointer, and hands the
+// finished stage over to the results.
 class TotalLayer : public tv::Layer {
 public:
   static constexpr int kTag = 11; // the stage layer's tag among the screens
@@ -11,9 +12,15 @@ public:
   static TotalLayer *create();
   TotalLayer();
 
+  // The results check, every frame.
+  void update(float dt) override;
+
 protected:
   ~TotalLayer() override;
 };
 
 extern TotalLayer *g_pGTotalLayer;
 extern int iGameCount; // the final score, handed to the results
+// Stages start straight with play, without dialogue, tutorial or goal panel (for tests
+// and designers: tavrin --skip-intro).
+extern bool g_bSkipIntro;

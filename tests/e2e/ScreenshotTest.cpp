@@ -269,7 +269,7 @@ private:
 };
 
 TEST_F(ScreenshotTest, TheShotsShowTheDumpedBoardBeforeAndAfterASwapThatMakesALine) {
-  const std::string stage = "--headless --stage 1:1 --seed 3 --script ";
+  const std::string stage = "--headless --stage 1:1 --seed 3 --skip-intro --script ";
   ProgramRun first = runProgram(tavrin(stage + script("wait 1.0\ndump board\nquit\n")));
   ASSERT_EQ(first.status, 0) << first.output;
   std::vector<Board> opened = boardsIn(first.output);
@@ -298,23 +298,21 @@ TEST_F(ScreenshotTest, TheShotsShowTheDumpedBoardBeforeAndAfterASwapThatMakesALi
   expectShowsBoard(after, boards[1]);
 }
 
-TEST_F(ScreenshotTest, ThePlayCommandWithoutADisplayWritesShotsOfTheBoard) {
+TEST_F(ScreenshotTest, ThePlayCommandWithoutADisplayPlaysTheFirstStageToItsResults) {
   std::string shots = dir.file("shots");
   ProgramRun demo =
       runProgram("env -u DISPLAY -u WAYLAND_DISPLAY " + tavrin("--demo --headless --shots " + shots));
+  // The demo fails unless the stage reaches its results.
   ASSERT_EQ(demo.status, 0) << demo.output;
-  // The demo shoots, then dumps the board it shot.
+  for (const char *name : {"01-opening-dialogue.png", "02-goal-panel.png", "03-play.png", "06-results.png"})
+    EXPECT_TRUE(std::filesystem::exists(shots + "/" + name)) << name << "\n" << demo.output;
+  EXPECT_TRUE(std::filesystem::exists(shots + "/04-bonus.png") ||
+              std::filesystem::exists(shots + "/04-extra-steps.png"))
+      << demo.output;
+  // The shot of play is followed by the board it shows.
   std::vector<Board> boards = boardsIn(demo.output);
-  ASSERT_TRUE(std::filesystem::is_directory(shots)) << demo.output;
-  std::vector<std::string> pngs;
-  for (const auto &entry : std::filesystem::directory_iterator(shots))
-    if (entry.path().extension() == ".png")
-      pngs.push_back(entry.path().string());
-  std::sort(pngs.begin(), pngs.end());
-  ASSERT_GE(boards.size(), 1u) << demo.output;
-  ASSERT_EQ(pngs.size(), boards.size()) << demo.output;
-  for (std::size_t i = 0; i < pngs.size(); ++i)
-    expectShowsBoard(pngs[i], boards[i]);
+  ASSERT_EQ(boards.size(), 1u) << demo.output;
+  expectShowsBoard(shots + "/03-play.png", boards[0]);
 }
 
 } // namespace

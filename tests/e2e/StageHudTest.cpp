@@ -24,7 +24,7 @@ TEST(StageHud, AScriptAimsTheCharacterAndShootsACell) {
                            "quit\n";
   tv::test::ProgramRun run = tv::test::runProgram(std::string(TAVRIN_BINARY_DIR) +
                                                   "/tavrin --headless --assets " TAVRIN_BINARY_DIR
-                                                  "/assets --stage 1:1 --seed 1 --save-dir " +
+                                                  "/assets --stage 1:1 --skip-intro --seed 1 --save-dir " +
                                                   dir.file("save") + " --script " + script);
   ASSERT_EQ(run.status, 0) << run.output;
   std::size_t aimed = run.output.find("\"weapon\":1,\"bullets\":1,\"charge\":1,\"aiming\":true");

@@ -247,6 +247,7 @@ TEST_F(BoardCommandsTest, AMalformedGridIsRefusedAndTheBoardStaysAsItWas) {
 TEST_F(BoardCommandsTest, ALineOfFourMakesAFourStarThatATapSetsOff) {
   std::string error;
   ASSERT_TRUE(openStage(1, 1, 7, error)) << error;
+  gCurrStepMessage.iTaskNum1 = 999; // the cascades must not win the stage and start its bonus
   // Swapping (3, 1) down completes 1 1 _ 1 1 in the bottom row: a four-star at (3, 0).
   std::istringstream script("set board\n"
                             "1 2 3 4 5 1 2\n"

@@ -231,6 +231,17 @@ TEST_P(ServiceTest, TheDataOutlivesTheService) {
   EXPECT_STREQ(save(1, 101, 0).json["data"]["myScore"].GetString(), "500");
 }
 
+TEST_P(ServiceTest, ADatabaseFailureIsReportedAndLogged) {
+  save(1, 101, 500);
+  sqlBehind("DROP TABLE scores");
+  Answer answer = save(1, 101, 600);
+  EXPECT_EQ(answer.status, 500);
+  EXPECT_EQ(answer.code(), 50000);
+  EXPECT_TRUE(logged("database: ")) << "the operator hears why";
+  EXPECT_TRUE(logged("save 500 code 50000"));
+  EXPECT_FALSE(logged(device(1))) << "and never the request's values";
+}
+
 INSTANTIATE_TEST_SUITE_P(Databases, ServiceTest, ::testing::Values("sqlite", "postgresql"),
                          [](const auto &info) { return info.param; });
 

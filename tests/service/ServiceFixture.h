@@ -12,7 +12,9 @@
 
 #include <atomic>
 #include <memory>
+#include <mutex>
 #include <string>
+#include <vector>
 
 // The service on loopback over the database the test is instantiated with: "sqlite" (a file
 // in a temp dir) or "postgresql" (a throwaway cluster shared by the suite, its tables dropped
@@ -31,6 +33,10 @@ protected:
     ServiceOptions options;
     options.dataDir = dir_.path();
     options.clock = [this] { return clock_.load(); };
+    options.log = [this](const std::string &line) {
+      std::lock_guard lock(logMutex_);
+      log_.push_back(line);
+    };
     if (GetParam() == "postgresql") {
       if (!cluster())
         cluster() = std::make_unique<tv::test::PostgresCluster>();
@@ -99,6 +105,25 @@ protected:
     return answer.status == 200 ? answer.text("data") : "<" + answer.body + ">";
   }
 
+  bool logged(const std::string &part) {
+    std::lock_guard lock(logMutex_);
+    for (const std::string &line : log_)
+      if (line.find(part) != std::string::npos)
+        return true;
+    return false;
+  }
+
+  // Runs a statement on the service's database behind its back.
+  void sqlBehind(const std::string &sql) {
+    std::string error;
+    auto db = GetParam() == "postgresql" ? openPostgresDatabase(cluster()->url(), 1, error)
+                                         : openSqliteDatabase(dir_.file(GameService::kSqliteFile), error);
+    ASSERT_TRUE(db) << error;
+    EXPECT_TRUE(db->run(sql, {}).ok) << sql;
+  }
+
+  std::mutex logMutex_;
+  std::vector<std::string> log_;
   tv::test::TempDir dir_;
   std::atomic<int64_t> clock_ = 1767225600;
   std::unique_ptr<GameService> service_;

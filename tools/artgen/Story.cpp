@@ -1,5 +1,6 @@
 #include "tools/artgen/Story.h"
 
+#include "game/stage/GamePlot.h"
 #include "game/stagedata/XmlDepth.h"
 
 #include <tinyxml.h>
@@ -12,26 +13,6 @@
 namespace artgen {
 
 namespace {
-
-// Folder codes of the dialogue groups 1..13; a negative code shifts the stage number first.
-constexpr int kFolderCode[13] = {0, 1, -1, 2, 3, 4, 5, -5, 6, -7, -8, -6, -9};
-
-int negativeShift(int code) {
-  switch (code) {
-  case -9:
-    return 2;
-  case -8:
-  case -7:
-    return 1;
-  case -6:
-    return 26;
-  case -5:
-  case -1:
-    return 5;
-  default:
-    return 0;
-  }
-}
 
 struct Row {
   int line;
@@ -86,10 +67,7 @@ Entry derived(const Entry &spec, const std::string &path, const std::string &rec
 int dialogueFolder(int group, int stage) {
   if (group < 1 || group > 13)
     return -1;
-  int code = kFolderCode[group - 1];
-  if (code < 0)
-    return stage + negativeShift(code) - code * 10;
-  return stage + code * 10;
+  return DialogueFolder(DialogueFolderCode(group), stage);
 }
 
 std::vector<DialogueLine> readDialogueLines(const std::string &xml, std::vector<std::string> &warnings) {
@@ -138,14 +116,7 @@ std::vector<DialogueLine> readDialogueLines(const std::string &xml, std::vector<
 }
 
 std::string namePlate(int speaker) {
-  char name[64];
-  if (speaker >= 0 && speaker <= 9)
-    std::snprintf(name, sizeof name, "UI/dialogue/dialogue_CH%02d_word.png", speaker + 1);
-  else if (speaker >= 11 && speaker <= 22)
-    std::snprintf(name, sizeof name, "UI/dialogue/dialogue_CH%02d_word.png", speaker);
-  else
-    return "";
-  return name;
+  return DialogueNamePlate(speaker);
 }
 
 bool isStoryGenerator(const std::string &recipe, std::string &defaultFile) {

@@ -15,7 +15,10 @@
 #include "engine/res/TextureCache.h"
 #include "game/board/GameLogic.h"
 #include "game/shell/SoundSwitches.h"
+#include "game/stage/GameMenu.h"
+#include "game/stage/GamePlot.h"
 #include "game/stage/GameTimer.h"
+#include "game/stage/PassCondition.h"
 #include "game/stage/TotalLayer.h"
 #include "game/stagedata/StageRecords.h"
 #include "tests/game/board/BoardAssets.h"
@@ -49,6 +52,11 @@ protected:
     gCurrentcheckpoint = plainStage();
     gCurrStepMessage = STEPMESSAGE{};
     gCurrStepMessage.iStep = 30;
+    // One goal the board never meets (colour 7 on a five-colour board), so that no test
+    // ends its stage by winning it.
+    gCurrStepMessage.iTaskType1 = 6;
+    gCurrStepMessage.iTaskNum1 = 999;
+    gCurrStepMessage.iTaskType2 = gCurrStepMessage.iTaskType3 = -1;
   }
 
   void TearDown() override {
@@ -58,13 +66,17 @@ protected:
     isSoundOpen = isMusicOpen = 0;
   }
 
-  // Builds the stage for the current records; `play` starts play as the goal panel would.
+  // Builds the stage for the current records; `play` starts play at once, without the
+  // goal panel (which would start it 2.3 s later).
   GameLogic *open(long seed = 1, bool play = true) {
     srand48(seed);
+    g_bSkipIntro = play;
     stage = TotalLayer::create();
     scene->addChild(stage, 0, TotalLayer::kTag);
-    if (play)
-      g_pGameLogic->CountdownAnimation(nullptr, {});
+    if (!play) { // built, not started: without the opening, which would start it
+      stage->removeChildByTag(PassCondition::kTag);
+      g_pGameMenu->removeChildByTag(GamePlot::kTag);
+    }
     return g_pGameLogic;
   }
 

@@ -43,9 +43,11 @@ TEST_F(GameTimerTest, TimeStageCountsSecondsInDigitsAndWarnsOverTheLastFive) {
   EXPECT_EQ(g_pGameMenu->m_iPeopleState, GameMenu::kTimeLost);
   EXPECT_TRUE(g_pGameMenu->IsPlaying({"die", "smg_die"}));
   step(3.0f);
-  EXPECT_TRUE(g_pGameLogic->m_bStageOver);
-  EXPECT_TRUE(g_pGameLogic->m_bResultShown);
+  // The defeat ended the stage: the results have taken over.
+  EXPECT_EQ(g_pGameLogic, nullptr);
+  EXPECT_NE(scene->getChildByTag(18), nullptr);
   EXPECT_FALSE(isCleaRance);
+  stage = nullptr;
 }
 
 TEST_F(GameTimerTest, PauseStopsTheClock) {

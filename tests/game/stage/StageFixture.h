@@ -15,7 +15,9 @@
 #include "game/board/GameLogic.h"
 #include "game/shell/SoundSwitches.h"
 #include "game/stage/GameMenu.h"
+#include "game/stage/GamePlot.h"
 #include "game/stage/GameTimer.h"
+#include "game/stage/PassCondition.h"
 #include "game/stage/TotalLayer.h"
 #include "game/stagedata/StageRecords.h"
 #include "tests/support/ScreenTest.h"
@@ -51,13 +53,17 @@ protected:
   // Equips `weapon` in the local save.
   void equip(int weapon) { sql("update Weapon set typeWeapon = " + std::to_string(weapon)); }
 
-  // Builds the stage for the current records; `play` starts play as the goal panel would.
+  // Builds the stage for the current records; `play` starts play at once, without the
+  // goal panel (which would start it 2.3 s later).
   void open(bool play = true) {
     srand48(1);
+    g_bSkipIntro = play;
     stage = TotalLayer::create();
     scene->addChild(stage, 0, TotalLayer::kTag);
-    if (play)
-      g_pGameLogic->CountdownAnimation(nullptr, {});
+    if (!play) { // built, not started: without the opening, which would start it
+      stage->removeChildByTag(PassCondition::kTag);
+      g_pGameMenu->removeChildByTag(GamePlot::kTag);
+    }
   }
 
   // Seven lines, top row first, of seven cell codes as `set board` takes them.

@@ -1,0 +1,227 @@
+// The end of a stage: the extra-steps offer, the win and its bonus, the results check.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "engine/ui/TextAtlas.h"
+#include "engine/ui/UIHelper.h"
+#include "game/career/CareerData.h"
+#include "tests/game/stage/StageFlowFixture.h"
+
+namespace {
+
+class StageEndTest : public StageFlowTest {
+protected:
+  // A step stage in play with `steps` left.
+  void playStepStage(int steps) {
+    g_bSkipIntro = true;
+    open(1, 1);
+    g_pGameTimer->m_iRemain = steps;
+    g_pGameTimer->CountdownCallback(0); // redraws; takes one away
+    g_pGameTimer->m_iRemain = steps;
+  }
+
+  // The steps are used up on a still board: the offer of extra steps.
+  void offerSteps() {
+    g_pGameTimer->m_iRemain = 0;
+    frame();
+    frame();
+    ASSERT_TRUE(isTargetVisible("ok_Button"));
+  }
+
+  static std::string countdownShown() {
+    tv::Node *badge = tv::ui::seekWidgetByTag(g_pGameLogic->m_pBuyDialog, 1780);
+    auto *label = dynamic_cast<tv::ui::TextAtlas *>(tv::ui::seekWidgetByTag(badge, 1795));
+    return label ? label->getString() : "";
+  }
+
+  void setGold(int gold) {
+    player.m_iGold = gold;
+    if (m_iConOrLockMode == 1)
+      player.UpDataGoldOnline("G");
+    else
+      player.UpDateGoleData(false);
+  }
+
+  int savedGold() {
+    if (m_iConOrLockMode == 1)
+      player.LoadGoldOnline("G");
+    else
+      player.LoadOtherDataToSql();
+    return player.m_iGold;
+  }
+};
+
+TEST_F(StageEndTest, TheOfferCountsDownFromFiveAndTheStageEndsOneSecondAfterZero) {
+  playStepStage(3);
+  offerSteps();
+  ASSERT_TRUE(isTargetVisible("ok_Button"));
+  EXPECT_TRUE(isPuase);
+  std::vector<std::string> shown{countdownShown()};
+  for (int second = 1; second <= 5; ++second) {
+    step(1.0f);
+    shown.push_back(countdownShown());
+  }
+  EXPECT_EQ(shown, (std::vector<std::string>{"05", "04", "03", "02", "01", "00"}));
+  EXPECT_FALSE(g_pGameLogic->m_bStageOver);
+  step(1.0f);
+  EXPECT_TRUE(g_pGameLogic->m_bStageOver);
+  EXPECT_FALSE(isPuase);
+  EXPECT_FALSE(isTargetVisible("ok_Button"));
+  EXPECT_FALSE(g_pGameLogic->m_bResultShown);
+  step(1.05f);
+  EXPECT_TRUE(resultsShown()) << "declined by silence: the results follow a second later";
+  EXPECT_FALSE(isCleaRance);
+}
+
+// Buying five steps for 30 gold, in both modes.
+class BuyStepsTest : public StageEndTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(BuyStepsTest, ThirtyGoldBuysFiveStepsAndTwentyNineBuysNothing) {
+  m_iConOrLockMode = GetParam();
+  playStepStage(3);
+  setGold(29);
+  offerSteps();
+  ASSERT_TRUE(tap("ok_Button"));
+  EXPECT_EQ(savedGold(), 29);
+  EXPECT_EQ(g_pGameTimer->m_iRemain, 0);
+  EXPECT_TRUE(isTargetVisible("ok_Button")) << "the offer stays and keeps counting";
+  step(1.0f);
+  EXPECT_EQ(countdownShown(), "04");
+
+  setGold(30);
+  ASSERT_TRUE(tap("ok_Button"));
+  EXPECT_EQ(savedGold(), 0);
+  EXPECT_EQ(g_pGameTimer->m_iRemain, 5);
+  EXPECT_TRUE(g_pGameLogic->m_bStepsBought);
+  EXPECT_FALSE(isPuase);
+  EXPECT_FALSE(g_pGameLogic->m_bStageOver) << "play goes on";
+  EXPECT_FALSE(isTargetVisible("ok_Button"));
+  EXPECT_EQ(careerdata[23], 2);
+  step(8.0f);
+  EXPECT_FALSE(g_pGameLogic->m_bStageOver) << "paying stopped the countdown";
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, BuyStepsTest, ::testing::Values(1, 2));
+
+TEST_F(StageEndTest, TooLittleGoldFlashesTheLowGoldPictureInTheLocalMode) {
+  playStepStage(3);
+  setGold(0);
+  offerSteps();
+  ASSERT_TRUE(tap("ok_Button"));
+  int flashes = 0;
+  for (tv::Node *child : g_pGameLogic->getChildren())
+    flashes += child->getLocalZOrder() == 100000;
+  EXPECT_EQ(flashes, 1);
+}
+
+TEST_F(StageEndTest, DecliningTheOfferReachesTheResultsNotCleared) {
+  playStepStage(3);
+  offerSteps();
+  ASSERT_TRUE(tap("cancel_Button"));
+  // The character's defeat plays first; the countdown's end comes in any case.
+  step(7.5f);
+  EXPECT_TRUE(resultsShown());
+  EXPECT_FALSE(isCleaRance);
+}
+
+TEST_F(StageEndTest, AWonStepStageScoresEachStepLeftAndStrikesWithThemOneByOne) {
+  playStepStage(4);
+  step(0.5f);
+  int before = g_pGameLogic->m_iStageScore;
+  g_pGameLogic->StepWinAnimation();
+  EXPECT_TRUE(isCleaRance);
+  frame();
+  EXPECT_EQ(g_pGameLogic->m_iStageScore, before + 4 * 2000);
+
+  // The strikes use the steps every 0.5 s once the bonus, the specials and the shots are done.
+  std::vector<double> used; // seconds at which a step went
+  int remain = 4;
+  for (int f = 0; f < 60 * 30 && remain > 0; ++f) {
+    frame();
+    if (g_pGameTimer->m_iRemain < remain) {
+      remain = g_pGameTimer->m_iRemain;
+      used.push_back(f / 60.0);
+    }
+  }
+  ASSERT_EQ(used.size(), 4u);
+  for (std::size_t i = 1; i < used.size(); ++i)
+    EXPECT_NEAR(used[i] - used[i - 1], 0.5, 0.02);
+  EXPECT_GT(g_pGameLogic->m_iStageScore, before + 8000) << "each strike books what it clears";
+}
+
+TEST_F(StageEndTest, SpecialGemsAreDetonatedBeforeAnyShotIsFired) {
+  playStepStage(2);
+  step(0.5f);
+  g_pGameLogic->SetGemKind(GameLogic::GemAt(2, 2), 15);
+  g_pGameLogic->SetGemKind(GameLogic::GemAt(5, 4), 13);
+  g_pGameLogic->StepWinAnimation();
+  bool checked = false;
+  for (int f = 0; f < 60 * 20 && !checked; ++f) {
+    frame();
+    if (g_pGameLogic->m_bBulletsStarted) {
+      EXPECT_EQ(g_pGameLogic->GetStonesNum(13), 0);
+      EXPECT_EQ(g_pGameLogic->GetStonesNum(15), 0);
+      checked = true;
+    }
+  }
+  EXPECT_TRUE(checked) << "the shots never started";
+}
+
+// A time stage ends by its timer; the results decide the clearance by the one-star score.
+class TimeStageEndTest : public StageEndTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(TimeStageEndTest, ClearedFromTheOneStarScoreOn) {
+  g_bSkipIntro = true;
+  open(1, 4);
+  ASSERT_NE(gCurrentcheckpoint.iTime, 0);
+  int oneStar = gCurrentcheckpoint.iOneStarScore;
+  g_pGameLogic->m_iStageScore = oneStar + GetParam();
+  g_pGameLogic->m_bStageOver = true;
+  g_pGameLogic->TimesUpAnimation(g_pGameMenu, {});
+  step(0.1f);
+  ASSERT_TRUE(resultsShown());
+  EXPECT_EQ(iGameCount, oneStar + GetParam());
+  EXPECT_EQ(isCleaRance, GetParam() >= 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Scores, TimeStageEndTest, ::testing::Values(-1, 0));
+
+TEST_F(StageEndTest, TheResultsWaitForTheBoardToSettle) {
+  playStepStage(3);
+  GameLogic *board = g_pGameLogic;
+  board->m_bResultShown = true; // so that no bonus starts
+  board->m_bBonusAllowed = true;
+  board->m_bStageOver = true;
+  GameLogic::GemAt(3, 3)->m_bMoving = true;
+  step(0.5f);
+  EXPECT_FALSE(resultsShown());
+  GameLogic::GemAt(3, 3)->m_bMoving = false;
+  frame();
+  EXPECT_TRUE(resultsShown());
+}
+
+TEST_F(StageEndTest, TheShootingHintGoesAfterFifteenSeconds) {
+  g_bSkipIntro = true;
+  open(1, 1);
+  ASSERT_NE(g_pGameLogic->m_pShootHint, nullptr);
+  step(14.9f);
+  EXPECT_NE(g_pGameLogic->m_pShootHint, nullptr);
+  step(0.2f);
+  EXPECT_EQ(g_pGameLogic->m_pShootHint, nullptr);
+}
+
+TEST_F(StageEndTest, OnlyTheFirstFiveStagesOfTheFirstPageShowTheShootingHint) {
+  g_bSkipIntro = true;
+  open(1, 6);
+  EXPECT_EQ(g_pGameLogic->m_pShootHint, nullptr);
+}
+
+TEST_F(StageEndTest, TheAngleOfAFlyingEffect) {
+  EXPECT_NEAR(GameLogic::getAngel({0, 0}, {10, 0}), 360, 1e-3);
+  EXPECT_NEAR(GameLogic::getAngel({0, 10}, {10, 0}), 45, 1e-3);
+  EXPECT_NEAR(GameLogic::getAngel({0, 0}, {0, 10}), 270, 1e-3);
+  EXPECT_EQ(GameLogic::getAngel({3, 3}, {3, 3}), 0) << "no direction, no turn";
+}
+
+} // namespace
