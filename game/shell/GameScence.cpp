@@ -5,6 +5,7 @@
 #include "game/career/CareerData.h"
 #include "game/collection/MagicBeastMessage.h"
 #include "game/online/HostBridge.h"
+#include "game/online/MyHttpLink.h"
 #include "game/progress/Stamina.h"
 #include "game/save/Database.h"
 #include "game/save/OtherData.h"
@@ -47,6 +48,7 @@ GameScence::GameScence() {
 GameScence::~GameScence() {
   delete g_pOtherData;
   g_pOtherData = nullptr;
+  MyHttpLink::deleteMyLink();
   if (g_pLogin_scene == this)
     g_pLogin_scene = nullptr;
 }

@@ -225,3 +225,24 @@ TEST_F(StageEndTest, TheAngleOfAFlyingEffect) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(StageEndTest, ALossByALimitGoalPlaysTheDefeatOnceAndGoesToTheResultsWithoutBonus) {
+  playStepStage(6);
+  step(0.5f);
+  int score = g_pGameLogic->m_iStageScore;
+  g_pGameLogic->StepDieAnimation();
+  EXPECT_TRUE(g_pGameMenu->IsPlaying({"die", "smg_die"}));
+  g_pGameLogic->StepDieAnimation(); // a second broken limit changes nothing
+  EXPECT_TRUE(g_pGameLogic->m_bResultShown);
+  for (int f = 0; f < 60 * 10 && !resultsShown(); ++f) {
+    EXPECT_EQ(g_pGameLogic->m_iStageScore, score) << "no bonus for a lost stage";
+    frame();
+  }
+  EXPECT_TRUE(resultsShown()) << "the defeat's end hands over";
+  EXPECT_FALSE(isCleaRance);
+  EXPECT_EQ(iGameCount, score);
+}
+
+} // namespace

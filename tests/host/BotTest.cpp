@@ -1,0 +1,93 @@
+#include "host/Bot.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "engine/res/FileUtils.h"
+#include "engine/res/SpriteFrameCache.h"
+#include "engine/res/TextureCache.h"
+#include "game/board/GameLogic.h"
+#include "game/shell/SoundSwitches.h"
+#include "game/stage/GameTimer.h"
+#include "host/BoardCommands.h"
+#include "host/ScriptRunner.h"
+#include "tests/game/board/BoardAssets.h"
+#include "tests/game/progress/OpenStage.h"
+#include "tests/support/EngineTest.h"
+
+namespace {
+
+class BotTest : public tv::test::EngineTest {
+protected:
+  void SetUp() override {
+    EngineTest::SetUp();
+    board_assets::write(pictures.path());
+    tv::FileUtils::shared().setSearchPaths({pictures.path(), TAVRIN_SOURCE_DIR "/assets"});
+    isSoundOpen = isMusicOpen = 1;
+    addBoardCommands(runner);
+    addBotCommands(runner);
+    std::string error;
+    ASSERT_TRUE(openStage(1, 1, 7, error)) << error;
+    gCurrStepMessage.iTaskNum1 = 999; // a stage the bot plays on and does not win
+  }
+
+  void TearDown() override {
+    EngineTest::TearDown();
+    tv::SpriteFrameCache::shared().removeAll();
+    tv::TextureCache::shared().removeAllTextures();
+    isSoundOpen = isMusicOpen = 0;
+  }
+
+  void setBoard(const std::string &rows) {
+    std::istringstream script("set board\n" + rows);
+    std::ostringstream errors;
+    ASSERT_TRUE(runner.run(script, "test", errors)) << errors.str();
+  }
+
+  tv::test::TempDir pictures;
+  std::ostringstream output;
+  ScriptRunner runner{output};
+};
+
+TEST_F(BotTest, ChoosesTheSwapThatRemovesTheMost) {
+  // Swapping (2, 0) up makes 1 1 1 1 1 in the bottom row; other swaps make three.
+  setBoard("1 2 3 4 5 1 2\n"
+           "2 3 4 5 1 5 3\n"
+           "3 4 5 1 2 3 5\n"
+           "4 5 1 2 3 4 5\n"
+           "5 1 2 3 4 5 1\n"
+           "2 4 1 3 5 1 2\n"
+           "1 1 2 1 1 4 3\n");
+  std::optional<Bot::Move> move = Bot::Choose();
+  ASSERT_TRUE(move);
+  EXPECT_EQ(move->command(), "swap 2 0 up");
+  EXPECT_EQ(move->removed, 5);
+}
+
+TEST_F(BotTest, SetsOffAFourStarBeforeAnySwap) {
+  setBoard("1 2 3 4 5 1 2\n"
+           "2 3 4 5 1 2 3\n"
+           "3 4 5 1 2 3 4\n"
+           "4 5 1 2 3 4 5\n"
+           "5 1 2 3 4 5 1\n"
+           "1 2 3 1 5 1 2\n"
+           "2 1 1 2 1 13 3\n");
+  ASSERT_TRUE(Bot::Choose());
+  EXPECT_EQ(Bot::Choose()->command(), "tapcell 5 0");
+}
+
+TEST_F(BotTest, PlaysTheMovesAskedForAndStopsWhenTheStepsAreUsedUp) {
+  std::string error;
+  int before = g_pGameTimer->m_iRemain;
+  ASSERT_TRUE(runner.runLine("bot 2", error)) << error;
+  EXPECT_LE(g_pGameTimer->m_iRemain, before - 1) << output.str();
+  EXPECT_EQ(output.str().find("bot: "), 0u);
+
+  ASSERT_TRUE(runner.runLine("bot", error)) << error;
+  EXPECT_EQ(g_pGameTimer->m_iRemain, 0) << "on to the end of the steps";
+  EXPECT_FALSE(runner.runLine("bot 0", error));
+  EXPECT_NE(error.find("MOVES"), std::string::npos);
+}
+
+} // namespace
