@@ -539,6 +539,9 @@ void MyMap::pageViewEvent(tv::ui::PageView *sender, tv::ui::PageView::EventType 
   LoadStageProgress(g_sMapID);
   m_iCurPageIndex = page;
   if (page != m_iDrawnPage) {
+    // Only the page shown takes touches on its stages, so a stage is always of the page shown.
+    for (Widget *button : stageButtons(sender->getPage(m_iDrawnPage)))
+      button->setTouchEnabled(false);
     DrawOcclusion(sender->getParent(), page);
     m_iDrawnPage = page;
   }
@@ -726,11 +729,10 @@ void MyMap::AnimationRemove(tv::Armature *animation, tv::MovementEventType movem
 // --- choosing a stage and the map's buttons
 
 void MyMap::selectStage(Widget *sender, TouchType type) {
-  for (int i = 0; i < kStageSlots; ++i)
-    if (m_pStageButton[i] == sender) {
-      m_iSelectStage = g_smallIndex = i;
-      break;
-    }
+  Widget **slot = std::find(std::begin(m_pStageButton), std::end(m_pStageButton), sender);
+  if (slot == std::end(m_pStageButton))
+    return;
+  m_iSelectStage = g_smallIndex = static_cast<int>(slot - std::begin(m_pStageButton));
   if (type != TouchType::Ended)
     return;
   PlaySoundEffect("sound/effect/SE_Positive.mp3");

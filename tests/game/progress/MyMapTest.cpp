@@ -97,6 +97,8 @@ TEST_F(WorldMap, ASaveInTheMiddleOfTheGame) {
   EXPECT_EQ(g_sMapID, "MapPingYuan");
   EXPECT_NE(map->m_pStageButton[0], nullptr);
   EXPECT_EQ(map->m_pStageButton[1], nullptr);
+  // The page left takes no touches, so a stage named by a script is one of the page shown.
+  EXPECT_FALSE(tv::ui::seekWidgetByName(pages()->getPage(0), "m_1")->isTouchEnabled());
 }
 
 TEST_F(WorldMap, AStageOpenedSinceTheLastVisitIsSavedOpen) {

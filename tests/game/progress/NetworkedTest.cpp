@@ -60,6 +60,8 @@ protected:
     exec("update UERLOCK set strData = '" + s + "'");
   }
   bool overlay(tv::Node *layer) const { return layer && layer->getChildByTag(MyLayer::kTag); }
+  // Stage 1 of map 1 won with `score` (thresholds 100, 200, 300), the results counted.
+  void finishFirstStage(int score);
 
   tv::test::TempDir serviceDir;
   std::unique_ptr<GameService> service;
@@ -109,6 +111,31 @@ TEST_F(Networked, ASilentServiceLeadsToTheReconnectDialog) {
 }
 
 TEST_F(Networked, TheResultsReportTheScoreAndShowTheRank) {
+  finishFirstStage(250);
+  ASSERT_TRUE(until([&] { return find("rank_Panel")->isVisible(); }));
+  step(1);
+  auto *rank = dynamic_cast<tv::ui::TextAtlas *>(find("word_AtlasLabel"));
+  EXPECT_EQ(rank->getString(), "1");
+  EXPECT_TRUE(dynamic_cast<tv::ui::Widget *>(find("next_Button"))->isTouchEnabled());
+  // The stars went into the state string, and the next stage with them.
+  EXPECT_NE(state().find("S:1:3100000000;"), std::string::npos) << state();
+}
+
+TEST_F(Networked, UnansweredResultsOfferToSendAgainOrToLeave) {
+  service->stop();
+  finishFirstStage(250);
+  ASSERT_TRUE(until([&] { return g_pSettlement->m_pReconnect != nullptr; }, 20));
+  EXPECT_FALSE(dynamic_cast<tv::ui::Widget *>(find("next_Button"))->isTouchEnabled());
+  EXPECT_FALSE(overlay(g_pSettlement));
+  tap("re_Button");
+  EXPECT_TRUE(overlay(g_pSettlement));
+  ASSERT_TRUE(until([&] { return g_pSettlement->m_pReconnect != nullptr; }, 20));
+  tap("quit_Button");
+  EXPECT_EQ(g_pSettlement, nullptr);
+  EXPECT_NE(scene->getChildByTag(2), nullptr);
+}
+
+void Networked::finishFirstStage(int score) {
   g_mID = 1;
   g_Index = 0;
   g_sMapID = "MapShanMai";
@@ -119,17 +146,10 @@ TEST_F(Networked, TheResultsReportTheScoreAndShowTheRank) {
   gCurrentcheckpoint.iOneStarScore = 100;
   gCurrentcheckpoint.iTwoStarScore = 200;
   gCurrentcheckpoint.iThreeStarScore = 300;
-  iGameCount = 250;
+  iGameCount = score;
   isCleaRance = true;
   SceneSwitch::GameSwitchScene(Settlement::kTag);
   step(8);
-  ASSERT_TRUE(until([&] { return find("rank_Panel")->isVisible(); }));
-  step(1);
-  auto *rank = dynamic_cast<tv::ui::TextAtlas *>(find("word_AtlasLabel"));
-  EXPECT_EQ(rank->getString(), "1");
-  EXPECT_TRUE(dynamic_cast<tv::ui::Widget *>(find("next_Button"))->isTouchEnabled());
-  // The stars went into the state string, and the next stage with them.
-  EXPECT_NE(state().find("S:1:3100000000;"), std::string::npos) << state();
 }
 
 } // namespace
