@@ -5,9 +5,11 @@
 #include <vector>
 
 #include "engine/director/Director.h"
+#include "engine/scene/ClippingNode.h"
 #include "engine/scene/Menu.h"
 #include "engine/scene/MenuItem.h"
 #include "engine/scene/Scene.h"
+#include "engine/ui/Layout.h"
 #include "engine/ui/Widget.h"
 
 namespace {
@@ -68,6 +70,26 @@ bool isShown(const tv::Node *node) {
   return true;
 }
 
+tv::Vec2 centreOf(const tv::Node *node) {
+  const tv::Size &size = node->getContentSize();
+  return node->convertToWorldSpace({size.width / 2, size.height / 2});
+}
+
+// Whether the node's centre lies inside every clipping window above it (a list scrolled
+// so that the node is out of its window does not show it).
+bool isInWindow(const tv::Node *node) {
+  tv::Vec2 centre = centreOf(node);
+  for (const tv::Node *up = node->getParent(); up; up = up->getParent()) {
+    if (auto *layout = dynamic_cast<const tv::ui::Layout *>(up))
+      if (layout->isClippingEnabled() && !layout->hitTest(centre))
+        return false;
+    if (auto *clipping = dynamic_cast<const tv::ClippingNode *>(up))
+      if (clipping->getStencil() && !clipping->getStencilWorldRect().contains(centre))
+        return false;
+  }
+  return true;
+}
+
 // Whether a finger on the node would reach it: widgets need touch on and enabled, menu items
 // enabled; other nodes (a board, a layer with its own listener) are taken as they are.
 bool isTouchable(tv::Node *node) {
@@ -91,22 +113,26 @@ std::string describe(const tv::Node *node) {
 
 bool findTapPoint(const std::string &target, tv::Vec2 &point, std::string &error) {
   std::vector<tv::Node *> all = resolve(target);
-  std::vector<tv::Node *> shown, touchable;
+  std::vector<tv::Node *> shown, inWindow, touchable;
   for (tv::Node *node : all)
     if (isShown(node)) {
       shown.push_back(node);
+      if (!isInWindow(node))
+        continue;
+      inWindow.push_back(node);
       if (isTouchable(node))
         touchable.push_back(node);
     }
   if (touchable.size() == 1) {
-    const tv::Size &size = touchable[0]->getContentSize();
-    point = touchable[0]->convertToWorldSpace({size.width / 2, size.height / 2});
+    point = centreOf(touchable[0]);
     return true;
   }
   if (all.empty())
     error = "nothing named '" + target + "' is on screen";
   else if (shown.empty())
     error = "'" + target + "' is hidden";
+  else if (inWindow.empty())
+    error = "'" + target + "' is outside the window of its scroll view; scroll it into view first";
   else if (touchable.empty())
     error = "'" + target + "' is shown but takes no touch (disabled or not touch-enabled)";
   else {
@@ -119,7 +145,7 @@ bool findTapPoint(const std::string &target, tv::Vec2 &point, std::string &error
 
 bool isTargetVisible(const std::string &target) {
   for (tv::Node *node : resolve(target))
-    if (isShown(node))
+    if (isShown(node) && isInWindow(node))
       return true;
   return false;
 }

@@ -7,6 +7,7 @@
 #include "engine/input/EventDispatcher.h"
 #include "engine/input/EventListener.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Layout.h"
 #include "host/Options.h"
 #include "host/ScriptRunner.h"
 #include "tests/support/EngineTest.h"
@@ -153,19 +154,30 @@ TEST_F(NamedTargetsTest, TapRefusesWhatAFingerCouldNotPress) {
     std::function<void()> arrange;
     const char *target, *message;
   };
-  for (const Case &c :
-       std::vector<Case>{{[] {}, "cancel", "test:1: tap: nothing named 'cancel' is on screen\n"},
-                         {[] {}, "13/99", "test:1: tap: nothing named '13/99' is on screen\n"},
-                         {[this] { panel->setVisible(false); }, "ok", "test:1: tap: 'ok' is hidden\n"},
-                         {[this] { button->setEnabled(false); }, "ok",
-                          "test:1: tap: 'ok' is shown but takes no touch (disabled or not touch-enabled)\n"},
-                         {[this] {
-                            auto *twin = tv::ui::Button::create();
-                            twin->setTouchEnabled(true);
-                            twin->setName("ok");
-                            scene->addChild(twin, 0, 7);
-                          },
-                          "ok", "test:1: tap: 'ok' matches 2 visible nodes: 13/ok ok\n"}}) {
+  for (const Case &c : std::vector<Case>{
+           {[] {}, "cancel", "test:1: tap: nothing named 'cancel' is on screen\n"},
+           {[] {}, "13/99", "test:1: tap: nothing named '13/99' is on screen\n"},
+           {[this] { panel->setVisible(false); }, "ok", "test:1: tap: 'ok' is hidden\n"},
+           {[this] { button->setEnabled(false); }, "ok",
+            "test:1: tap: 'ok' is shown but takes no touch (disabled or not touch-enabled)\n"},
+           {[this] {
+              // Outside a clipping panel's window, as in a scrolled list.
+              auto *window = tv::ui::Layout::create();
+              window->setContentSize({20, 20});
+              window->setClippingEnabled(true);
+              scene->addChild(window);
+              tv::Ptr<tv::ui::Button> keep(button);
+              button->removeFromParent();
+              window->addChild(button);
+            },
+            "ok", "test:1: tap: 'ok' is outside the window of its scroll view; scroll it into view first\n"},
+           {[this] {
+              auto *twin = tv::ui::Button::create();
+              twin->setTouchEnabled(true);
+              twin->setName("ok");
+              scene->addChild(twin, 0, 7);
+            },
+            "ok", "test:1: tap: 'ok' matches 2 visible nodes: 13/ok ok\n"}}) {
     TearDown(); // each case on a fresh scene
     SetUp();
     errors.str("");
