@@ -237,7 +237,10 @@ void MainMenu::buildMenu() {
   change->setPosition({m_menuPosition.x + 300, m_menuPosition.y});
   change->setVisible(hasAccountSwitch(hostPlatform()));
   addChild(change, 1);
-  OnRelease(change, change->getName(), [] { hostSwitchAccount(); });
+  OnRelease(change, change->getName(), [] {
+    PlayEffectSound(kPositiveSound);
+    hostSwitchAccount();
+  });
 }
 
 void MainMenu::buildHelp() {
