@@ -121,10 +121,8 @@ void wholeFrames(benchmark::State &state, bool busy) {
   }
 }
 
-// A five-star swapped onto a five-star clears all 49 cells; then the board refills and
-// cascades until it rests. Counters: the heaviest engine frame and the average one, in µs.
-void BM_FiveStarOnFiveStar(benchmark::State &state) {
-  Stage stage;
+// The dead board: five colours, kind (col + 2 row) mod 5 + 1, no move anywhere.
+std::vector<std::string> deadRows() {
   std::vector<std::string> rows;
   for (int row = GameLogic::kSide - 1; row >= 0; --row) {
     std::string line;
@@ -132,6 +130,14 @@ void BM_FiveStarOnFiveStar(benchmark::State &state) {
       line += std::to_string((col + 2 * row) % 5 + 1) + " ";
     rows.push_back(line);
   }
+  return rows;
+}
+
+// A five-star swapped onto a five-star clears all 49 cells; then the board refills and
+// cascades until it rests. Counters: the heaviest engine frame and the average one, in µs.
+void BM_FiveStarOnFiveStar(benchmark::State &state) {
+  Stage stage;
+  std::vector<std::string> rows = deadRows();
   rows[3] = "1 2 3 15 15 1 2"; // row 3: two five-stars side by side
   double heaviest = 0, total = 0;
   long frames = 0;
@@ -162,6 +168,34 @@ void BM_FiveStarOnFiveStar(benchmark::State &state) {
   state.counters["frames_per_clear"] = static_cast<double>(frames) / static_cast<double>(state.iterations());
 }
 
+// The move scan's worst case: a full board without a move, every cell tried in every way.
+void BM_FullScreenJudgmentNoMove(benchmark::State &state) {
+  Stage stage;
+  g_pGameLogic->unscheduleUpdate();
+  if (!g_pGameLogic->SetBoard(deadRows()).empty())
+    std::abort();
+  for (auto _ : state)
+    benchmark::DoNotOptimize(g_pGameLogic->FullScreenJudgment());
+}
+
+// One shuffle of the dead board, the swirl's actions included.
+void BM_ShuffleDeck(benchmark::State &state) {
+  Stage stage;
+  g_pGameLogic->unscheduleUpdate();
+  const std::vector<std::string> rows = deadRows();
+  for (auto _ : state) {
+    state.PauseTiming();
+    for (GemClass *gem : m_pGemArray) {
+      gem->stopAllActions();
+      gem->m_bMoving = false;
+    }
+    if (!g_pGameLogic->SetBoard(rows).empty())
+      std::abort();
+    state.ResumeTiming();
+    g_pGameLogic->ShuffleDeck();
+  }
+}
+
 void BM_BoardTickStill(benchmark::State &state) {
   tickFrames(state, false);
 }
@@ -181,6 +215,8 @@ BENCHMARK(BM_BoardTickRefill)->UseManualTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_FrameStill)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_FrameCascade)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_FiveStarOnFiveStar)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FullScreenJudgmentNoMove)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ShuffleDeck)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 

@@ -37,6 +37,11 @@ public:
   // Empty when the stage record can be played; otherwise what breaks the board's
   // rules for stage data (the content checker reports it).
   static std::string CheckStageData(const CHECKPOINTMESSAGE &stage);
+  // Empty when every goal of a step stage counts something the stage can clear; otherwise
+  // the goals that can never be counted.
+  static std::string CheckStageGoals(const CHECKPOINTMESSAGE &stage, const STEPMESSAGE &steps);
+  // Whether the stage ever clears something that counts for goal kind `goal`.
+  static bool StageProduces(const CHECKPOINTMESSAGE &stage, int goal);
 
   // --- the board
   // The gem of a cell, or null off the board.
@@ -126,8 +131,8 @@ public:
   void SwitchingGem(GemPostion from, GemPostion to);
   void CreatGem(tv::Node *layer);
   void SetGenerateY(GemClass *gem);
+  // The end of every fall, inside the board or from above it: the gem lands and is tested as an anchor.
   void Dropcallback(tv::Node *gem);
-  void CreateGemDropCallback(tv::Node *gem);
 
   // --- scoring, goals and spirit energy
   void CountChange(int points);
@@ -260,8 +265,8 @@ private:
   template <class Fits, class Place>
   int PlaceObstacles(const char *what, int count, bool reseed, bool apartFromLast, Fits fits, Place place);
   void PlaceInitialObstacles();
-  // The falling gem moves to 15 px above its cell, settles, and lands in `landed`.
-  void FallTo(GemClass *gem, tv::Vec2 above, float t, void (GameLogic::*landed)(tv::Node *));
+  // The falling gem moves to 15 px above its cell, settles, and lands (Dropcallback).
+  void FallTo(GemClass *gem, tv::Vec2 above, float t);
   void ShowComboBanner();
   // Point digits at `at` that rise and fade; values of more than `maxDigits` digits show none.
   void ShowPoints(int value, tv::Vec2 at, int maxDigits, float rise);

@@ -28,7 +28,6 @@ void GameLogic::DropGem() {
   for (int col = 0; col < kSide; ++col) {
     for (int row = 0; row < kSide; ++row) {
       GemClass *gem = GemAt(col, row);
-      SetGenerateY(gem);
       // Shrunk by an effect but not removed by it.
       if (gem->m_iType != -1 && gem->m_pGemSprite && gem->m_pGemSprite->getScale() <= 0.02f)
         DeleteRandomGem({row, col});
@@ -68,12 +67,12 @@ void GameLogic::SetGenerateY(GemClass *gem) {
   gem->m_fGenerateY = top + static_cast<float>(kPitch * gem->m_iRow) + 35 + 20;
 }
 
-void GameLogic::FallTo(GemClass *gem, tv::Vec2 above, float t, void (GameLogic::*landed)(tv::Node *)) {
+void GameLogic::FallTo(GemClass *gem, tv::Vec2 above, float t) {
   float settle = static_cast<float>(lrand48() % 10 + 50) * 0.01f;
-  gem->runAction(tv::Sequence::create(
-      {tv::MoveTo::create(t, above),
-       tv::EaseElasticOut::create(tv::MoveBy::create(settle, {0, -kLandingLift})),
-       tv::CallFuncN::create([this, landed](tv::Node *node) { (this->*landed)(node); })}));
+  gem->runAction(
+      tv::Sequence::create({tv::MoveTo::create(t, above),
+                            tv::EaseElasticOut::create(tv::MoveBy::create(settle, {0, -kLandingLift})),
+                            tv::CallFuncN::create([this](tv::Node *node) { Dropcallback(node); })}));
 }
 
 void GameLogic::SwitchingGem(GemPostion from, GemPostion to) {
@@ -85,13 +84,19 @@ void GameLogic::SwitchingGem(GemPostion from, GemPostion to) {
   tv::Vec2 fromHome = falling->m_vHomePos, toHome = empty->m_vHomePos;
   float t =
       std::min(fallTime(toHome.y + kLandingLift - falling->getPositionY()), kFallCap) + g_fdelay[from.col];
-  FallTo(falling, {toHome.x, toHome.y + kLandingLift}, t, &GameLogic::Dropcallback);
+  FallTo(falling, {toHome.x, toHome.y + kLandingLift}, t);
   // The empty node is invisible; it only has to end up out of the way.
-  FallTo(empty, {fromHome.x, toHome.y + kLandingLift}, t, &GameLogic::Dropcallback);
+  FallTo(empty, {fromHome.x, toHome.y + kLandingLift}, t);
   SwitchingElements(from, to);
 }
 
 void GameLogic::CreatGem(tv::Node *) {
+  // A still, full board (most frames) has nothing to refill and draws nothing.
+  bool anyEmpty = false;
+  for (int col = 0; col < kSide && !anyEmpty; ++col)
+    anyEmpty = GemAt(col, kSide - 1)->m_iType == -1;
+  if (!anyEmpty)
+    return;
   ReseedRandom();
   const int enemy = gCurrentcheckpoint.iEnemyType;
   for (int col = 0; col < kSide; ++col) {
@@ -103,6 +108,7 @@ void GameLogic::CreatGem(tv::Node *) {
       ++k;
     for (int row = kSide - k; row < kSide; ++row) {
       GemClass *gem = GemAt(col, row);
+      SetGenerateY(gem);
       gem->setScale(1.0f);
       int kind = static_cast<int>(lrand48() % m_iColorNum) + 1;
       if (GetStonesNum(21) < 2 && m_bHasWood && lrand48() % 8 == 0) {
@@ -125,18 +131,12 @@ void GameLogic::CreatGem(tv::Node *) {
       gem->setPosition(home.x, gem->m_fGenerateY);
       gem->stopAllActions();
       float t = fallTime(home.y + kLandingLift - gem->m_fGenerateY) + g_fdelay[col];
-      FallTo(gem, {home.x, home.y + kLandingLift}, t, &GameLogic::CreateGemDropCallback);
+      FallTo(gem, {home.x, home.y + kLandingLift}, t);
     }
   }
 }
 
 void GameLogic::Dropcallback(tv::Node *node) {
-  GemClass *gem = static_cast<GemClass *>(node);
-  gem->m_bMoving = false;
-  IseLiminateGem(gem, false);
-}
-
-void GameLogic::CreateGemDropCallback(tv::Node *node) {
   GemClass *gem = static_cast<GemClass *>(node);
   gem->m_bMoving = false;
   IseLiminateGem(gem, false);

@@ -1,4 +1,7 @@
 // The stage goals: what each cleared thing counts for.
+#include <algorithm>
+#include <string>
+
 #include "game/board/GameLogic.h"
 
 namespace {
@@ -20,6 +23,34 @@ int goalKind(const GemClass *gem) {
 }
 
 } // namespace
+
+bool GameLogic::StageProduces(const CHECKPOINTMESSAGE &stage, int goal) {
+  if (goal >= 0 && goal <= 6)
+    return goal < std::min(stage.iColorNum, 7);
+  switch (goal) {
+  case 20:
+    return stage.iStone > 0;
+  case 21:
+    return stage.iWood > 0;
+  case 22:
+    return stage.iChain > 0;
+  default:
+    // An enemy goal counts the stage's one enemy kind.
+    return isEnemyKind(goal) && goal == stage.iEnemyType && stage.iEnemyNum > 0;
+  }
+}
+
+std::string GameLogic::CheckStageGoals(const CHECKPOINTMESSAGE &stage, const STEPMESSAGE &steps) {
+  if (stage.iTime != 0)
+    return "";
+  std::string problems;
+  const int kinds[3] = {steps.iTaskType1, steps.iTaskType2, steps.iTaskType3};
+  for (int i = 0; i < 3; ++i)
+    if (kinds[i] != -1 && !StageProduces(stage, kinds[i]))
+      problems += std::string(problems.empty() ? "" : "; ") + "goal " + std::to_string(i + 1) +
+                  " counts kind " + std::to_string(kinds[i]) + ", which this stage never clears";
+  return problems;
+}
 
 void GameLogic::TaskFun(GemClass *gem) {
   if (!gem)

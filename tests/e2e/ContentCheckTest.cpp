@@ -127,6 +127,9 @@ const Removal kRemovals[] = {
     {"ColoursOfAStage",
      [](const std::string &a) { return setStageValue(a + "/xml/check_point.xml", 1, 1, "str", "2"); },
      "xml/check_point.xml: map 1 (MapShanMai) stage 1: str (colours) is 2"},
+    {"GoalTheStageCannotClear",
+     [](const std::string &a) { return setStageValue(a + "/xml/task_set.xml", 1, 1, "stra", "20"); },
+     "map 1 (MapShanMai) stage 1: goal 1 counts kind 20, which this stage never clears"},
     // Two of the six beast cards of the first map's last stages become badges: five cards are
     // needed to open the plains.
     {"QuestItemsOfTheFirstMap",

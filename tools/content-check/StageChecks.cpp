@@ -48,9 +48,10 @@ private:
 
 // --- xml/check_point.xml
 
-// What the board itself refuses to set up.
+// What the board itself refuses to set up, and goals it could never count on the stage.
 std::string boardRules(const Stage &s) {
-  return GameLogic::CheckStageData(s.cp);
+  std::string setUp = GameLogic::CheckStageData(s.cp), goals = GameLogic::CheckStageGoals(s.cp, s.step);
+  return setUp + (setUp.empty() || goals.empty() ? "" : "; ") + goals;
 }
 
 std::string rewards(const Stage &s) {
