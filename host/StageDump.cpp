@@ -70,8 +70,9 @@ void dumpStage(std::ostream &out) {
   json.Key("over");
   json.Bool(board->m_bStageOver);
   json.Key("won");
-  // Over with the stage cleared: the board has judged it won.
-  json.Bool(board->m_bStageOver && isCleaRance);
+  // Won by the goals, or a time stage over with its first star reached.
+  json.Bool(board->m_bStageWon ||
+            (stage.iTime != 0 && board->m_bStageOver && board->m_iStageScore >= stage.iOneStarScore));
   json.Key("cleared");
   json.Bool(isCleaRance);
   json.EndObject();
