@@ -69,6 +69,13 @@ void GameLogic::TaskFun(GemClass *gem) {
     ++m_iTaskCount2;
   if (steps.iTaskType3 == goal)
     ++m_iTaskCount3;
+  if (gCurrentcheckpoint.iTime != 0 || isCleaRance)
+    return;
+  const GoalResult result = GoalOutcome();
+  if (result == GoalResult::Lost)
+    StepDieAnimation();
+  else if (result == GoalResult::Won && IsMoveEliminate())
+    StepWinAnimation();
 }
 
 GameLogic::GoalResult GameLogic::GoalOutcome() const {
