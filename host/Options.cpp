@@ -11,7 +11,7 @@ const char *usageText() {
          "Plays Tavrin. Without a display, or with --headless, runs without a window on a virtual clock.\n"
          "\n"
          "  --headless          no window; time only moves as the script or demo says\n"
-         "  --demo              a short scripted tour of the game (writes screenshots when it can)\n"
+         "  --demo              the first stage played to its results by the bot (writes screenshots)\n"
          "  --script FILE       follow the commands in FILE ('-' for standard input)\n"
          "  --stage MAP:STAGE   open that stage at once (both counted from 1)\n"
          "  --skip-intro        stages start straight with play: no dialogue, tutorial or goal panel\n"
@@ -39,7 +39,10 @@ const char *usageText() {
          "  shot FILE | dump scene | dump save | quit\n"
          "The board's: swap COL ROW DIR | tapcell COL ROW | dump board | dump stage (one line of JSON)\n"
          "  set board, then seven lines of cell codes as dump board prints them, top row first\n"
-         "  (kinds 0, 1..7, 13, 15, 20, 21, 23..27; \"3c\" is a chained gem)\n";
+         "  (kinds 0, 1..7, 13, 15, 20, 21, 23..27; \"3c\" is a chained gem)\n"
+         "The stage's: tap-through (taps through the dialogue and tutorial on screen)\n"
+         "  bot [MOVES]         the bot plays MOVES moves, or on until the stage ends or waits\n"
+         "                      for the script (the extra-steps offer: ok_Button, cancel_Button)\n";
 }
 
 namespace {

@@ -70,8 +70,9 @@ void dumpStage(std::ostream &out) {
   json.Key("over");
   json.Bool(board->m_bStageOver);
   json.Key("won");
-  // Over with the stage cleared: the board has judged it won.
-  json.Bool(board->m_bStageOver && isCleaRance);
+  // A step stage by its goals; a time stage over at one star or more (cleared only at the results).
+  json.Bool(board->m_bStageWon || (gCurrentcheckpoint.iTime != 0 && board->m_bStageOver &&
+                                   board->m_iStageScore >= gCurrentcheckpoint.iOneStarScore));
   json.Key("cleared");
   json.Bool(isCleaRance);
   json.EndObject();

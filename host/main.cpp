@@ -161,6 +161,7 @@ int runHeadless(const Options &options) {
       std::error_code ec;
       if (!in || std::filesystem::is_directory(options.script, ec)) {
         std::cerr << "tavrin: cannot read the script '" << options.script << "'\n";
+        director.reset();
         return 2;
       }
       ok = runner.run(in, options.script, std::cerr);

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "game/board/GameLogic.h"
+#include "game/career/CareerData.h"
 
 namespace {
 
@@ -56,6 +57,7 @@ void GameLogic::TaskFun(GemClass *gem) {
   if (!gem)
     return;
   const int goal = goalKind(gem);
+  CareerCountCleared(goal);
   // Enemies count in every stage; the rest only in step stages that are not yet cleared.
   const bool counts = isEnemyKind(goal) || (gCurrentcheckpoint.iTime == 0 && !isCleaRance);
   if (goal < 0 || !counts)
@@ -67,6 +69,13 @@ void GameLogic::TaskFun(GemClass *gem) {
     ++m_iTaskCount2;
   if (steps.iTaskType3 == goal)
     ++m_iTaskCount3;
+  if (gCurrentcheckpoint.iTime != 0 || isCleaRance)
+    return;
+  const GoalResult result = GoalOutcome();
+  if (result == GoalResult::Lost)
+    StepDieAnimation();
+  else if (result == GoalResult::Won && IsMoveEliminate())
+    StepWinAnimation();
 }
 
 GameLogic::GoalResult GameLogic::GoalOutcome() const {

@@ -77,6 +77,32 @@ void CareerAdd(int slot, int amount) {
   Database::ModifyData(sqlFormat("update CareerPage set %s = %d", kColumns[slot], careerdata[slot]));
 }
 
+void CareerCountCleared(int goalKind) {
+  switch (goalKind) {
+  case 20:
+    ++careerdata[kCareerStone];
+    break;
+  case 21:
+    ++careerdata[kCareerWood];
+    break;
+  case 22:
+    ++careerdata[kCareerChain];
+    break;
+  default:
+    break;
+  }
+}
+
+void CareerStagePlayed(double seconds) {
+  careerdata[kCareerTime] += seconds > 0 ? static_cast<int>(seconds / 60 + 0.5) : 0;
+  OpenSave save;
+  std::string sql;
+  for (int slot : {kCareerStone, kCareerWood, kCareerChain, kCareerTime})
+    sql += (sql.empty() ? "" : ";") +
+           sqlFormat("update CareerPage set %s = %d", kColumns[slot], careerdata[slot]);
+  Database::ModifyData(sql);
+}
+
 void LoadCareer() {
   OpenSave save;
   Database::getCargeerageDataInfo("select * from CareerPage");

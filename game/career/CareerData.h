@@ -30,6 +30,12 @@ constexpr int kCareerCounters = 12, kAchievements = 18;
 const char *CareerColumn(int slot);
 // Adds `amount` to a counter slot and writes it to the save at once.
 void CareerAdd(int slot, int amount);
+// What a stage adds as it is played, kept in memory until the stage ends: a stone, wooden
+// block or chain cleared.
+void CareerCountCleared(int goalKind);
+// The stage has ended after `seconds` of play: its minutes are added, to the nearest, and what
+// it counted is saved.
+void CareerStagePlayed(double seconds);
 // Loads the whole record from the save (opening it when it is not open).
 void LoadCareer();
 // Raises from 0 to 1, and saves, every achievement flag whose condition the record now meets.

@@ -11,6 +11,7 @@
 #include "game/career/Trophypage.h"
 #include "game/save/Database.h"
 #include "game/shell/SceneSwitch.h"
+#include "game/stage/VinesAnim.h"
 
 Careerpage *g_pCareerpage = nullptr;
 
@@ -89,9 +90,19 @@ Careerpage::Careerpage() {
   tv::Vec2 at = m_pBackground->getPosition();
   float left = at.x - background.width / 2 + 345, top = at.y + background.height / 2 - 108;
   m_rcList = tv::Rect(left, top - 450, 516, 450);
+
+  struct Vine {
+    float x, fromTop;
+    int set;
+  };
+  for (Vine v : {Vine{36, 26, 1}, Vine{323, 26, 2}, Vine{882, 34, 4}, Vine{938, 457, 6}, Vine{760, 619, 10},
+                 Vine{266, 614, 11}, Vine{17, 486, 13}})
+    m_pVines.push_back(new VinesAnim(this, {v.x, origin.y + visible.height - v.fromTop}, v.set));
 }
 
 Careerpage::~Careerpage() {
+  for (VinesAnim *vines : m_pVines)
+    vines->release();
   if (g_pCareerpage == this)
     g_pCareerpage = nullptr;
 }

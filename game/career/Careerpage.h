@@ -1,10 +1,14 @@
 #pragma once
 
+#include <vector>
+
 #include "engine/base/Geometry.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/Menu.h"
 #include "engine/scene/MenuItemImage.h"
 #include "engine/scene/Sprite.h"
+
+class VinesAnim;
 
 // The career screen: the player's record and the achievements, in four tabs (records,
 // beasts, achievements, trophies) that each put a page into the one list window.
@@ -34,6 +38,7 @@ public:
   tv::Menu *m_pTabMenu = nullptr;
   tv::Rect m_rcList; // the list window, origin at its bottom left
   tv::Sprite *m_pScrollBar = nullptr, *m_pScrollThumb = nullptr;
+  std::vector<VinesAnim *> m_pVines;
 
 protected:
   ~Careerpage() override;

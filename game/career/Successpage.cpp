@@ -1,17 +1,14 @@
 #include "game/career/Successpage.h"
 
 #include <string>
-#include <vector>
 
 #include "engine/action/Actions.h"
-#include "engine/anim/Animate.h"
-#include "engine/anim/Animation.h"
 #include "engine/director/Director.h"
-#include "engine/res/SpriteFrameCache.h"
 #include "engine/scene/Label.h"
 #include "game/career/CareerData.h"
 #include "game/save/Database.h"
 #include "game/save/OtherData.h"
+#include "game/shell/DrawFunction.h"
 #include "game/shell/MainMenu.h"
 
 namespace {
@@ -19,20 +16,14 @@ namespace {
 constexpr int kCoverTag = 10, kSparkTag = 11;
 constexpr float kNoticeSeconds = 5;
 
-// The sparkle of an achievement whose gold waits, looping.
+// The sparkle of an achievement whose gold waits, looping; the row holds it.
 tv::Sprite *sparkle() {
-  tv::SpriteFrameCache &cache = tv::SpriteFrameCache::shared();
-  if (!cache.addSpriteFramesWithFile("career/success/chengjiu.plist", "career/success/chengjiu.png"))
-    return nullptr;
-  std::vector<tv::SpriteFrame *> frames;
-  for (int i = 1; i <= 30; ++i)
-    if (tv::SpriteFrame *frame = cache.getSpriteFrameByName("comp_" + std::to_string(i) + ".png"))
-      frames.push_back(frame);
-  if (frames.empty())
-    return nullptr;
-  tv::Sprite *sprite = tv::Sprite::createWithSpriteFrame(frames.front());
-  sprite->runAction(
-      tv::RepeatForever::create(tv::Animate::create(tv::Animation::createWithSpriteFrames(frames, 0.2f))));
+  tv::Ptr<DrawFunction> draw(DrawFunction::create());
+  tv::Sprite *sprite =
+      draw->LoadAnimationSpriteToPlist("career/success/chengjiu.plist", "career/success/chengjiu.png",
+                                       "comp_", 1, 30, 0, nullptr, nullptr, nullptr, 0.2f);
+  if (sprite)
+    sprite->autorelease(); // the loader's reference goes to the row that takes it
   return sprite;
 }
 

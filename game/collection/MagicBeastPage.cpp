@@ -4,18 +4,17 @@
 #include <cstdlib>
 
 #include "engine/action/Actions.h"
-#include "engine/anim/Animate.h"
-#include "engine/anim/Animation.h"
 #include "engine/director/Director.h"
 #include "engine/input/EventDispatcher.h"
 #include "engine/input/EventListener.h"
-#include "engine/res/SpriteFrameCache.h"
 #include "engine/scene/Menu.h"
 #include "engine/scene/MenuItemImage.h"
 #include "game/collection/MagicBeastAttribute.h"
 #include "game/collection/MagicBeastMessage.h"
 #include "game/save/Database.h"
+#include "game/shell/DrawFunction.h"
 #include "game/shell/SceneSwitch.h"
+#include "game/stage/VinesAnim.h"
 
 MagicBeastPage *g_pMagicBeastPage = nullptr;
 
@@ -43,8 +42,9 @@ MagicBeastPage *MagicBeastPage::create() {
   return tv::createAutoreleased<MagicBeastPage>();
 }
 
-MagicBeastPage::MagicBeastPage() {
+MagicBeastPage::MagicBeastPage() : m_pDraw(DrawFunction::create()) {
   g_pMagicBeastPage = this;
+  gDrawFunction = m_pDraw.get();
   tv::EventListenerTouchOneByOne *listener = tv::EventListenerTouchOneByOne::create();
   listener->setSwallowTouches(true);
   listener->onTouchBegan = [this](tv::Touch *t, tv::Event *) { return onTouchBegan(t->getLocation()); };
@@ -54,6 +54,10 @@ MagicBeastPage::MagicBeastPage() {
 }
 
 MagicBeastPage::~MagicBeastPage() {
+  for (VinesAnim *vines : m_vVines)
+    vines->release();
+  if (gDrawFunction == m_pDraw.get())
+    gDrawFunction = nullptr;
   if (g_pMagicBeastPage == this)
     g_pMagicBeastPage = nullptr;
 }
@@ -155,6 +159,14 @@ void MagicBeastPage::MagicBeastPageInit() {
   for (int s = 0; s < kSlots; ++s)
     if (g_pMagicBeastMessage[s][0] >= 0)
       PutInSlot(s, g_pMagicBeastMessage[s][0]);
+
+  struct Vine {
+    float x, fromTop;
+    int set;
+  };
+  for (Vine v : {Vine{114, 26, 2}, Vine{665, 32, 4}, Vine{938, 11, 5}, Vine{938, 414, 7}, Vine{901, 608, 8},
+                 Vine{432, 619, 10}, Vine{76, 618, 11}, Vine{17, 237, 13}})
+    m_vVines.push_back(new VinesAnim(this, {v.x, origin.y + visible.height - v.fromTop}, v.set));
 }
 
 void MagicBeastPage::ShowInSquad(int card, bool inSquad) {
@@ -196,21 +208,18 @@ void MagicBeastPage::EmptySlot(int slot) {
 
 void MagicBeastPage::PlayEffect(const char *sheet, const char *prefix, int frames, float delay, tv::Vec2 at,
                                 int zOrder) {
-  std::string plist = std::string(sheet) + ".plist";
-  tv::SpriteFrameCache &cache = tv::SpriteFrameCache::shared();
-  if (!cache.addSpriteFramesWithFile(plist, std::string(sheet) + ".png"))
+  std::string name = sheet;
+  tv::Sprite *effect = m_pDraw->LoadAnimationSpriteToPlist(name + ".plist", name + ".png", prefix, 0, frames,
+                                                           1, this, ParticleCallback, nullptr, delay);
+  if (!effect)
     return;
-  std::vector<tv::SpriteFrame *> list;
-  for (int i = 0; i < frames; ++i)
-    if (tv::SpriteFrame *frame = cache.getSpriteFrameByName(prefix + std::to_string(i) + ".png"))
-      list.push_back(frame);
-  if (list.empty())
-    return;
-  tv::Sprite *effect = tv::Sprite::createWithSpriteFrame(list.front());
   effect->setPosition(at);
   m_pBackground->addChild(effect, zOrder);
-  effect->runAction(tv::Sequence::create(
-      {tv::Animate::create(tv::Animation::createWithSpriteFrames(list, delay)), tv::RemoveSelf::create()}));
+  DrawFunction::ReleaseAnimationSprite(&effect); // the background holds it now
+}
+
+void MagicBeastPage::ParticleCallback(tv::Node *, tv::Node *effect, void *) {
+  effect->removeFromParent();
 }
 
 bool MagicBeastPage::onTouchBegan(tv::Vec2 world) {

@@ -4,8 +4,12 @@
 #include <vector>
 
 #include "engine/base/Geometry.h"
+#include "engine/base/Ptr.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/Sprite.h"
+
+class DrawFunction;
+class VinesAnim;
 
 // One beast card: its save row and, for a grid place, the sprites drawn for it.
 struct MAGICBEASTCARDSTRCUT {
@@ -57,6 +61,8 @@ public:
   tv::Vec2 m_vTouchPos; // on the background
   bool m_bTouchOnCard = false;
   bool m_bCanOpenAttribute = true;
+  tv::Ptr<DrawFunction> m_pDraw; // the effects' loader, published as gDrawFunction
+  std::vector<VinesAnim *> m_vVines;
 
 protected:
   ~MagicBeastPage() override;
@@ -70,6 +76,8 @@ private:
   void ShowInSquad(int card, bool inSquad);
   // An effect animation from a sheet, played once on the background and then removed.
   void PlayEffect(const char *sheet, const char *prefix, int frames, float delay, tv::Vec2 at, int zOrder);
+  // Removes a finished effect from the background.
+  static void ParticleCallback(tv::Node *, tv::Node *effect, void *);
   void OpenAttribute(int card);
 };
 

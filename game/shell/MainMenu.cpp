@@ -72,8 +72,8 @@ MainMenu *MainMenu::create() {
 
 MainMenu::MainMenu() {
   g_pMainMenu = this;
-  if (DateDefine *definition = DateDefine::getInstance(kDefinition))
-    m_vRecords = definition->readJson();
+  if ((m_pDefinition = DateDefine::getInstance(kDefinition)))
+    m_vRecords = m_pDefinition->readJson();
   KeyRetMen();
 
   Database::initDB("tav.db");
@@ -120,12 +120,13 @@ MainMenu::MainMenu() {
 }
 
 MainMenu::~MainMenu() {
-  if (kTwinkle0 + 1 < m_vRecords.size())
-    tv::SpriteFrameCache::shared().removeSpriteFramesFromFile(
-        m_vRecords[kTwinkle0 + m_iBgIndex]->plistNameRes);
-  if (kBackground0 + 1 < m_vRecords.size())
-    tv::TextureCache::shared().removeTextureForKey(m_vRecords[kBackground0 + m_iBgIndex]->res);
-  DateDefine::del();
+  if (!m_strTwinkleSheet.empty())
+    tv::SpriteFrameCache::shared().removeSpriteFramesFromFile(m_strTwinkleSheet);
+  if (!m_strBackground.empty())
+    tv::TextureCache::shared().removeTextureForKey(m_strBackground);
+  // A home screen that goes after its successor was built leaves the successor's reading alone.
+  if (DateDefine::rs == m_pDefinition)
+    DateDefine::del();
   if (g_pMainMenu == this)
     g_pMainMenu = nullptr;
 }
@@ -135,6 +136,7 @@ void MainMenu::buildBackground() {
   m_iBgIndex = static_cast<int>(lrand48() % 2);
   if (kBackground0 + 1 < m_vRecords.size()) {
     const DaDefineStruct &record = *m_vRecords[kBackground0 + m_iBgIndex];
+    m_strBackground = record.res;
     tv::Sprite *background = tv::Sprite::create(record.res);
     if (!background)
       background = tv::Sprite::create();
@@ -145,6 +147,7 @@ void MainMenu::buildBackground() {
   // The twinkles that go with the background: frames TotalName + number of its sheet.
   if (kTwinkle0 + 1 < m_vRecords.size()) {
     const DaDefineStruct &record = *m_vRecords[kTwinkle0 + m_iBgIndex];
+    m_strTwinkleSheet = record.plistNameRes;
     tv::SpriteFrameCache &frames = tv::SpriteFrameCache::shared();
     std::vector<tv::SpriteFrame *> sequence;
     if (frames.addSpriteFramesWithFile(record.plistNameRes, record.plistPngRes))

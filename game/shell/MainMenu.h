@@ -8,6 +8,8 @@
 #include "engine/ui/Widget.h"
 #include "game/shell/DaDefineStruct.h"
 
+class DateDefine;
+
 // The home screen: the title scene, Play, Options, the help pages, the version label and,
 // on hosts with accounts of their own, the account switch.
 class MainMenu : public tv::Layer {
@@ -66,9 +68,13 @@ private:
   // Shows or hides a panel the way the screen keeps its hidden ones: far off and untouchable.
   static void showPanel(tv::ui::Widget *panel, bool shown, tv::Vec2 at = {});
 
-  std::vector<DaDefineStruct *> m_vRecords; // json/DateDefine_MainMenu.json
-  tv::ui::Widget *m_pModeChoose = nullptr;  // UI/modelChoose.json
-  tv::ui::Widget *m_pHelp = nullptr;        // UI/help.json
+  // json/DateDefine_MainMenu.json, read while the screen is built; the records belong to
+  // the reading, which the next home screen may replace before this one goes.
+  DateDefine *m_pDefinition = nullptr;
+  std::vector<DaDefineStruct *> m_vRecords;
+  std::string m_strBackground, m_strTwinkleSheet; // what the destructor gives back
+  tv::ui::Widget *m_pModeChoose = nullptr;        // UI/modelChoose.json
+  tv::ui::Widget *m_pHelp = nullptr;              // UI/help.json
   tv::Sprite *m_pHelpPointer = nullptr;
   tv::ui::Widget *m_pReconnect = nullptr; // UI/conncet.json while shown
   tv::Vec2 m_menuPosition;

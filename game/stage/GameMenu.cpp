@@ -238,7 +238,8 @@ void GameMenu::StateTimer(float amount, tv::Node *mark) {
 }
 
 void GameMenu::GetStepTaskGameMenu(int kind, int count, tv::Node *, int slot) {
-  if (slot < 1 || slot > 3)
+  // An empty goal slot (kind -1) stays hidden.
+  if (slot < 1 || slot > 3 || kind < 0)
     return;
   tv::Node *panel = goalPanel();
   tv::ui::Widget *picture = panel ? tv::ui::seekWidgetByTag(panel, kGoalSlots[slot - 1].picture) : nullptr;

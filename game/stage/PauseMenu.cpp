@@ -1,7 +1,5 @@
 #include "game/stage/PauseMenu.h"
 
-#include <algorithm>
-
 #include "engine/audio/AudioEngine.h"
 #include "engine/director/Director.h"
 #include "engine/input/EventListener.h"
@@ -10,9 +8,9 @@
 #include "engine/ui/LayoutReader.h"
 #include "engine/ui/UIHelper.h"
 #include "game/board/GameLogic.h"
-#include "game/online/MyHttpLink.h"
+#include "game/progress/MapProgress.h"
+#include "game/progress/Stamina.h"
 #include "game/save/OtherData.h"
-#include "game/shell/MainMenu.h"
 #include "game/shell/SceneSwitch.h"
 #include "game/shell/SoundSwitches.h"
 #include "game/stage/GameMenu.h"
@@ -24,35 +22,6 @@ namespace {
 constexpr int kContinueButton = 55480, kRetryButton = 55489, kMapButton = 55502, kHomeButton = 55505;
 constexpr int kLowStaminaTag = 100;
 constexpr int kMapTag = 3, kMainMenuTag = 2, kBuyStaminaTag = 29;
-constexpr int kMaxStamina = 5;
-
-bool networked() {
-  return m_iConOrLockMode == 1;
-}
-
-// The player's stamina, read again from where the mode keeps it.
-int loadStamina() {
-  if (networked()) {
-    g_pOtherData->LoadHPOnLine();
-    return g_pOtherData->m_iHpOnLine;
-  }
-  g_pOtherData->LoadOtherDataToSql();
-  return g_pOtherData->m_iHp;
-}
-
-// Spends one point of `stamina` (a loaded value above 5 comes down to 5).
-void spendStamina(int stamina) {
-  int left = std::min(stamina - 1, kMaxStamina);
-  if (networked()) {
-    g_pOtherData->m_iHpOnLine = left;
-    g_pOtherData->UpDateHpOnLineData(false);
-    MyHttpLink::getInstanceHttpLink()->SetDelHP("-1");
-  } else {
-    g_pOtherData->m_iHp = left;
-    g_pOtherData->UpDateHpData();
-  }
-}
-
 // The stage goes, whatever comes after it.
 void leaveStage(int next) {
   tv::Director &director = tv::Director::shared();
@@ -131,9 +100,8 @@ void PauseMenu::BackCallback(tv::ui::Widget *, tv::ui::Widget::TouchEventType ty
 void PauseMenu::RetryCallback(tv::ui::Widget *, tv::ui::Widget::TouchEventType type) {
   if (!touchUp(type) || !g_pOtherData)
     return;
-  int stamina = loadStamina();
-  if (stamina < 1) {
-    if (networked()) {
+  if (!SpendStaminaPoint()) {
+    if (IsOnlineMode()) {
       SceneSwitch::GameSwitchScene(kBuyStaminaTag);
     } else if (!getChildByTag(kLowStaminaTag)) {
       if (tv::Sprite *low = tv::Sprite::create("UI/main/main_low_icon.png")) {
@@ -144,7 +112,6 @@ void PauseMenu::RetryCallback(tv::ui::Widget *, tv::ui::Widget::TouchEventType t
     }
     return;
   }
-  spendStamina(stamina);
   if (isMusicOpen == 0)
     tv::AudioEngine::shared().stopBackgroundMusic();
   leaveStage(TotalLayer::kTag);
@@ -160,11 +127,8 @@ void PauseMenu::BackStage(tv::ui::Widget *, tv::ui::Widget::TouchEventType type)
 void PauseMenu::MenuCallback(tv::ui::Widget *, tv::ui::Widget::TouchEventType type) {
   if (!touchUp(type))
     return;
-  if (g_pOtherData) {
-    int stamina = loadStamina();
-    if (stamina > 0)
-      spendStamina(stamina);
-  }
+  if (g_pOtherData)
+    SpendStaminaPoint(); // none when none is left
   playHomeMusic(false);
   leaveStage(kMainMenuTag);
 }

@@ -1,9 +1,11 @@
 #include "game/stage/TotalLayer.h"
 
+#include "engine/base/Clock.h"
 #include "engine/director/Director.h"
 #include "engine/scene/Sprite.h"
 #include "engine/ui/UIHelper.h"
 #include "game/board/GameLogic.h"
+#include "game/career/CareerData.h"
 #include "game/shell/SceneSwitch.h"
 #include "game/stage/GameMenu.h"
 #include "game/stage/GameMenuKeepOut.h"
@@ -26,7 +28,7 @@ TotalLayer *TotalLayer::create() {
   return tv::createAutoreleased<TotalLayer>();
 }
 
-TotalLayer::TotalLayer() {
+TotalLayer::TotalLayer() : m_fStartTime(tv::Clock::now()) {
   g_pGTotalLayer = this;
   tv::Size win = tv::Director::shared().getWinSize();
   if (tv::Sprite *background = tv::Sprite::create("BG/bg01.jpg")) {
@@ -54,6 +56,7 @@ void TotalLayer::update(float) {
   if (g_pGameTimer)
     g_pGameTimer->m_bDouble = false;
   iGameCount = board->m_iStageScore;
+  CareerStagePlayed(tv::Clock::now() - m_fStartTime);
   // Decided before the results are built, since they read it.
   if (gCurrentcheckpoint.iTime != 0)
     isCleaRance = iGameCount >= gCurrentcheckpoint.iOneStarScore;

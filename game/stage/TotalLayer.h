@@ -17,6 +17,9 @@ public:
 
 protected:
   ~TotalLayer() override;
+
+private:
+  double m_fStartTime; // on the engine clock: the career counts the minutes played
 };
 
 extern TotalLayer *g_pGTotalLayer;

@@ -55,8 +55,8 @@ SaveState inspect(const std::string &path) {
   state.sound = check == std::vector<std::string>{"ok"};
   if (!state.sound)
     state.problem = check.empty() ? "integrity check did not run" : check[0];
-  for (const std::string &table :
-       column("select name from sqlite_master where type='table' and name not like 'sqlite%' order by name")) {
+  for (const std::string &table : column(
+           "select name from sqlite_master where type='table' and name not like 'sqlite%' order by name")) {
     std::vector<std::string> count = column("select count(*) from \"" + table + "\"");
     state.rows.emplace_back(table, count.empty() ? -1 : std::stoi(count[0]));
   }
@@ -93,27 +93,36 @@ void runAndKill(const std::vector<std::string> &arguments, std::chrono::microsec
 class KillTest : public ::testing::Test {
 protected:
   std::vector<std::string> newSave(const std::string &dir) const {
-    return {TAVRIN_BINARY_DIR "/tavrin-tool", "new-save", "--dir", dir, "--device-id", "kill-test", "--assets",
-            TAVRIN_BINARY_DIR "/assets"};
+    return {
+        TAVRIN_BINARY_DIR "/tavrin-tool", "new-save", "--dir", dir, "--device-id", "kill-test", "--assets",
+        TAVRIN_BINARY_DIR "/assets"};
   }
-  // The contents of a complete save: every table and its row count.
+  // The contents of a complete save: every table and its row count. Also measures how long
+  // a run takes, so that the kills spread over all of one.
   std::vector<std::pair<std::string, int>> completeSave() {
     std::string dir = temp.file("complete");
-    runAndKill(newSave(dir), std::chrono::seconds(5));
+    auto start = std::chrono::steady_clock::now();
+    runAndKill(newSave(dir), std::chrono::seconds(30));
+    runTime = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start);
     SaveState state = inspect(dir + "/tav.db");
     EXPECT_TRUE(state.sound) << state.problem;
     EXPECT_EQ(state.tables, 25);
     return state.rows;
   }
 
+  std::uniform_int_distribution<int> moments() const {
+    return std::uniform_int_distribution<int>(0, static_cast<int>(runTime.count() * 6 / 5));
+  }
+
   tv::test::TempDir temp;
+  std::chrono::microseconds runTime{0};
   // A fixed seed, so that a failure can be run again; the moments spread over a whole run.
   std::mt19937 random{20260101};
 };
 
 TEST_F(KillTest, ANewSaveKilledAtAnyMomentIsWholeOrAbsentAndTheNextStartCompletesIt) {
   auto complete = completeSave();
-  std::uniform_int_distribution<int> moment(0, 40000);
+  std::uniform_int_distribution<int> moment = moments();
   int whole = 0, empty = 0;
   for (int run = 0; run < 150; ++run) {
     std::string dir = temp.file("run" + std::to_string(run));
@@ -131,7 +140,7 @@ TEST_F(KillTest, ANewSaveKilledAtAnyMomentIsWholeOrAbsentAndTheNextStartComplete
         ++whole;
       }
     }
-    runAndKill(newSave(dir), std::chrono::seconds(5));
+    runAndKill(newSave(dir), std::chrono::seconds(30));
     SaveState after = inspect(dir + "/tav.db");
     ASSERT_TRUE(after.sound) << after.problem;
     EXPECT_EQ(after.rows, complete) << "the next start recovers";
@@ -144,11 +153,11 @@ TEST_F(KillTest, ANewSaveKilledAtAnyMomentIsWholeOrAbsentAndTheNextStartComplete
 TEST_F(KillTest, ARepairKilledAtAnyMomentLeavesASoundSaveThatTheNextStartCompletes) {
   auto complete = completeSave();
   std::string dir = temp.file("repair");
-  std::uniform_int_distribution<int> moment(0, 40000);
+  std::uniform_int_distribution<int> moment = moments();
   for (int run = 0; run < 60; ++run) {
     int delay = moment(random);
     SCOPED_TRACE("killed after " + std::to_string(delay) + " us");
-    runAndKill(newSave(dir), std::chrono::seconds(5));
+    runAndKill(newSave(dir), std::chrono::seconds(30));
     sqlite3 *db = nullptr;
     ASSERT_EQ(sqlite3_open((dir + "/tav.db").c_str(), &db), SQLITE_OK);
     sqlite3_exec(db, "delete from MapShanMai where ID > 2; delete from Otherdata; drop table Music", nullptr,
@@ -157,7 +166,7 @@ TEST_F(KillTest, ARepairKilledAtAnyMomentLeavesASoundSaveThatTheNextStartComplet
     runAndKill(newSave(dir), std::chrono::microseconds(delay));
     SaveState state = inspect(dir + "/tav.db");
     ASSERT_TRUE(state.sound) << state.problem;
-    runAndKill(newSave(dir), std::chrono::seconds(5));
+    runAndKill(newSave(dir), std::chrono::seconds(30));
     SaveState after = inspect(dir + "/tav.db");
     ASSERT_TRUE(after.sound) << after.problem;
     EXPECT_EQ(after.rows, complete);

@@ -7,6 +7,9 @@
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <memory>
+
+#include "tests/support/TestAssets.h"
 
 namespace {
 
@@ -15,32 +18,14 @@ protected:
   void SetUp() override {
     dir_ = makeDir();
     tv::FileUtils::shared().setWritablePath(dir_);
-    tv::setLogSink([this](const std::string &line) { log_.push_back(line); });
-  }
-  void TearDown() override {
-    tv::setLogSink({});
-    std::error_code ec;
-    for (const std::string &dir : dirs_)
-      std::filesystem::remove_all(dir, ec);
   }
 
-  std::string makeDir() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "tavrin-host-XXXXXX").string();
-    EXPECT_NE(mkdtemp(pattern.data()), nullptr);
-    dirs_.push_back(pattern);
-    return pattern;
-  }
-
-  bool logged(const std::string &part) const {
-    for (const std::string &line : log_)
-      if (line.find(part) != std::string::npos)
-        return true;
-    return false;
-  }
+  std::string makeDir() { return dirs_.emplace_back(std::make_unique<tv::test::TempDir>())->path(); }
+  bool logged(const std::string &part) const { return log_.contains(part); }
 
   std::string dir_;
-  std::vector<std::string> dirs_;
-  std::vector<std::string> log_;
+  std::vector<std::unique_ptr<tv::test::TempDir>> dirs_;
+  tv::test::LogCapture log_;
 };
 
 TEST_F(DesktopHostBridgeTest, TheIdentifierIsMadeOnceAndKeptInTheWritablePath) {

@@ -214,7 +214,8 @@ TEST_P(ServiceTest, RequestsAtOnceAllLand) {
     });
   for (std::thread &t : players)
     t.join();
-  const rapidjson::Value &top = save(1, 101, 0).json["data"]["top"];
+  Answer answer = save(1, 101, 0); // the leaderboard lives in the answer's document
+  const rapidjson::Value &top = answer.json["data"]["top"];
   ASSERT_EQ(top.Size(), 8u);
   EXPECT_STREQ(top[0]["score"].GetString(), "810");
   EXPECT_STREQ(top[7]["score"].GetString(), "110");

@@ -201,7 +201,13 @@ void checkEntry(Report &report, const ListLine &line) {
 
 bool loadsAsPicture(const std::string &name) {
   LogLines quiet;
-  return tv::FileUtils::shared().isFileExist(name) && tv::TextureCache::shared().addImage(name);
+  tv::TextureCache &cache = tv::TextureCache::shared();
+  bool cached = cache.textureForKey(name);
+  bool loads = tv::FileUtils::shared().isFileExist(name) && cache.addImage(name);
+  // Only whether it loads matters: a picture loaded for this alone is not kept.
+  if (!cached)
+    cache.removeTextureForKey(name);
+  return loads;
 }
 
 void checkFiles(Report &report, const std::string &lists) {

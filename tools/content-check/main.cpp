@@ -3,7 +3,10 @@
 // Prints one line per problem and a closing count; exits 1 when anything is wrong.
 #include "tools/content-check/Checks.h"
 
+#include "engine/base/Ref.h"
 #include "engine/res/FileUtils.h"
+#include "engine/res/SpriteFrameCache.h"
+#include "engine/res/TextureCache.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -49,6 +52,10 @@ int main(int argc, char **argv) {
   contentcheck::Report report;
   for (const Check &check : kChecks)
     check.run(report, lists);
+  // What the checks loaded is let go: the caches first, then the objects only they held.
+  tv::SpriteFrameCache::shared().removeAll();
+  tv::TextureCache::shared().removeAllTextures();
+  tv::AutoreleasePool::shared().drain();
   if (report.problems() > 0) {
     std::printf("content-check: %d problems\n", report.problems());
     return 1;

@@ -4,6 +4,7 @@
 
 #include "engine/action/Actions.h"
 #include "engine/scene/Node.h"
+#include "tests/support/CaseName.h"
 #include "tests/support/EngineTest.h"
 
 namespace tv {
@@ -241,8 +242,7 @@ TEST_P(ActionTiming, PropertyAfterFrames) {
     EXPECT_NEAR(c.read(node), c.expected, c.tolerance);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, ActionTiming, ::testing::ValuesIn(timingCases()),
-                         [](const auto &info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Cases, ActionTiming, ::testing::ValuesIn(timingCases()), tv::test::CaseName());
 
 using ActionFrames = EngineTest;
 

@@ -10,7 +10,9 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <optional>
+
+#include "tests/support/Environment.h"
+#include "tests/support/TestAssets.h"
 
 namespace fs = std::filesystem;
 using tv::AudioEngine;
@@ -43,32 +45,18 @@ void writeTone(const fs::path &path) {
 class SdlAudioTest : public ::testing::Test {
 protected:
   void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "tavrin-sdlaudio-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    dir_ = pattern;
-    fs::create_directories(dir_ / "sound/effect");
-    fs::create_directories(dir_ / "sound/music");
-    writeTone(dir_ / "sound/effect/SE_Change.wav");
-    writeTone(dir_ / "sound/music/tone.wav");
-    writeTone(dir_ / "sound/music/home.mp3"); // the game's names keep their extension whatever the data
-    std::ofstream(dir_ / "sound/effect/SE_Broken.wav") << "not a sound";
-    savedPaths_ = tv::FileUtils::shared().searchPaths();
-    tv::FileUtils::shared().setSearchPaths({dir_.string()});
-    if (const char *driver = std::getenv("SDL_AUDIODRIVER"))
-      savedDriver_ = driver;
-    previousSink_ = tv::setLogSink([this](const std::string &line) { logLines_.push_back(line); });
+    fs::path dir = assets_.dir();
+    fs::create_directories(dir / "sound/effect");
+    fs::create_directories(dir / "sound/music");
+    writeTone(dir / "sound/effect/SE_Change.wav");
+    writeTone(dir / "sound/music/tone.wav");
+    writeTone(dir / "sound/music/home.mp3"); // the game's names keep their extension whatever the data
+    assets_.writeFile("sound/effect/SE_Broken.wav", "not a sound");
   }
 
   void TearDown() override {
     AudioEngine::shared().end();
     AudioEngine::shared().setBackend(nullptr); // closes the device
-    tv::setLogSink(previousSink_);
-    if (savedDriver_)
-      setenv("SDL_AUDIODRIVER", savedDriver_->c_str(), 1);
-    else
-      unsetenv("SDL_AUDIODRIVER");
-    tv::FileUtils::shared().setSearchPaths(savedPaths_);
-    fs::remove_all(dir_);
   }
 
   AudioEngine &useSdl(const char *driver) {
@@ -77,11 +65,10 @@ protected:
     return AudioEngine::shared();
   }
 
-  fs::path dir_;
-  std::vector<std::string> savedPaths_;
-  std::optional<std::string> savedDriver_;
-  tv::LogSink previousSink_;
-  std::vector<std::string> logLines_;
+  tv::test::TestAssets assets_;
+  tv::test::ScopedEnv driver_{"SDL_AUDIODRIVER", std::getenv("SDL_AUDIODRIVER")}; // put back after the test
+  tv::test::LogCapture log_;
+  const std::vector<std::string> &logLines_ = log_.lines;
 };
 
 TEST_F(SdlAudioTest, WithoutADeviceItLogsOnceAndPlaysNothing) {

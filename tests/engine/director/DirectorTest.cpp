@@ -2,11 +2,13 @@
 
 #include "engine/director/Director.h"
 #include "engine/scene/Scene.h"
+#include "tests/support/CaseName.h"
 
 namespace tv {
 namespace {
 
 struct ScreenCase {
+  friend void PrintTo(const ScreenCase &c, std::ostream *out) { tv::test::printName(c, out); }
   const char *name;
   Size frame;
   ResolutionPolicy policy;
@@ -45,7 +47,7 @@ INSTANTIATE_TEST_SUITE_P(
         // 4:3 tablet: narrower than the design.
         ScreenCase{"tablet_no_border", {1024, 768}, ResolutionPolicy::NoBorder, {820, 615}, {102, 0}},
         ScreenCase{"tablet_show_all", {1024, 768}, ResolutionPolicy::ShowAll, {1024, 615}, {0, 0}}),
-    [](const auto &info) { return std::string(info.param.name); });
+    tv::test::CaseName());
 
 TEST(Director, ScreenScaleOfA1280By720Frame) {
   Director &d = Director::shared();

@@ -8,6 +8,7 @@
 
 #include "engine/input/EventDispatcher.h"
 #include "engine/scene/Node.h"
+#include "tests/support/CaseName.h"
 #include "tests/support/EngineTest.h"
 
 namespace tv {
@@ -62,6 +63,7 @@ public: // the helpers are shared with the table builders below
 // --- the order of the scene graph
 
 struct OrderCase {
+  friend void PrintTo(const OrderCase &c, std::ostream *out) { tv::test::printName(c, out); }
   const char *name;
   // Builds a tree under the scene and registers its listeners.
   std::function<void(EventDispatcherTest &, Node *scene)> build;
@@ -144,7 +146,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, SceneGraphOrderTest,
                                                        t.listen(t.child(s), "layer");
                                                      },
                                                      {"layer", "scene"}}),
-                         [](const auto &info) { return std::string(info.param.name); });
+                         tv::test::CaseName());
 
 TEST_F(EventDispatcherTest, FixedPrioritiesAroundSceneGraph) {
   auto fixed = [&](const std::string &name, int priority) {
@@ -179,6 +181,8 @@ TEST_F(EventDispatcherTest, ListenerRegistersOnce) {
 // --- claiming and swallowing
 
 struct SwallowCase {
+  friend void PrintTo(const SwallowCase &c, std::ostream *out) { tv::test::printName(c, out); }
+  const char *name;
   bool topTakes, topSwallows;
   Names expected;
 };
@@ -195,11 +199,14 @@ TEST_P(SwallowTest, SwallowedTouchStopsAtClaimer) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, SwallowTest,
-    ::testing::Values(SwallowCase{true, true, {"top:began", "top:ended"}},
-                      SwallowCase{true, false, {"top:began", "bottom:began", "top:ended", "bottom:ended"}},
-                      // Refusing is never swallowing.
-                      SwallowCase{false, true, {"top:began", "bottom:began", "bottom:ended"}},
-                      SwallowCase{false, false, {"top:began", "bottom:began", "bottom:ended"}}));
+    ::testing::Values(
+        SwallowCase{"TakesAndSwallows", true, true, {"top:began", "top:ended"}},
+        SwallowCase{
+            "TakesAndShares", true, false, {"top:began", "bottom:began", "top:ended", "bottom:ended"}},
+        // Refusing is never swallowing.
+        SwallowCase{"RefusesSwallowing", false, true, {"top:began", "bottom:began", "bottom:ended"}},
+        SwallowCase{"Refuses", false, false, {"top:began", "bottom:began", "bottom:ended"}}),
+    tv::test::CaseName());
 
 TEST_F(EventDispatcherTest, MovesAndEndReachOnlyClaimers) {
   listen(child(scene), "c", true);

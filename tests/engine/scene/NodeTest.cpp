@@ -5,6 +5,7 @@
 
 #include "engine/scene/Layer.h"
 #include "engine/scene/Node.h"
+#include "tests/support/CaseName.h"
 #include "tests/support/EngineTest.h"
 
 namespace tv {
@@ -46,6 +47,7 @@ TEST_F(NodeTest, ChildrenSortByZOrderThenOrderOfArrival) {
 }
 
 struct TransformCase {
+  friend void PrintTo(const TransformCase &c, std::ostream *out) { tv::test::printName(c, out); }
   const char *name;
   Vec2 anchor;
   float scaleX, scaleY, rotation;
@@ -83,7 +85,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, NodeTransforms,
                              // Clockwise: the +x axis turns to −y.
                              TransformCase{"rotated_90_clockwise", {0, 0}, 1, 1, 90, {10, 0}, {120, 50}},
                              TransformCase{"rotated_and_mirrored", {0, 0}, -1, 1, 90, {10, 0}, {120, 90}}),
-                         [](const auto &info) { return std::string(info.param.name); });
+                         tv::test::CaseName());
 
 TEST_F(NodeTest, ARNodeSpaceIsRelativeToTheAnchor) {
   Node *n = sized(40, 20);

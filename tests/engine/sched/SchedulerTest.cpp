@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/sched/Scheduler.h"
+#include "tests/support/CaseName.h"
 
 namespace tv {
 namespace {
@@ -20,6 +21,7 @@ std::vector<int> firings(Scheduler &s, int &target, float interval, unsigned rep
 }
 
 struct TimerCase {
+  friend void PrintTo(const TimerCase &c, std::ostream *out) { tv::test::printName(c, out); }
   const char *name;
   float interval;
   unsigned repeat;
@@ -45,7 +47,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, SchedulerTimers,
                              // After 1 s, then twice more 0.1 s apart: the "poll three times" pattern.
                              TimerCase{"delay_then_repeat", 0.1f, 2, 1.0f, {10, 11, 12}},
                              TimerCase{"interval_with_repeat", 0.2f, 1, 0, {2, 4}}),
-                         [](const auto &info) { return std::string(info.param.name); });
+                         tv::test::CaseName());
 
 TEST(Scheduler, LongFrameOwesSeveralRuns) {
   Scheduler s;

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/TestAssets.h"
+
 using tv::MessageBox;
 using tv::RecordingMessageBox;
 
@@ -15,16 +17,10 @@ const std::string kText = "\xca\xfd\xbe\xdd\xb4\xed\xce\xf3\xc7\xeb\xd6\xd8\xd0\
 
 class MessageBoxTest : public ::testing::Test {
 protected:
-  void SetUp() override {
-    previousSink_ = tv::setLogSink([this](const std::string &line) { logLines_.push_back(line); });
-  }
-  void TearDown() override {
-    MessageBox::setBackend(nullptr);
-    tv::setLogSink(previousSink_);
-  }
+  void TearDown() override { MessageBox::setBackend(nullptr); }
 
-  tv::LogSink previousSink_;
-  std::vector<std::string> logLines_;
+  tv::test::LogCapture log_;
+  const std::vector<std::string> &logLines_ = log_.lines;
 };
 
 TEST_F(MessageBoxTest, RecordingKeepsTheBoxesInOrderAsGiven) {

@@ -1,4 +1,5 @@
 #include "tests/game/board/BoardFixture.h"
+#include "tests/support/CaseName.h"
 
 namespace {
 
@@ -30,6 +31,7 @@ TEST_F(BoardInputTest, ATouchBecomesTheCellWhoseBoxItFallsIn) {
 }
 
 struct Swipe {
+  friend void PrintTo(const Swipe &c, std::ostream *out) { tv::test::printName(c, out); }
   const char *name;
   int col, row;     // the start cell
   tv::Vec2 by;      // the finger's move
@@ -79,7 +81,7 @@ INSTANTIATE_TEST_SUITE_P(Directions, SwipeTest,
                                          Swipe{"OffTheBottom", 2, 0, {0, -10}, -1, -1},
                                          Swipe{"OntoAStone", 3, 3, {10, 0}, -1, -1, "stone"},
                                          Swipe{"OntoAChainedGem", 3, 3, {10, 0}, -1, -1, "chain"}),
-                         [](const testing::TestParamInfo<Swipe> &info) { return info.param.name; });
+                         tv::test::CaseName());
 
 TEST_F(BoardInputTest, AStoneOrAChainedGemCannotBeTheTouchedGem) {
   open();

@@ -2,12 +2,14 @@
 #include <vector>
 
 #include "tests/game/board/BoardFixture.h"
+#include "tests/support/CaseName.h"
 
 namespace {
 
 using Cells = std::vector<std::pair<int, int>>;
 
 struct Shape {
+  friend void PrintTo(const Shape &c, std::ostream *out) { tv::test::printName(c, out); }
   const char *name;
   Cells cells; // set to kind `kind` on a board where nothing else matches
   std::pair<int, int> anchor;
@@ -206,7 +208,7 @@ INSTANTIATE_TEST_SUITE_P(Shapes, MatchShapeTest,
                                                .removed = 3,
                                                .cgNum = 3,
                                                .score = 300}),
-                         [](const testing::TestParamInfo<Shape> &info) { return info.param.name; });
+                         tv::test::CaseName());
 
 TEST_F(BoardTest, AFiveStarInsideALineCutsIt) {
   open();

@@ -3,6 +3,8 @@
 
 #include "engine/base/Log.h"
 #include "tests/game/board/BoardFixture.h"
+#include "tests/support/CaseName.h"
+#include "tests/support/TestAssets.h"
 
 namespace {
 
@@ -65,6 +67,7 @@ TEST_F(BoardModelTest, CellsSitOnTheGridUnderTheRightPanel) {
 }
 
 struct Placement {
+  friend void PrintTo(const Placement &c, std::ostream *out) { tv::test::printName(c, out); }
   const char *name;
   int stone, wood, chain, enemyType, enemyNum;
   // expected
@@ -142,11 +145,10 @@ INSTANTIATE_TEST_SUITE_P(
                     Placement{"Enemy27", 1, 1, 5, 27, 10, 2, 2, 5, 10, 10},
                     // Not an enemy kind (the field then holds a reward code): nothing is placed.
                     Placement{"NoEnemyKind", 0, 0, 0, 31, 4, 0, 0, 0, 0, 0}),
-    [](const testing::TestParamInfo<Placement> &info) { return info.param.name; });
+    tv::test::CaseName());
 
 TEST_F(BoardModelTest, StageDataThatCannotFitIsPlacedAsFarAsItGoesWithALogLine) {
-  std::vector<std::string> lines;
-  tv::LogSink previous = tv::setLogSink([&](const std::string &line) { lines.push_back(line); });
+  tv::test::LogCapture log;
   gCurrentcheckpoint.iEnemyType = 24;
   gCurrentcheckpoint.iEnemyNum = 60;
   gCurrentcheckpoint.iChain = 200;
@@ -156,14 +158,7 @@ TEST_F(BoardModelTest, StageDataThatCannotFitIsPlacedAsFarAsItGoesWithALogLine) 
   gCurrentcheckpoint = plainStage();
   gCurrentcheckpoint.iColorNum = 1;
   open(3, false);
-  tv::setLogSink(previous);
-
-  auto logged = [&](const std::string &text) {
-    for (const std::string &line : lines)
-      if (line.find(text) != std::string::npos)
-        return true;
-    return false;
-  };
+  auto logged = [&](const std::string &text) { return log.contains(text); };
   EXPECT_TRUE(logged("of 60 enemies; no free cell fits after 1000 draws"));
   EXPECT_TRUE(logged("of 200 chains; no free cell fits"));
   EXPECT_TRUE(logged("every one of the 1 colours makes a line of three at col 0, row 2"));

@@ -228,3 +228,38 @@ TEST_F(ObstacleTest, ABrokenChainCountsForTheChainGoalAndNotForItsColour) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(ObstacleTest, AStepStageIsWonByItsGoalsAndLostByALimit) {
+  goals(2, 3, 1, -2); // three of colour 3; at most one of colour 2
+  open();
+  setGrid(quietGrid());
+  GameLogic *board = g_pGameLogic;
+  std::vector<GemPostion> threes, twos;
+  for (GemClass *gem : m_pGemArray) {
+    if (gem->m_iType == 3)
+      threes.push_back({gem->m_iRow, gem->m_iCol});
+    if (gem->m_iType == 2)
+      twos.push_back({gem->m_iRow, gem->m_iCol});
+  }
+  board->DeleteRandomGem(threes[0]);
+  board->DeleteRandomGem(threes[1]);
+  EXPECT_FALSE(board->m_bStageWon);
+  board->DeleteRandomGem(threes[2]);
+  EXPECT_TRUE(board->m_bStageWon);
+  EXPECT_TRUE(board->m_bStageOver);
+  close();
+  frame();
+
+  open();
+  setGrid(quietGrid());
+  board = g_pGameLogic;
+  board->DeleteRandomGem(twos[0]);
+  EXPECT_FALSE(board->m_bDieShown);
+  board->DeleteRandomGem(twos[1]);
+  EXPECT_TRUE(board->m_bDieShown);
+  EXPECT_FALSE(board->m_bStageWon);
+}
+
+} // namespace

@@ -3,6 +3,7 @@
 #include "engine/ui/LoadingBar.h"
 #include "engine/ui/UIHelper.h"
 #include "tests/game/board/BoardFixture.h"
+#include "tests/support/CaseName.h"
 
 namespace {
 
@@ -78,6 +79,7 @@ TEST_F(ScoreTest, LeadingZeroesOfTheDigitsAreHiddenAndTheLastDigitAlwaysShows) {
 }
 
 struct Popup {
+  friend void PrintTo(const Popup &c, std::ostream *out) { tv::test::printName(c, out); }
   const char *name;
   int value; // packed: score above the low 16 bits
   int gems;
@@ -113,7 +115,7 @@ INSTANTIATE_TEST_SUITE_P(Values, PopupTest,
                                          Popup{"PerfectBadge", (300 << 16) | 3, 3, 1, 4},
                                          Popup{"GoodBadge", (300 << 16) | 3, 3, 3, 4},
                                          Popup{"TenThousandShowsNoDigits", (10000 << 16) | 9, 9, 0, 1}),
-                         [](const testing::TestParamInfo<Popup> &info) { return info.param.name; });
+                         tv::test::CaseName());
 
 TEST_F(ScoreTest, AStarMarkPlaysOncePerStageAndIsSkippedWhenItsBandIsJumped) {
   openTimeStage();

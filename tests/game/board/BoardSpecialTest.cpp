@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "tests/game/board/BoardFixture.h"
+#include "tests/support/CaseName.h"
 
 namespace {
 
@@ -53,6 +54,7 @@ TEST_F(SpecialGemTest, TouchedFourStarsExplodeOnePerFrameInTheOrderTheyTouch) {
 }
 
 struct Neighbour {
+  friend void PrintTo(const Neighbour &c, std::ostream *out) { tv::test::printName(c, out); }
   const char *name;
   std::string code; // cell code to the right of the four-star
   int kindAfter;
@@ -84,7 +86,7 @@ INSTANTIATE_TEST_SUITE_P(Neighbours, FourStarNeighbourTest,
                                          Neighbour{"WoodenBlock", "21", 21, false, 200},
                                          Neighbour{"Enemy", "24", 24, false, 200},
                                          Neighbour{"ShieldedEnemy", "27", 27, false, 200}),
-                         [](const testing::TestParamInfo<Neighbour> &info) { return info.param.name; });
+                         tv::test::CaseName());
 
 TEST_F(SpecialGemTest, AFourStarNextToAFiveStarClearsOneColourAndTheFiveStar) {
   build();
@@ -104,6 +106,7 @@ TEST_F(SpecialGemTest, AFourStarNextToAFiveStarClearsOneColourAndTheFiveStar) {
 }
 
 struct FiveStarSwap {
+  friend void PrintTo(const FiveStarSwap &c, std::ostream *out) { tv::test::printName(c, out); }
   const char *name;
   std::string target; // the code of the cell the five-star is swiped onto
 };
@@ -164,7 +167,7 @@ INSTANTIATE_TEST_SUITE_P(Targets, FiveStarSwapTest,
                          testing::Values(FiveStarSwap{"Colour", "3"}, FiveStarSwap{"FourStar", "13"},
                                          FiveStarSwap{"FiveStar", "15"}, FiveStarSwap{"WoodenBlock", "21"},
                                          FiveStarSwap{"Enemy", "24"}, FiveStarSwap{"EnemyWithLives", "25"}),
-                         [](const testing::TestParamInfo<FiveStarSwap> &info) { return info.param.name; });
+                         tv::test::CaseName());
 
 TEST_F(SpecialGemTest, AFiveStarSwipedOntoTheLastGemOfNoOtherColourIsStillAMove) {
   // Dragging a plain gem onto a five-star is a plain swap: it slides back and costs nothing.

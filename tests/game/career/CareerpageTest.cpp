@@ -173,6 +173,18 @@ TEST_F(CareerpageTest, BackGoesToTheWorldMap) {
   EXPECT_TRUE(scene->getChildByTag(3));
 }
 
+TEST_F(CareerpageTest, AStageAddsWhatItClearedAndItsMinutesWhenItEnds) {
+  for (int kind : {20, 20, 21, 22, 22, 22, 3, 25})
+    CareerCountCleared(kind);
+  EXPECT_EQ(savedInt("select stone from CareerPage"), 0); // not before the stage ends
+  CareerStagePlayed(100);
+  CareerStagePlayed(20);
+  EXPECT_EQ(savedInt("select stone from CareerPage"), 2);
+  EXPECT_EQ(savedInt("select wood from CareerPage"), 1);
+  EXPECT_EQ(savedInt("select chain from CareerPage"), 3);
+  EXPECT_EQ(savedInt("select time from CareerPage"), 2);
+}
+
 TEST_F(CareerpageTest, CountersAreSavedAsTheyChange) {
   CareerAdd(kCareerWood, 3);
   CareerAdd(kCareerWood, 2);

@@ -8,6 +8,7 @@
 #include "game/progress/MapProgress.h"
 #include "game/progress/UnlockRules.h"
 #include "tests/game/progress/ProgressFixture.h"
+#include "tests/support/CaseName.h"
 
 namespace {
 
@@ -17,6 +18,7 @@ struct Check {
 };
 
 struct Case {
+  friend void PrintTo(const Case &c, std::ostream *out) { tv::test::printName(c, out); }
   const char *name;
   std::string setup; // statements run on the fresh save
   const char *table;
@@ -223,8 +225,7 @@ TEST_P(UnlockRules, OnAFreshSave) {
     EXPECT_EQ(value(check.sql), check.expected) << check.sql;
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryMap, UnlockRules, ::testing::ValuesIn(kCases),
-                         [](const auto &info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(EveryMap, UnlockRules, ::testing::ValuesIn(kCases), tv::test::CaseName());
 
 // The networked save keeps the same progress in the state string.
 class UnlockRulesOnline : public ProgressTest {

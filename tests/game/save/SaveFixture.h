@@ -14,6 +14,7 @@
 #include "game/stagedata/StageRecords.h"
 #include "host/TestHostBridge.h"
 #include "tests/support/SqliteFile.h"
+#include "tests/support/TestAssets.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -27,9 +28,7 @@
 class SaveFixture : public ::testing::Test {
 protected:
   void SetUp() override {
-    std::string pattern = (std::filesystem::temp_directory_path() / "tavrin-save-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    dir_ = pattern;
+    dir_ = tempDir_.path();
     tv::FileUtils::shared().setWritablePath(dir_);
     tv::FileUtils::shared().setSearchPaths({TAVRIN_SOURCE_DIR "/tests/game/fixtures"});
     tv::Clock::useVirtualTime(1767225600);
@@ -49,17 +48,13 @@ protected:
     g_Index = g_mID = g_smallIndex = g_iCheckpointID = g_iMapIndex = g_iCheckpointLevel = g_igetSmallMapNum =
         0;
     g_sMapID.clear();
-    tv::setLogSink([this](const std::string &line) { log_.push_back(line); });
   }
 
   void TearDown() override {
-    tv::setLogSink({});
     Database::closeDB();
     setHostBridge(nullptr);
     g_pOtherData = nullptr;
     tv::Clock::useRealTime();
-    std::error_code ec;
-    std::filesystem::remove_all(dir_, ec);
   }
 
   std::string savePath() const { return dir_ + "/tav.db"; }
@@ -74,15 +69,11 @@ protected:
   // Runs statements on the file through the test's own connection.
   void exec(const std::string &sql) const { tv::test::execFile(savePath(), sql); }
 
-  bool logged(const std::string &part) const {
-    for (const std::string &line : log_)
-      if (line.find(part) != std::string::npos)
-        return true;
-    return false;
-  }
+  bool logged(const std::string &part) const { return log_.contains(part); }
 
+  tv::test::TempDir tempDir_;
   std::string dir_;
   TestHostBridge bridge_;
   OtherData data_;
-  std::vector<std::string> log_;
+  tv::test::LogCapture log_;
 };

@@ -4,6 +4,7 @@
 #include "game/progress/MyLayer.h"
 #include "game/progress/MyMap.h"
 #include "game/save/OtherData.h"
+#include "game/shell/DateDefine.h"
 #include "tests/game/shell/ShellFixture.h"
 #include "tests/support/LoopbackService.h"
 
@@ -56,6 +57,20 @@ TEST_F(MainMenuTest, TheFirstHomeScreenFadesInAndASecondOneTakesTouchesAtOnce) {
   EXPECT_TRUE(g_pMainMenu->m_bCanTouch);
   tap("option_Button");
   EXPECT_TRUE(screen(2)->getChildByTag(8));
+}
+
+TEST_F(MainMenuTest, AHomeScreenThatGoesAfterItsSuccessorLeavesTheSuccessorsDefinition) {
+  toMainMenu();
+  tv::Ptr<MainMenu> old = g_pMainMenu; // held, as a running callback would hold it
+  SceneSwitch::GameLeaveScene(2);
+  SceneSwitch::GameSwitchScene(2);
+  DateDefine *fresh = DateDefine::rs;
+  ASSERT_TRUE(fresh);
+  old = nullptr;
+  EXPECT_EQ(DateDefine::rs, fresh);
+  SceneSwitch::GameLeaveScene(2);
+  step(0.1f);
+  EXPECT_EQ(DateDefine::rs, nullptr);
 }
 
 TEST_F(MainMenuTest, PlayDownloadsTheStateStringAndOpensTheMap) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/ui/UIHelper.h"
+#include "game/shell/MainMenu.h"
 #include "tests/game/stage/StageFixture.h"
 
 namespace {
@@ -66,6 +67,23 @@ TEST_F(GameMenuTest, ReloadsAreCappedAtThreeAndComeFromTheStock) {
   EXPECT_EQ(g_pGameMenu->m_iLoadedBullet, 10);
   data.LoadOtherDataToSql();
   EXPECT_EQ(data.m_iPr01, 4);
+}
+
+TEST_F(GameMenuTest, NetworkedModeTakesTheWeaponAndBulletsFromTheStateString) {
+  m_iConOrLockMode = 1;
+  data.LoadDataStrData();
+  data.WriteStrData(data.m_strData, "W:", "1012000"); // weapons 1, 3 and 4 owned, 4 equipped
+  data.WriteStrData(data.m_strData, "B:", "2");
+  data.UpDataStrData(data.m_strData);
+  open();
+  EXPECT_EQ(g_pGameMenu->m_iWeapon, 4);
+  EXPECT_EQ(g_pGameLogic->m_iWeaponID, 4);
+  EXPECT_EQ(g_pGameLogic->m_iWeaponCharge, 4);
+  EXPECT_EQ(labelText(g_pGameMenu, "num_AtlasLabel"), "2");
+  tap(g_pGameMenu->m_pBulletButton);
+  data.LoadCommonQuestOnLine("B");
+  EXPECT_EQ(data.m_iCommonQuest, 1);
+  EXPECT_EQ(g_pGameMenu->m_iLoadedBullet, 4);
 }
 
 TEST_F(GameMenuTest, NoReloadWithoutStock) {

@@ -22,15 +22,12 @@ protected:
     StageFlowTest::TearDown();
   }
 
-  // A stage in play, paused as the HUD's pause button pauses it.
+  // A stage in play, paused by the HUD's pause button.
   void pausedStage(int stamina) {
     setStamina(stamina);
     g_bSkipIntro = true;
     open(1, 1);
-    isPuase = true;
-    g_pGameLogic->pause();
-    SceneSwitch::GameSwitchScene(PauseMenu::kTag);
-    frame();
+    ASSERT_TRUE(tap("pause_Button"));
     ASSERT_TRUE(isTargetVisible("PauseMenu"));
   }
 
@@ -68,6 +65,14 @@ TEST_F(PauseMenuTest, ContinueResumesTheStageWhereItWas) {
   EXPECT_FALSE(isPuase);
   EXPECT_EQ(g_pGTotalLayer, stage);
   EXPECT_EQ(stamina(), 3);
+  int steps = g_pGameTimer->m_iRemain;
+  step(1.0f);
+  EXPECT_EQ(g_pGameTimer->m_iRemain, steps);
+  // The HUD runs again with the board: its own timers fire.
+  bool ran = false;
+  g_pGameMenu->scheduleOnce([&ran](float) { ran = true; }, 0.1f, "probe");
+  step(0.2f);
+  EXPECT_TRUE(ran);
 }
 
 TEST_F(PauseMenuTest, RetryChargesAPointAndStartsTheStageAgain) {
