@@ -177,7 +177,7 @@ Outcome swapOn(Grid &grid, int c1, int r1, int c2, int r2, const Wants &wants) {
     if (star->kind == 15 && isColour(other->kind)) {
       for (int col = 0; col < kSide; ++col)
         for (int row = 0; row < kSide; ++row)
-          if (grid[col][row].kind == other->kind || &grid[col][row] == star)
+          if (grid[col][row].kind == other->kind)
             removed.insert({col, row});
       break;
     }
@@ -264,6 +264,8 @@ std::string Bot::Move::command() const {
 }
 
 std::optional<Bot::Style> Bot::StyleNamed(const std::string &name) {
+  if (name == "count")
+    return Style::Count;
   if (name == "random")
     return Style::Random;
   if (name == "greedy")
@@ -275,7 +277,7 @@ std::optional<Bot::Style> Bot::StyleNamed(const std::string &name) {
 
 std::optional<Bot::Move> Bot::Choose(const std::set<std::string> &skip) {
   std::mt19937 unused;
-  return Choose(Style::Greedy, unused, skip);
+  return Choose(Style::Count, unused, skip);
 }
 
 std::optional<Bot::Move> Bot::Choose(Style style, std::mt19937 &random, const std::set<std::string> &skip) {
@@ -290,8 +292,10 @@ std::optional<Bot::Move> Bot::Choose(Style style, std::mt19937 &random, const st
     return std::nullopt;
   if (style == Style::Random)
     return moves[std::uniform_int_distribution<std::size_t>(0, moves.size() - 1)(random)];
-  if (style == Style::Lookahead)
-    for (Move &move : moves)
+  for (Move &move : moves)
+    if (style == Style::Count)
+      move.value = move.removed;
+    else if (style == Style::Lookahead)
       move.value = lookahead(grid, move, wants);
   // The first of the best, so that the same board always gets the same move.
   return *std::max_element(moves.begin(), moves.end(),

@@ -9,13 +9,14 @@
 class ScriptRunner;
 
 // A player that sees only what a player sees: the board, the goals and the limit; never the
-// gems still to drop. Three styles: `random` makes any valid move; `greedy` detonates the
-// four-stars it finds and otherwise makes the move worth the most this turn; `lookahead` adds
-// the cascade it can see and the best move left on the board after it.
+// gems still to drop. `count` (the runner's `bot`) detonates the four-stars it finds and
+// otherwise makes the swap that removes the most gems; `random` makes any valid move; `greedy`
+// is `count` with goals and special gems weighted; `lookahead` adds the cascade it can see and
+// the best move left on the board after it.
 class Bot {
 public:
-  enum class Style { Random, Greedy, Lookahead };
-  // The style named "random", "greedy" or "lookahead".
+  enum class Style { Count, Random, Greedy, Lookahead };
+  // The style named "count", "random", "greedy" or "lookahead".
   static std::optional<Style> StyleNamed(const std::string &name);
 
   struct Move {
@@ -37,7 +38,7 @@ public:
   // One player through a stage: its style, its own draws, the moves it has made and the
   // times it found the board at rest without a move (the board shuffles then).
   struct Player {
-    Style style = Style::Greedy;
+    Style style = Style::Count;
     std::mt19937 random{1};
     int made = 0;
     int shuffles = 0;

@@ -108,6 +108,8 @@ Outcome playJob(const Job &job, const std::string &assets) {
 
 const char *styleName(Bot::Style style) {
   switch (style) {
+  case Bot::Style::Count:
+    return "count";
   case Bot::Style::Random:
     return "random";
   case Bot::Style::Greedy:

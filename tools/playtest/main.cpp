@@ -27,7 +27,7 @@ namespace {
 const char *kUsage =
     "Usage: tavrin-playtest [--stages 1:1-13:9 | MAP:STAGE ...] [--bot NAME[,NAME...]] [--runs N]\n"
     "                       [--seed S] [--jobs J] [--out DIR] [--assets DIR]\n"
-    "Bots (random, greedy, lookahead; default greedy) play each stage N times (default 20) headless,\n"
+    "Bots (count, random, greedy, lookahead; default greedy) play each stage N times (default 20) headless,\n"
     "J at a time (default: all cores). DIR (default playtest) receives playtest.csv, playtest.json,\n"
     "playtest.md and playtest.png. The same seed (default 1) gives the same numbers.\n";
 
@@ -74,7 +74,7 @@ bool parseArgs(int argc, char **argv, Args &args, std::string &error) {
       args.bots = split(v ? v : "", ',');
       for (const std::string &bot : args.bots)
         if (!Bot::StyleNamed(bot)) {
-          error = "no bot '" + bot + "' (random, greedy, lookahead)";
+          error = "no bot '" + bot + "' (count, random, greedy, lookahead)";
           return false;
         }
     } else if (arg == "--runs" || arg == "--jobs" || arg == "--seed") {
