@@ -6,6 +6,7 @@
 
 #include <rapidjson/document.h>
 
+#include <algorithm>
 #include <climits>
 #include <cstdlib>
 #include <iterator>
@@ -29,8 +30,8 @@ int clampToInt(long long number) {
 int numberOf(const Value &value) {
   if (value.IsInt64())
     return clampToInt(value.GetInt64());
-  if (value.IsNumber())
-    return clampToInt(static_cast<long long>(value.GetDouble()));
+  if (value.IsNumber()) // clamped as a double: one beyond long long cannot be converted
+    return static_cast<int>(std::clamp(value.GetDouble(), double(INT_MIN), double(INT_MAX)));
   if (value.IsString()) {
     const char *text = value.GetString();
     char *end = nullptr;
