@@ -370,6 +370,8 @@ bool TapThrough(ScriptRunner &runner, std::string &error) {
 }
 
 void addBotCommands(ScriptRunner &runner) {
+  using Player = Bot::Player;
+  using Style = Bot::Style;
   runner.addCommand("tap-through", [&runner](const std::vector<std::string> &args, std::string &error) {
     if (!args.empty()) {
       error = "takes no arguments";
@@ -379,19 +381,24 @@ void addBotCommands(ScriptRunner &runner) {
   });
   runner.addCommand("bot", [&runner](const std::vector<std::string> &args, std::string &error) {
     int moves = INT_MAX;
-    if (args.size() > 1) {
-      error = "wants at most one number, the moves to make";
+    Player player;
+    if (args.size() > 2) {
+      error = "wants at most the moves to make and a style";
       return false;
     }
-    if (args.size() == 1) {
+    for (const std::string &arg : args) {
+      if (std::optional<Style> style = Bot::StyleNamed(arg)) {
+        player.style = *style;
+        continue;
+      }
       char *end = nullptr;
-      long n = std::strtol(args[0].c_str(), &end, 10);
-      if (args[0].empty() || *end || n < 1 || n > 100000) {
-        error = "MOVES is a number from 1, not '" + args[0] + "'";
+      long n = std::strtol(arg.c_str(), &end, 10);
+      if (arg.empty() || *end || n < 1 || n > 100000) {
+        error = "MOVES is a number from 1, not '" + arg + "' (styles: count, random, greedy, lookahead)";
         return false;
       }
       moves = static_cast<int>(n);
     }
-    return Bot::Play(runner, moves, error);
+    return Bot::Play(runner, moves, error, player);
   });
 }
