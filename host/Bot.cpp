@@ -209,7 +209,7 @@ std::vector<Bot::Move> movesOn(const Grid &grid, const Wants &wants) {
   std::vector<Bot::Move> moves;
   for (int col = 0; col < kSide; ++col)
     for (int row = 0; row < kSide; ++row)
-      if (grid[col][row].kind == 13 && !grid[col][row].chained)
+      if (grid[col][row].kind == 13) // chained or not, a touch sets it off
         moves.push_back({col, row, "", INT_MAX, 1e9}); // free, and it clears the most around it
   for (int col = 0; col < kSide; ++col) {
     for (int row = 0; row < kSide; ++row) {
