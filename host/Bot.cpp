@@ -43,6 +43,12 @@ bool isColour(int kind) {
   return kind >= 1 && kind <= 7;
 }
 
+// What lines up as the board matches it: any kind but holes, empty cells and the special gems
+// (three enemies or wooden blocks in a line go too).
+bool matches(int kind) {
+  return kind != -2 && kind != -1 && kind != 0 && kind != 13 && kind != 15;
+}
+
 bool swappable(const Cell &cell) {
   return cell.kind != -1 && cell.kind != 0 && cell.kind != 20 && !cell.chained;
 }
@@ -50,7 +56,7 @@ bool swappable(const Cell &cell) {
 // Cells in lines of three or more through (col, row) on `grid`.
 void linesThrough(const Grid &grid, int col, int row, std::set<std::pair<int, int>> &removed) {
   const Cell &centre = grid[col][row];
-  if (!isColour(centre.kind) || centre.chained)
+  if (!matches(centre.kind) || centre.chained)
     return;
   auto same = [&](int c, int r) {
     return c >= 0 && c < kSide && r >= 0 && r < kSide && grid[c][r].kind == centre.kind &&
@@ -145,7 +151,7 @@ double clearAndFall(Grid &grid, const std::set<std::pair<int, int>> &removed, co
 // The longest line a swap makes through (col, row): four makes a four-star, five a five-star.
 int longestLine(const Grid &grid, int col, int row) {
   const int kind = grid[col][row].kind;
-  if (!isColour(kind))
+  if (!matches(kind))
     return 0;
   int longest = 0;
   for (auto [dc, dr] : {std::pair{1, 0}, std::pair{0, 1}}) {
