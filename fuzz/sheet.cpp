@@ -1,4 +1,5 @@
 // Sprite sheets, on a real picture.
+#include "engine/base/Ref.h"
 #include "engine/res/SpriteFrameCache.h"
 #include "fuzz/FuzzInput.h"
 
@@ -21,5 +22,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   tv::SpriteFrameCache &cache = tv::SpriteFrameCache::shared();
   cache.addSpriteFramesWithFile("UI/fuzz.plist", "UI/fuzz.png");
   cache.removeSpriteFramesFromFile("UI/fuzz.plist");
+  tv::AutoreleasePool::shared().drain();
   return 0;
 }

@@ -1,5 +1,6 @@
 #include "host/Bot.h"
 
+#include <algorithm>
 #include <climits>
 #include <cstdlib>
 #include <set>
@@ -7,6 +8,7 @@
 
 #include "game/board/GameLogic.h"
 #include "game/stage/GameTimer.h"
+#include "game/stagedata/StageRecords.h"
 #include "host/NodeCommands.h"
 #include "host/ScriptRunner.h"
 
@@ -66,27 +68,178 @@ void linesThrough(const Grid &grid, int col, int row, std::set<std::pair<int, in
   }
 }
 
-// Gems a swap of (c1, r1) with (c2, r2) removes; 0 when it would be undone.
-int swapValue(Grid &grid, int c1, int r1, int c2, int r2) {
+// Cells in lines of three or more anywhere on `grid`.
+std::set<std::pair<int, int>> allLines(const Grid &grid) {
+  std::set<std::pair<int, int>> removed;
+  for (int col = 0; col < kSide; ++col)
+    for (int row = 0; row < kSide; ++row)
+      linesThrough(grid, col, row, removed);
+  return removed;
+}
+
+// What the goals on the HUD still ask for, as the goal panel shows them.
+struct Wants {
+  bool kind[28] = {};
+  bool stepStage = false;
+
+  static Wants read() {
+    Wants wants;
+    wants.stepStage = gCurrentcheckpoint.iTime == 0;
+    const GameLogic *board = g_pGameLogic;
+    const STEPMESSAGE &steps = gCurrStepMessage;
+    const int kinds[3] = {steps.iTaskType1, steps.iTaskType2, steps.iTaskType3};
+    const int targets[3] = {steps.iTaskNum1, steps.iTaskNum2, steps.iTaskNum3};
+    const int counts[3] = {board ? board->m_iTaskCount1 : 0, board ? board->m_iTaskCount2 : 0,
+                           board ? board->m_iTaskCount3 : 0};
+    for (int i = 0; i < 3; ++i)
+      if (kinds[i] >= 0 && kinds[i] < 28 && targets[i] > counts[i])
+        wants.kind[kinds[i]] = true;
+    return wants;
+  }
+
+  // Whether clearing a cell of this kind counts for a goal still open (enemies count in
+  // every stage, the rest only in step stages).
+  bool counts(int kind) const {
+    if (isColour(kind))
+      return stepStage && this->kind[kind - 1];
+    return kind >= 23 ? this->kind[kind] : stepStage && this->kind[kind];
+  }
+};
+
+// Clears `removed` and lets what stands above fall; the cells left open at the top are
+// unknown (-1): the bot does not know what drops in. Returns the worth of what went.
+double clearAndFall(Grid &grid, const std::set<std::pair<int, int>> &removed, const Wants &wants) {
+  constexpr double kGoalWorth = 2, kNearWorth = 3;
+  double worth = 0;
+  std::set<std::pair<int, int>> struck; // obstacles and enemies beside a cleared cell
+  for (auto [col, row] : removed) {
+    worth += 1 + (wants.counts(grid[col][row].kind) ? kGoalWorth : 0);
+    for (auto [dc, dr] : {std::pair{1, 0}, std::pair{-1, 0}, std::pair{0, 1}, std::pair{0, -1}}) {
+      int c = col + dc, r = row + dr;
+      if (c >= 0 && c < kSide && r >= 0 && r < kSide && grid[c][r].kind >= 20 && !removed.count({c, r}))
+        struck.insert({c, r});
+    }
+  }
+  for (auto [col, row] : struck)
+    worth += wants.counts(grid[col][row].kind) ? kNearWorth : 0;
+  for (int col = 0; col < kSide; ++col) {
+    int to = 0;
+    for (int row = 0; row < kSide; ++row) {
+      if (removed.count({col, row}))
+        continue;
+      if (grid[col][row].kind == 0) { // a hole stays where it is
+        for (; to < row; ++to)
+          grid[col][to] = {};
+        to = row + 1;
+        continue;
+      }
+      grid[col][to++] = grid[col][row];
+    }
+    for (; to < kSide; ++to)
+      if (grid[col][to].kind != 0)
+        grid[col][to] = {};
+  }
+  return worth;
+}
+
+// The longest line a swap makes through (col, row): four makes a four-star, five a five-star.
+int longestLine(const Grid &grid, int col, int row) {
+  const int kind = grid[col][row].kind;
+  if (!isColour(kind))
+    return 0;
+  int longest = 0;
+  for (auto [dc, dr] : {std::pair{1, 0}, std::pair{0, 1}}) {
+    int length = 1;
+    for (int i = 1;
+         col + dc * i < kSide && row + dr * i < kSide && grid[col + dc * i][row + dr * i].kind == kind; ++i)
+      ++length;
+    for (int i = 1; col - dc * i >= 0 && row - dr * i >= 0 && grid[col - dc * i][row - dr * i].kind == kind;
+         ++i)
+      ++length;
+    longest = std::max(longest, length);
+  }
+  return longest;
+}
+
+// A swap of (c1, r1) with (c2, r2) made on `grid`: the gems it removes (0 when it would be
+// undone, the grid untouched) and its worth this turn; the grid is left as the bot expects it after.
+struct Outcome {
+  int removed = 0;
+  double worth = 0;
+};
+Outcome swapOn(Grid &grid, int c1, int r1, int c2, int r2, const Wants &wants) {
   Cell &a = grid[c1][r1], &b = grid[c2][r2];
   if (!swappable(a) || !swappable(b))
-    return 0;
+    return {};
+  std::set<std::pair<int, int>> removed;
   // A five-star swapped onto a colour takes every gem of it.
   for (auto [star, other] : {std::pair{&a, &b}, std::pair{&b, &a}}) {
     if (star->kind == 15 && isColour(other->kind)) {
-      int count = 0;
-      for (auto &column : grid)
-        for (const Cell &cell : column)
-          count += cell.kind == other->kind;
-      return count;
+      for (int col = 0; col < kSide; ++col)
+        for (int row = 0; row < kSide; ++row)
+          if (grid[col][row].kind == other->kind)
+            removed.insert({col, row});
+      break;
     }
   }
-  std::swap(a, b);
-  std::set<std::pair<int, int>> removed;
-  linesThrough(grid, c1, r1, removed);
-  linesThrough(grid, c2, r2, removed);
-  std::swap(a, b);
-  return static_cast<int>(removed.size());
+  double special = 0;
+  if (removed.empty()) {
+    constexpr double kFourWorth = 3, kFiveWorth = 6;
+    std::swap(a, b);
+    linesThrough(grid, c1, r1, removed);
+    linesThrough(grid, c2, r2, removed);
+    for (int line : {longestLine(grid, c1, r1), longestLine(grid, c2, r2)})
+      special += line >= 5 ? kFiveWorth : line == 4 ? kFourWorth : 0;
+    if (removed.empty())
+      std::swap(a, b);
+  }
+  if (removed.empty())
+    return {};
+  return {static_cast<int>(removed.size()), special + clearAndFall(grid, removed, wants)};
+}
+
+Outcome trySwap(const Grid &grid, int c1, int r1, int c2, int r2, const Wants &wants) {
+  Grid copy;
+  std::copy(&grid[0][0], &grid[0][0] + kSide * kSide, &copy[0][0]);
+  return swapOn(copy, c1, r1, c2, r2, wants);
+}
+
+// Every move the board takes as the bot counts it, with its worth this turn.
+std::vector<Bot::Move> movesOn(const Grid &grid, const Wants &wants) {
+  std::vector<Bot::Move> moves;
+  for (int col = 0; col < kSide; ++col)
+    for (int row = 0; row < kSide; ++row)
+      if (grid[col][row].kind == 13) // chained or not, a touch sets it off
+        moves.push_back({col, row, "", INT_MAX, 1e9}); // free, and it clears the most around it
+  for (int col = 0; col < kSide; ++col) {
+    for (int row = 0; row < kSide; ++row) {
+      if (col + 1 < kSide)
+        if (Outcome o = trySwap(grid, col, row, col + 1, row, wants); o.removed > 0)
+          moves.push_back({col, row, "right", o.removed, o.worth});
+      if (row + 1 < kSide)
+        if (Outcome o = trySwap(grid, col, row, col, row + 1, wants); o.removed > 0)
+          moves.push_back({col, row, "up", o.removed, o.worth});
+    }
+  }
+  return moves;
+}
+
+// The move's worth with what the bot can see follow it: the cascade among the gems left,
+// then the best move on the board it expects (the unknown cells count for nothing).
+double lookahead(const Grid &grid, const Bot::Move &move, const Wants &wants) {
+  constexpr double kNextWeight = 0.6;
+  if (move.direction.empty())
+    return move.value;
+  Grid after;
+  std::copy(&grid[0][0], &grid[0][0] + kSide * kSide, &after[0][0]);
+  const bool right = move.direction == "right";
+  double worth = swapOn(after, move.col, move.row, move.col + right, move.row + !right, wants).worth;
+  for (auto cascade = allLines(after); !cascade.empty(); cascade = allLines(after))
+    worth += clearAndFall(after, cascade, wants);
+  double next = 0;
+  for (const Bot::Move &then : movesOn(after, wants))
+    next = std::max(next, std::min(then.value, 50.0));
+  return worth + kNextWeight * next;
 }
 
 // The board takes a move now.
@@ -110,32 +263,51 @@ std::string Bot::Move::command() const {
   return direction.empty() ? "tapcell " + cell : "swap " + cell + " " + direction;
 }
 
+std::optional<Bot::Style> Bot::StyleNamed(const std::string &name) {
+  if (name == "count")
+    return Style::Count;
+  if (name == "random")
+    return Style::Random;
+  if (name == "greedy")
+    return Style::Greedy;
+  if (name == "lookahead")
+    return Style::Lookahead;
+  return std::nullopt;
+}
+
 std::optional<Bot::Move> Bot::Choose(const std::set<std::string> &skip) {
+  std::mt19937 unused;
+  return Choose(Style::Count, unused, skip);
+}
+
+std::optional<Bot::Move> Bot::Choose(Style style, std::mt19937 &random, const std::set<std::string> &skip) {
   Grid grid;
   readBoard(grid);
-  std::optional<Move> best;
-  auto consider = [&](Move move) {
-    if (!skip.count(move.command()) && (!best || move.removed > best->removed))
-      best = move;
-  };
-  for (int col = 0; col < kSide; ++col)
-    for (int row = 0; row < kSide; ++row)
-      if (grid[col][row].kind == 13 && !grid[col][row].chained)
-        consider({col, row, "", INT_MAX}); // free, and it clears the most around it
-  for (int col = 0; col < kSide; ++col) {
-    for (int row = 0; row < kSide; ++row) {
-      if (col + 1 < kSide)
-        if (int n = swapValue(grid, col, row, col + 1, row); n > 0)
-          consider({col, row, "right", n});
-      if (row + 1 < kSide)
-        if (int n = swapValue(grid, col, row, col, row + 1); n > 0)
-          consider({col, row, "up", n});
-    }
-  }
-  return best;
+  const Wants wants = Wants::read();
+  std::vector<Move> moves;
+  for (Move &move : movesOn(grid, wants))
+    if (!skip.count(move.command()))
+      moves.push_back(move);
+  if (moves.empty())
+    return std::nullopt;
+  if (style == Style::Random)
+    return moves[std::uniform_int_distribution<std::size_t>(0, moves.size() - 1)(random)];
+  for (Move &move : moves)
+    if (style == Style::Count)
+      move.value = move.removed;
+    else if (style == Style::Lookahead)
+      move.value = lookahead(grid, move, wants);
+  // The first of the best, so that the same board always gets the same move.
+  return *std::max_element(moves.begin(), moves.end(),
+                           [](const Move &a, const Move &b) { return a.value < b.value; });
 }
 
 bool Bot::Play(ScriptRunner &runner, int moves, std::string &error) {
+  Player player;
+  return Play(runner, moves, error, player);
+}
+
+bool Bot::Play(ScriptRunner &runner, int moves, std::string &error, Player &player) {
   if (!g_pGameLogic) {
     error = "no stage is open (start with --stage MAP:STAGE)";
     return false;
@@ -143,10 +315,16 @@ bool Bot::Play(ScriptRunner &runner, int moves, std::string &error) {
   // Moves the board refused as it stands (the bot's count can be wrong about a special gem).
   std::set<std::string> refused;
   double idle = 0;
+  bool stuck = false;
   for (int made = 0; made < moves;) {
     if (finished())
       return true;
-    std::optional<Move> move = takesMoves() ? Choose(refused) : std::nullopt;
+    const bool takes = takesMoves();
+    std::optional<Move> move = takes ? Choose(player.style, player.random, refused) : std::nullopt;
+    // A board at rest without a move is about to be shuffled.
+    if (takes && !move && refused.empty() && !stuck)
+      ++player.shuffles;
+    stuck = takes && !move;
     if (!move) {
       // The goal panel, a cascade or a reshuffle may hold the board a while.
       if ((idle += kFrame) >= kStartLimit) {
@@ -167,6 +345,7 @@ bool Bot::Play(ScriptRunner &runner, int moves, std::string &error) {
     refused.clear();
     idle = 0;
     ++made;
+    ++player.made;
   }
   return true;
 }
@@ -191,6 +370,8 @@ bool TapThrough(ScriptRunner &runner, std::string &error) {
 }
 
 void addBotCommands(ScriptRunner &runner) {
+  using Player = Bot::Player;
+  using Style = Bot::Style;
   runner.addCommand("tap-through", [&runner](const std::vector<std::string> &args, std::string &error) {
     if (!args.empty()) {
       error = "takes no arguments";
@@ -200,19 +381,24 @@ void addBotCommands(ScriptRunner &runner) {
   });
   runner.addCommand("bot", [&runner](const std::vector<std::string> &args, std::string &error) {
     int moves = INT_MAX;
-    if (args.size() > 1) {
-      error = "wants at most one number, the moves to make";
+    Player player;
+    if (args.size() > 2) {
+      error = "wants at most the moves to make and a style";
       return false;
     }
-    if (args.size() == 1) {
+    for (const std::string &arg : args) {
+      if (std::optional<Style> style = Bot::StyleNamed(arg)) {
+        player.style = *style;
+        continue;
+      }
       char *end = nullptr;
-      long n = std::strtol(args[0].c_str(), &end, 10);
-      if (args[0].empty() || *end || n < 1 || n > 100000) {
-        error = "MOVES is a number from 1, not '" + args[0] + "'";
+      long n = std::strtol(arg.c_str(), &end, 10);
+      if (arg.empty() || *end || n < 1 || n > 100000) {
+        error = "MOVES is a number from 1, not '" + arg + "' (styles: count, random, greedy, lookahead)";
         return false;
       }
       moves = static_cast<int>(n);
     }
-    return Bot::Play(runner, moves, error);
+    return Bot::Play(runner, moves, error, player);
   });
 }

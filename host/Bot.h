@@ -1,19 +1,29 @@
 #pragma once
 
 #include <optional>
+#include <random>
 #include <set>
 #include <string>
+#include <vector>
 
 class ScriptRunner;
 
-// A simple player that sees only the board: it detonates the four-stars it finds and
-// otherwise makes the valid swap that removes the most gems. The playtest tool builds on it.
+// A player that sees only what a player sees: the board, the goals and the limit; never the
+// gems still to drop. `count` (the runner's `bot`) detonates the four-stars it finds and
+// otherwise makes the swap that removes the most gems; `random` makes any valid move; `greedy`
+// is `count` with goals and special gems weighted; `lookahead` adds the cascade it can see and
+// the best move left on the board after it.
 class Bot {
 public:
+  enum class Style { Count, Random, Greedy, Lookahead };
+  // The style named "count", "random", "greedy" or "lookahead".
+  static std::optional<Style> StyleNamed(const std::string &name);
+
   struct Move {
     int col = 0, row = 0;
     std::string direction; // "right" or "up"; empty for a tap on a four-star
     int removed = 0;       // gems the move removes by the bot's count
+    double value = 0;      // what the move is worth to the style that chose it
     // The runner's command that makes the move ("swap 3 2 right", "tapcell 1 4").
     std::string command() const;
   };
@@ -21,16 +31,30 @@ public:
   // The bot's choice on the board as it stands, leaving out the commands in `skip`;
   // nothing when no swap matches.
   static std::optional<Move> Choose(const std::set<std::string> &skip = {});
+  // The same for any style; `random` draws for the random style and breaks no other tie.
+  static std::optional<Move> Choose(Style style, std::mt19937 &random,
+                                    const std::set<std::string> &skip = {});
+
+  // One player through a stage: its style, its own draws, the moves it has made and the
+  // times it found the board at rest without a move (the board shuffles then).
+  struct Player {
+    Style style = Style::Count;
+    std::mt19937 random{1};
+    int made = 0;
+    int shuffles = 0;
+  };
 
   // Plays up to `moves` moves through the runner's own commands, or until the stage ends
   // or stops taking moves (a dialogue or the extra-steps offer waits for the script).
   // False, with `error`, when no stage is open or the board stops settling.
   static bool Play(ScriptRunner &runner, int moves, std::string &error);
+  static bool Play(ScriptRunner &runner, int moves, std::string &error, Player &player);
 };
 
 // Taps through the story dialogue and the tutorial pages on screen, as a player reading them.
 bool TapThrough(ScriptRunner &runner, std::string &error);
 
-// `bot [MOVES]`: the bot plays MOVES moves (or on to the end of the stage).
+// `bot [MOVES] [STYLE]`: the bot (`count` unless STYLE names another) plays MOVES moves (or on
+// to the end of the stage).
 // `tap-through`: taps until no dialogue or tutorial is up.
 void addBotCommands(ScriptRunner &runner);

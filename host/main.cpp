@@ -71,14 +71,16 @@ bool runDemo(ScriptRunner &runner, const std::string &shots, std::ostream &error
   }
   if (!ok)
     return false;
-  waitUntil(30, [] { return isTargetVisible("GamePlot") || !g_pGTotalLayer; });
+  // Many steps left make a long bonus.
+  waitUntil(60, [] { return isTargetVisible("GamePlot") || !g_pGTotalLayer; });
   if (isTargetVisible("GamePlot") && !(shot("05-closing-dialogue.png") && run("tap-through")))
     return false;
   if (!waitUntil(30, [&] { return !stageShown(); })) {
     errors << "demo: the stage did not end within 30 s\n";
     return false;
   }
-  return run("wait 1.0") && shot("06-results.png") && run("quit");
+  // The panel drops and the score counts up before the shot.
+  return run("wait 4.0") && shot("06-results.png") && run("quit");
 }
 
 struct DemoSave {

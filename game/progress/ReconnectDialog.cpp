@@ -13,12 +13,13 @@ tv::ui::Widget *ShowReconnectDialog(tv::Node *parent, int zOrder, std::function<
   for (auto [name, action] : {std::pair{"re_Button", retry}, std::pair{"quit_Button", quit}})
     if (tv::ui::Widget *button = tv::ui::seekWidgetByName(dialog, name)) {
       button->setTouchEnabled(true);
-      button->addTouchEventListener([action](tv::ui::Widget *, Type type) {
-        if (type != Type::Ended)
-          return;
-        PlaySoundEffect("sound/effect/SE_Positive.mp3");
-        action();
-      });
+      button->addTouchEventListener(
+          [action = action](tv::ui::Widget *, Type type) { // a copy: clang 14 captures no bindings
+            if (type != Type::Ended)
+              return;
+            PlaySoundEffect("sound/effect/SE_Positive.mp3");
+            action();
+          });
     }
   return dialog;
 }

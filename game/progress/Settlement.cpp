@@ -131,9 +131,13 @@ void Settlement::SettlementInit() {
   MakeModal(this);
 
   if (!m_pPanel) {
-    // The log names the missing layout; without it only the way back is left.
+    // The log names the missing layout. The result is still saved, and the player is taken
+    // on to the map rather than left on a screen without buttons.
     SetSettlementPosition();
+    m_iTotalScore = m_iStageScore;
+    m_iStarNum = SettlementStars(m_iTotalScore, isCleaRance);
     DataUpdate();
+    scheduleOnce([this](float) { NextButtonCallBack(); }, 0, "NextButtonCallBack");
     return;
   }
   for (int tag : {kClearedStamp, kFailedStamp})

@@ -5,6 +5,7 @@
 
 #include <rapidjson/document.h>
 
+#include "engine/base/Json.h"
 #include "engine/base/Log.h"
 #include "engine/director/Director.h"
 #include "engine/res/FileUtils.h"
@@ -101,8 +102,8 @@ std::vector<DaDefineStruct *> DateDefine::readJson() {
   if (!m_vRecords.empty())
     return m_vRecords;
   rapidjson::Document document;
-  document.Parse(m_strText.c_str(), m_strText.size());
-  if (document.HasParseError() || !document.IsArray()) {
+  std::string problem;
+  if (!tv::parseJson(document, m_strText, problem) || !document.IsArray()) {
     tv::log("get json data err!");
     return {};
   }

@@ -21,7 +21,7 @@ wait-for GamePlot 5
 tap-through
 wait-for task_Root 5
 bot
-wait-for GamePlot 30
+wait-for GamePlot 60
 tap-through
 wait-for 18 10
 wait 5

@@ -67,7 +67,7 @@ wait 3
 key back
 tap no_Button
 bot
-wait-for GamePlot 30
+wait-for GamePlot 60
 tap-through
 wait-for 18 10
 wait 5

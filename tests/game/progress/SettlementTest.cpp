@@ -9,6 +9,7 @@
 #include "game/shell/SceneSwitch.h"
 #include "game/stage/TotalLayer.h"
 #include "tests/game/progress/ProgressFixture.h"
+#include "tests/support/TestAssets.h"
 
 namespace {
 
@@ -32,6 +33,12 @@ class Results : public ProgressTest {
 protected:
   // Stage `stage` of map 1 finished with `score`, as the stage leaves it for the results.
   void finish(int stage, int score, bool cleared, int rewardOdds = 99) {
+    select(stage, score, cleared, rewardOdds);
+    SceneSwitch::GameSwitchScene(Settlement::kTag);
+    ASSERT_NE(g_pSettlement, nullptr);
+  }
+  // The stage records and the score the results read.
+  void select(int stage, int score, bool cleared, int rewardOdds = 99) {
     g_mID = 1;
     g_Index = g_iMapIndex = 0;
     g_sMapID = "MapShanMai";
@@ -46,8 +53,6 @@ protected:
     g_iCheckpointLevel = number("select EasyStarsNum from MapShanMai where ID = " + std::to_string(stage));
     iGameCount = score;
     isCleaRance = cleared;
-    SceneSwitch::GameSwitchScene(Settlement::kTag);
-    ASSERT_NE(g_pSettlement, nullptr);
   }
   // The panel drops, the score counts and every star has played.
   void settle() { step(8); }
@@ -233,6 +238,17 @@ TEST_F(Results, ReplaySpendsAPointAndOpensTheStage) {
   EXPECT_EQ(number("select Hp from Otherdata"), 1);
   EXPECT_NE(g_pGTotalLayer, nullptr);
   EXPECT_EQ(g_pSettlement, nullptr);
+}
+
+TEST_F(Results, WithoutItsLayoutTheResultIsSavedAndTheMapFollows) {
+  select(1, 250, true);
+  tv::test::TestAssets assets; // a folder without "UI/account.json" as the only search path
+  SceneSwitch::GameSwitchScene(Settlement::kTag);
+  step(0.1f);
+  EXPECT_EQ(stars(1), 2);
+  EXPECT_EQ(easy(2), 1);
+  EXPECT_EQ(g_pSettlement, nullptr);
+  EXPECT_NE(scene->getChildByTag(3), nullptr);
 }
 
 } // namespace

@@ -106,7 +106,7 @@ TEST_F(StartUp, TheHostsSoundPreferenceAtLaunchIsWrittenToTheSave) {
     callSoundCpp(c.type);
     step(3.1f);
     tv::Director::shared().reset();
-    auto row = [this] {
+    auto row = [] {
       Database::initDB("tav.db");
       Database::getMusicData("select * from Music");
       Database::closeDB();

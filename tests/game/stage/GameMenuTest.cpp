@@ -151,7 +151,7 @@ TEST_F(GameMenuTest, GoalPanelShowsWhatIsLeftAfterEachRemoval) {
   EXPECT_TRUE(panel->isVisible());
   EXPECT_EQ(labelText(panel, "goal1_AtlasLabel"), "10");
   EXPECT_EQ(labelText(panel, "goal2_AtlasLabel"), "-4");
-  EXPECT_EQ(tv::ui::seekWidgetByName(panel, "goal2_AtlasLabel")->getColor(), tv::Color3B(255, 0, 0));
+  EXPECT_EQ(tv::ui::seekWidgetByName(panel, "goal2_AtlasLabel")->getColor(), (tv::Color3B{255, 0, 0}));
   EXPECT_FALSE(tv::ui::seekWidgetByTag(panel, 319)->isVisible()) << "no third goal";
 
   // Three gems of colour 1 in a line: the panel counts them off.

@@ -1,0 +1,309 @@
+// tavrin-playtest: bots play stages headless through the real game, many runs in parallel
+// processes, and the difficulty of each stage comes out as a table, a report and a plot.
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <iostream>
+#include <map>
+#include <thread>
+
+#include "engine/res/FileUtils.h"
+#include "game/progress/StageStart.h"
+#include "game/stagedata/StageRecords.h"
+#include "tools/playtest/Report.h"
+#include "tools/playtest/Run.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const char *kUsage =
+    "Usage: tavrin-playtest [--stages 1:1-13:9 | MAP:STAGE ...] [--bot NAME[,NAME...]] [--runs N]\n"
+    "                       [--seed S] [--jobs J] [--out DIR] [--assets DIR]\n"
+    "Bots (count, random, greedy, lookahead; default greedy) play each stage N times (default 20) headless,\n"
+    "J at a time (default: all cores). DIR (default playtest) receives playtest.csv, playtest.json,\n"
+    "playtest.md and playtest.png. The same seed (default 1) gives the same numbers.\n";
+
+struct Args {
+  std::vector<std::string> stageSpecs;
+  std::vector<std::string> bots{"greedy"};
+  int runs = 20;
+  long seed = 1;
+  int jobs = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+  std::string out = "playtest";
+  std::string assets;
+};
+
+bool number(const std::string &text, long low, long high, long &value) {
+  char *end = nullptr;
+  value = std::strtol(text.c_str(), &end, 10);
+  return !text.empty() && !*end && value >= low && value <= high;
+}
+
+std::vector<std::string> split(const std::string &text, char by) {
+  std::vector<std::string> parts;
+  std::size_t start = 0;
+  for (std::size_t at; (at = text.find(by, start)) != std::string::npos; start = at + 1)
+    parts.push_back(text.substr(start, at - start));
+  parts.push_back(text.substr(start));
+  return parts;
+}
+
+bool parseArgs(int argc, char **argv, Args &args, std::string &error) {
+  for (int i = 1; i < argc; ++i) {
+    const std::string arg = argv[i];
+    auto value = [&]() -> const char * { return i + 1 < argc ? argv[++i] : nullptr; };
+    long n = 0;
+    if (arg == "--stages") {
+      // Every word up to the next option is a stage or a range.
+      while (i + 1 < argc && std::strncmp(argv[i + 1], "--", 2) != 0)
+        args.stageSpecs.push_back(argv[++i]);
+      if (args.stageSpecs.empty()) {
+        error = "--stages wants MAP:STAGE or MAP:STAGE-MAP:STAGE";
+        return false;
+      }
+    } else if (arg == "--bot") {
+      const char *v = value();
+      args.bots = split(v ? v : "", ',');
+      for (const std::string &bot : args.bots)
+        if (!Bot::StyleNamed(bot)) {
+          error = "no bot '" + bot + "' (count, random, greedy, lookahead)";
+          return false;
+        }
+    } else if (arg == "--runs" || arg == "--jobs" || arg == "--seed") {
+      const char *v = value();
+      const long high = arg == "--seed" ? 1L << 40 : 100000;
+      if (!v || !number(v, arg == "--seed" ? 0 : 1, high, n)) {
+        error = arg + " wants a number" + (arg == "--seed" ? "" : " from 1");
+        return false;
+      }
+      if (arg == "--seed")
+        args.seed = n;
+      else
+        (arg == "--runs" ? args.runs : args.jobs) = static_cast<int>(n);
+    } else if (arg == "--out" || arg == "--assets") {
+      const char *v = value();
+      if (!v || !*v) {
+        error = arg + " wants a folder";
+        return false;
+      }
+      (arg == "--out" ? args.out : args.assets) = v;
+    } else {
+      error = "unknown argument '" + arg + "'";
+      return false;
+    }
+  }
+  return true;
+}
+
+// The stages of the shipped content, in order: map by map, each map's stages in order.
+std::vector<std::pair<int, int>> allStages() {
+  std::vector<std::pair<int, int>> stages;
+  for (int map = 1; map <= kMapCount; ++map) {
+    LoadMapMessage(map);
+    for (std::size_t s = 1; s <= vCheckpointMessageXml.size(); ++s)
+      stages.push_back({map, static_cast<int>(s)});
+  }
+  return stages;
+}
+
+bool selectStages(const std::vector<std::string> &specs, std::vector<std::pair<int, int>> &chosen,
+                  std::string &error) {
+  const std::vector<std::pair<int, int>> all = allStages();
+  if (specs.empty()) {
+    chosen = all;
+    return true;
+  }
+  for (const std::string &spec : specs) {
+    std::vector<std::string> ends = split(spec, '-');
+    std::pair<int, int> first, last;
+    if (ends.size() > 2 || !ParseMapStage(ends[0], first.first, first.second) ||
+        !ParseMapStage(ends.back(), last.first, last.second)) {
+      error = "'" + spec + "' is not MAP:STAGE or MAP:STAGE-MAP:STAGE";
+      return false;
+    }
+    auto from = std::find(all.begin(), all.end(), first);
+    auto to = std::find(all.begin(), all.end(), last);
+    if (from == all.end() || to == all.end() || to < from) {
+      error = "'" + spec + "' names no stages of the game";
+      return false;
+    }
+    chosen.insert(chosen.end(), from, to + 1);
+  }
+  return true;
+}
+
+// The seed of one run: the same for every bot, so that bots meet the same first boards.
+long runSeed(long seed, int map, int stage, int run) {
+  uint64_t x =
+      static_cast<uint64_t>(seed) * 0x9E3779B97F4A7C15ull + map * 1000003ull + stage * 10007ull + run;
+  x ^= x >> 31;
+  x *= 0xBF58476D1CE4E5B9ull;
+  x ^= x >> 27;
+  return static_cast<long>(x & 0x7fffffff);
+}
+
+std::string clockText(double seconds) {
+  const int s = static_cast<int>(seconds + 0.5);
+  return std::to_string(s / 60) + ":" + (s % 60 < 10 ? "0" : "") + std::to_string(s % 60);
+}
+
+// Runs every job in forked workers, `jobs` at a time, and collects their outcomes in job order.
+std::vector<Outcome> runAll(const std::vector<Job> &work, int jobs, const std::string &assets) {
+  struct Worker {
+    pid_t pid;
+    int fd;
+    std::size_t job;
+    std::string text;
+  };
+  std::vector<Outcome> outcomes(work.size());
+  std::vector<Worker> running;
+  const bool terminal = isatty(STDERR_FILENO);
+  const auto start = std::chrono::steady_clock::now();
+  std::size_t next = 0, done = 0;
+  std::map<std::pair<int, int>, int> left; // runs still to finish per stage and bot
+  for (const Job &job : work)
+    ++left[{job.map * 1000 + job.stage, static_cast<int>(job.style)}];
+  std::cout.flush();
+  while (done < work.size()) {
+    while (next < work.size() && static_cast<int>(running.size()) < jobs) {
+      int pipeFds[2];
+      if (pipe(pipeFds) != 0) {
+        perror("tavrin-playtest: pipe");
+        std::exit(2);
+      }
+      const pid_t pid = fork();
+      if (pid == 0) {
+        close(pipeFds[0]);
+        // The game's own prints go nowhere; only the outcome comes back.
+        if (int null = open("/dev/null", O_WRONLY); null >= 0) {
+          dup2(null, STDOUT_FILENO);
+          dup2(null, STDERR_FILENO);
+        }
+        const std::string line = outcomeLine(playJob(work[next], assets));
+        ssize_t ignored = write(pipeFds[1], line.data(), line.size());
+        (void)ignored;
+        _exit(0);
+      }
+      close(pipeFds[1]);
+      if (pid < 0) {
+        perror("tavrin-playtest: fork");
+        std::exit(2);
+      }
+      running.push_back({pid, pipeFds[0], next++, ""});
+    }
+    std::vector<pollfd> fds;
+    for (const Worker &w : running)
+      fds.push_back({w.fd, POLLIN, 0});
+    poll(fds.data(), fds.size(), 200);
+    for (std::size_t i = running.size(); i-- > 0;) {
+      if (!(fds[i].revents & (POLLIN | POLLHUP | POLLERR)))
+        continue;
+      Worker &w = running[i];
+      char buffer[512];
+      const ssize_t n = read(w.fd, buffer, sizeof buffer);
+      if (n > 0) {
+        w.text.append(buffer, n);
+        continue;
+      }
+      close(w.fd);
+      waitpid(w.pid, nullptr, 0);
+      const Job &job = work[w.job];
+      outcomes[w.job] = parseOutcome(w.text);
+      ++done;
+      if (--left[{job.map * 1000 + job.stage, static_cast<int>(job.style)}] == 0 && !terminal)
+        std::cout << "played " << job.map << ":" << job.stage << " (" << styleName(job.style) << ")\n"
+                  << std::flush;
+      running.erase(running.begin() + static_cast<long>(i));
+    }
+    if (terminal && !work.empty()) {
+      const double elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+      const std::size_t shown = std::min(next, work.size()) - 1;
+      constexpr int kBar = 30;
+      const int filled = static_cast<int>(kBar * done / work.size());
+      std::cerr << "\r[" << std::string(filled, '#') << std::string(kBar - filled, '.') << "] " << done << "/"
+                << work.size() << "  playing " << work[shown].map << ":" << work[shown].stage << " ("
+                << styleName(work[shown].style) << ")  "
+                << (done ? clockText(elapsed * (work.size() - done) / done) + " left" : "") << "   "
+                << std::flush;
+    }
+  }
+  if (terminal)
+    std::cerr << "\n";
+  return outcomes;
+}
+
+} // namespace
+
+int main(int argc, char **argv) {
+  Args args;
+  std::string error;
+  for (int i = 1; i < argc; ++i)
+    if (std::strcmp(argv[i], "--help") == 0) {
+      std::cout << kUsage;
+      return 0;
+    }
+  if (!parseArgs(argc, argv, args, error)) {
+    std::cerr << "tavrin-playtest: " << error << "\n" << kUsage;
+    return 2;
+  }
+  if (args.assets.empty()) {
+    // The built assets: $TAVRIN_ASSETS, else the folder beside this program.
+    const char *env = std::getenv("TAVRIN_ASSETS");
+    args.assets = env && *env ? env : (fs::canonical("/proc/self/exe").parent_path() / "assets").string();
+  }
+  if (!fs::is_directory(args.assets)) {
+    std::cerr << "tavrin-playtest: no assets in '" << args.assets << "' (use --assets DIR)\n";
+    return 2;
+  }
+  tv::FileUtils::shared().addSearchPath(fs::absolute(args.assets).string());
+  std::vector<std::pair<int, int>> stages;
+  if (!selectStages(args.stageSpecs, stages, error)) {
+    std::cerr << "tavrin-playtest: " << error << "\n";
+    return 2;
+  }
+  std::error_code ec;
+  fs::create_directories(args.out, ec);
+  if (!fs::is_directory(args.out)) {
+    std::cerr << "tavrin-playtest: cannot make the folder '" << args.out << "'\n";
+    return 2;
+  }
+  std::vector<Job> work;
+  for (const std::string &bot : args.bots)
+    for (auto [map, stage] : stages)
+      for (int run = 0; run < args.runs; ++run)
+        work.push_back({map, stage, *Bot::StyleNamed(bot), run, runSeed(args.seed, map, stage, run)});
+  std::cout << "Playing " << stages.size() << " stages x " << args.runs << " runs with " << args.bots.size()
+            << " bot(s), " << args.jobs << " at a time.\n";
+  const auto start = std::chrono::steady_clock::now();
+  std::vector<Outcome> outcomes = runAll(work, args.jobs, args.assets);
+  const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+
+  Playtest playtest{args.seed, args.runs, wall, args.jobs, {}};
+  playtest.rows = summarize(work, outcomes);
+  if (!writeOutputs(args.out, playtest, error)) {
+    std::cerr << "tavrin-playtest: " << error << "\n";
+    return 2;
+  }
+  double played = 0;
+  int failed = 0;
+  for (const Outcome &o : outcomes) {
+    played += o.frames / 60.0;
+    failed += !o.ok;
+  }
+  std::cout << "Played " << work.size() << " runs (" << static_cast<long>(played) << " s of game time) in "
+            << clockText(wall) << " on " << args.jobs
+            << " workers: " << static_cast<long>(played / wall / args.jobs)
+            << " game seconds per wall second per worker.\n"
+            << "Wrote " << args.out << "/playtest.{csv,json,md,png}\n";
+  if (failed)
+    std::cerr << "tavrin-playtest: " << failed << " run(s) failed; see the report\n";
+  return failed ? 1 : 0;
+}
