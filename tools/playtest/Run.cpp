@@ -90,7 +90,8 @@ Outcome playJob(const Job &job, const std::string &assets) {
     }
     return true;
   };
-  if (!waitFor([] { return g_pGameLogic->m_bStageOver || isTargetVisible("cancel_Button"); },
+  // The last move may already have taken the stage to its results.
+  if (!waitFor([] { return !g_pGameLogic || g_pGameLogic->m_bStageOver || isTargetVisible("cancel_Button"); },
                "was not decided", outcome.error))
     return outcome;
   outcome.seconds = static_cast<double>(director.getTotalFrames() - firstFrame) / 60;
