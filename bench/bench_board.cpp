@@ -43,6 +43,11 @@ public:
     gCurrentcheckpoint.iColorNum = 5;
     gCurrStepMessage = STEPMESSAGE{};
     gCurrStepMessage.iStep = 1000000;
+    // One goal out of reach and two empty slots: the stage never ends while the benchmarks play.
+    gCurrStepMessage.iTaskType1 = 0;
+    gCurrStepMessage.iTaskNum1 = 1000000000;
+    gCurrStepMessage.iTaskType2 = gCurrStepMessage.iTaskType3 = -1;
+    gCurrStepMessage.iTaskNum2 = gCurrStepMessage.iTaskNum3 = -1;
     srand48(7);
     tv::Director::shared().getRunningScene()->addChild(TotalLayer::create(), 0, TotalLayer::kTag);
     g_pGameLogic->CountdownAnimation(nullptr, {});

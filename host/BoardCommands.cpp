@@ -30,9 +30,12 @@ bool stageOpen(std::string &error) {
   return g_pGameLogic != nullptr;
 }
 
-// Runs frames until the board is at rest; an error when it has not settled in time.
+// Runs frames until the board is at rest, or until it has handed over: to a dialog that pauses
+// the stage (the offer of extra steps after the last move) or, the stage over, to the results.
+// An error when none of these comes in time.
 bool waitUntilSettled(std::string &error) {
-  for (double waited = 0; !(g_pGameLogic && g_pGameLogic->IsAtRest()); waited += kFrame) {
+  auto done = [] { return !g_pGameLogic || isPuase || g_pGameLogic->IsAtRest(); };
+  for (double waited = 0; !done(); waited += kFrame) {
     if (waited >= kSettleLimit || tv::Director::shared().isEnded()) {
       error = "the board did not settle within 20 s of game time";
       return false;

@@ -43,6 +43,12 @@ bool isColour(int kind) {
   return kind >= 1 && kind <= 7;
 }
 
+// What lines up as the board matches it: any kind but holes, empty cells and the special gems
+// (three enemies or wooden blocks in a line go too).
+bool matches(int kind) {
+  return kind != -2 && kind != -1 && kind != 0 && kind != 13 && kind != 15;
+}
+
 bool swappable(const Cell &cell) {
   return cell.kind != -1 && cell.kind != 0 && cell.kind != 20 && !cell.chained;
 }
@@ -50,7 +56,7 @@ bool swappable(const Cell &cell) {
 // Cells in lines of three or more through (col, row) on `grid`.
 void linesThrough(const Grid &grid, int col, int row, std::set<std::pair<int, int>> &removed) {
   const Cell &centre = grid[col][row];
-  if (!isColour(centre.kind) || centre.chained)
+  if (!matches(centre.kind) || centre.chained)
     return;
   auto same = [&](int c, int r) {
     return c >= 0 && c < kSide && r >= 0 && r < kSide && grid[c][r].kind == centre.kind &&
@@ -145,7 +151,7 @@ double clearAndFall(Grid &grid, const std::set<std::pair<int, int>> &removed, co
 // The longest line a swap makes through (col, row): four makes a four-star, five a five-star.
 int longestLine(const Grid &grid, int col, int row) {
   const int kind = grid[col][row].kind;
-  if (!isColour(kind))
+  if (!matches(kind))
     return 0;
   int longest = 0;
   for (auto [dc, dr] : {std::pair{1, 0}, std::pair{0, 1}}) {
@@ -209,7 +215,7 @@ std::vector<Bot::Move> movesOn(const Grid &grid, const Wants &wants) {
   std::vector<Bot::Move> moves;
   for (int col = 0; col < kSide; ++col)
     for (int row = 0; row < kSide; ++row)
-      if (grid[col][row].kind == 13 && !grid[col][row].chained)
+      if (grid[col][row].kind == 13) // chained or not, a touch sets it off
         moves.push_back({col, row, "", INT_MAX, 1e9}); // free, and it clears the most around it
   for (int col = 0; col < kSide; ++col) {
     for (int row = 0; row < kSide; ++row) {
@@ -370,6 +376,8 @@ bool TapThrough(ScriptRunner &runner, std::string &error) {
 }
 
 void addBotCommands(ScriptRunner &runner) {
+  using Player = Bot::Player;
+  using Style = Bot::Style;
   runner.addCommand("tap-through", [&runner](const std::vector<std::string> &args, std::string &error) {
     if (!args.empty()) {
       error = "takes no arguments";
@@ -379,19 +387,24 @@ void addBotCommands(ScriptRunner &runner) {
   });
   runner.addCommand("bot", [&runner](const std::vector<std::string> &args, std::string &error) {
     int moves = INT_MAX;
-    if (args.size() > 1) {
-      error = "wants at most one number, the moves to make";
+    Player player;
+    if (args.size() > 2) {
+      error = "wants at most the moves to make and a style";
       return false;
     }
-    if (args.size() == 1) {
+    for (const std::string &arg : args) {
+      if (std::optional<Style> style = Bot::StyleNamed(arg)) {
+        player.style = *style;
+        continue;
+      }
       char *end = nullptr;
-      long n = std::strtol(args[0].c_str(), &end, 10);
-      if (args[0].empty() || *end || n < 1 || n > 100000) {
-        error = "MOVES is a number from 1, not '" + args[0] + "'";
+      long n = std::strtol(arg.c_str(), &end, 10);
+      if (arg.empty() || *end || n < 1 || n > 100000) {
+        error = "MOVES is a number from 1, not '" + arg + "' (styles: count, random, greedy, lookahead)";
         return false;
       }
       moves = static_cast<int>(n);
     }
-    return Bot::Play(runner, moves, error);
+    return Bot::Play(runner, moves, error, player);
   });
 }

@@ -54,6 +54,7 @@ public:
 // Taps through the story dialogue and the tutorial pages on screen, as a player reading them.
 bool TapThrough(ScriptRunner &runner, std::string &error);
 
-// `bot [MOVES]`: the bot plays MOVES moves (or on to the end of the stage).
+// `bot [MOVES] [STYLE]`: the bot (`count` unless STYLE names another) plays MOVES moves (or on
+// to the end of the stage).
 // `tap-through`: taps until no dialogue or tutorial is up.
 void addBotCommands(ScriptRunner &runner);

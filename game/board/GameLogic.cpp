@@ -400,7 +400,11 @@ void GameLogic::PlaceInitialObstacles() {
   if (m_bHasChain)
     PlaceObstacles(
         "chains", stage.iChain, true, false,
-        [](GemClass *gem) { return !gem->m_bChain && gem->m_iType != 20 && gem->m_iType != -2; },
+        // Nor a wooden block: a chained block could never lose its chain, and a five-star
+        // clearing around one left the board unable to settle.
+        [](GemClass *gem) {
+          return !gem->m_bChain && gem->m_iType != 20 && gem->m_iType != 21 && gem->m_iType != -2;
+        },
         [](GemClass *gem) { gem->m_bChain = true; });
 
   int enemy = stage.iEnemyType;

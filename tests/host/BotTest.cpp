@@ -90,4 +90,34 @@ TEST_F(BotTest, PlaysTheMovesAskedForAndStopsWhenTheStepsAreUsedUp) {
   EXPECT_NE(error.find("MOVES"), std::string::npos);
 }
 
+TEST_F(BotTest, TheLookaheadPrefersTheMoveWhoseCascadeItCanSee) {
+  // Every move removes three. Swapping (6, 0) up clears the bottom right; the 6 6 above then
+  // fall beside the 6 at (3, 0) and clear too. Greedy takes the first move in scan order.
+  setBoard("3 4 5 3 5 7 6\n"
+           "2 5 6 2 3 6 4\n"
+           "5 3 4 7 6 3 2\n"
+           "5 6 5 3 7 2 4\n"
+           "7 6 5 3 4 5 4\n"
+           "3 7 2 4 6 6 7\n"
+           "6 2 3 6 7 7 3\n");
+  std::mt19937 random(1);
+  EXPECT_EQ(Bot::Choose(Bot::Style::Count, random)->command(), "swap 0 5 right");
+  EXPECT_EQ(Bot::Choose(Bot::Style::Greedy, random)->command(), "swap 0 5 right");
+  EXPECT_EQ(Bot::Choose(Bot::Style::Lookahead, random)->command(), "swap 6 0 up");
+  // The random bot only ever makes one of the four moves the board takes.
+  const std::set<std::string> valid = {"swap 0 5 right", "swap 3 0 up", "swap 6 0 up", "swap 6 4 up"};
+  std::set<std::string> drawn;
+  for (int i = 0; i < 40; ++i)
+    drawn.insert(Bot::Choose(Bot::Style::Random, random)->command());
+  EXPECT_EQ(drawn, valid);
+}
+
+TEST_F(BotTest, TheBotCommandTakesAStyle) {
+  std::string error;
+  EXPECT_TRUE(runner.runLine("bot 2 lookahead", error)) << error;
+  EXPECT_NE(output.str().find("bot: "), std::string::npos);
+  EXPECT_FALSE(runner.runLine("bot 2 clever", error));
+  EXPECT_NE(error.find("styles: count, random, greedy, lookahead"), std::string::npos) << error;
+}
+
 } // namespace

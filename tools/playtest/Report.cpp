@@ -80,7 +80,7 @@ std::vector<Row> summarize(const std::vector<Job> &work, const std::vector<Outco
     if (!o.ok) {
       ++row.failed;
       if (row.error.empty())
-        row.error = o.error;
+        row.error = "seed " + std::to_string(job.seed) + ": " + o.error;
       continue;
     }
     row.timeStage = o.timeStage;

@@ -1,6 +1,5 @@
 #include "tools/playtest/Run.h"
 
-#include <algorithm>
 #include <climits>
 #include <cstdlib>
 #include <filesystem>
@@ -11,6 +10,7 @@
 #include "engine/director/Director.h"
 #include "engine/res/FileUtils.h"
 #include "game/board/GameLogic.h"
+#include "game/progress/Settlement.h"
 #include "game/progress/StageStart.h"
 #include "game/shell/AppDelegate.h"
 #include "game/shell/GameLogo.h"
@@ -79,30 +79,42 @@ Outcome playJob(const Job &job, const std::string &assets) {
   if (!Bot::Play(runner, INT_MAX, outcome.error, player))
     return outcome;
   // A time stage whose clock ran out, or a won stage's bonus, is decided a little later;
-  // the extra-steps offer is a loss the bot does not buy its way out of.
-  for (double waited = 0; !g_pGameLogic->m_bStageOver && !isTargetVisible("cancel_Button"); waited += 0.1) {
-    if (waited >= kDecisionLimit) {
-      outcome.error = "the stage was not decided within 60 s of game time";
-      return outcome;
+  // the extra-steps offer is declined, as a player who buys nothing would.
+  auto waitFor = [](auto done, const char *what, std::string &error) {
+    for (double waited = 0; !done(); waited += 0.1) {
+      if (waited >= kDecisionLimit) {
+        error = std::string("the stage ") + what + " within 60 s of game time";
+        return false;
+      }
+      ScriptRunner::wait(0.1);
     }
-    ScriptRunner::wait(0.1);
-  }
-  const GameLogic &board = *g_pGameLogic;
+    return true;
+  };
+  // The last move may already have taken the stage to its results.
+  if (!waitFor([] { return !g_pGameLogic || g_pGameLogic->m_bStageOver || isTargetVisible("cancel_Button"); },
+               "was not decided", outcome.error))
+    return outcome;
+  outcome.seconds = static_cast<double>(director.getTotalFrames() - firstFrame) / 60;
+  if (isTargetVisible("cancel_Button") && !runner.runLine("tap cancel_Button", outcome.error))
+    return outcome;
+  // The results take the stage's score and verdict, the bonus included, as the stage layer goes.
+  // A closing dialogue is read through, as a player taps it away.
+  auto ended = [&runner] {
+    std::string ignored; // a dialogue that stays up shows as a stage that did not end
+    if (isTargetVisible("GamePlot") || isTargetVisible("NewbieGuide"))
+      TapThrough(runner, ignored);
+    return g_pGTotalLayer == nullptr;
+  };
+  if (!waitFor(ended, "did not end", outcome.error))
+    return outcome;
   outcome.ok = true;
+  outcome.frames = static_cast<long>(director.getTotalFrames() - firstFrame);
   outcome.timeStage = gCurrentcheckpoint.iTime != 0;
-  // A time stage is won on the results screen, by a score of at least the first star's.
-  const CHECKPOINTMESSAGE &stage = gCurrentcheckpoint;
-  outcome.score = board.m_iStageScore;
-  outcome.won = outcome.timeStage ? board.m_bStageOver && outcome.score >= stage.iOneStarScore
-                                  : board.m_bStageOver && isCleaRance;
+  outcome.won = isCleaRance;
+  outcome.score = iGameCount;
+  outcome.stars = SettlementStars(iGameCount, isCleaRance);
   outcome.moves = player.made;
   outcome.shuffles = player.shuffles;
-  outcome.frames = static_cast<long>(director.getTotalFrames() - firstFrame);
-  outcome.seconds = outcome.frames / 60.0;
-  outcome.stars = outcome.won ? std::max(1, (outcome.score >= stage.iOneStarScore) +
-                                                (outcome.score >= stage.iTwoStarScore) +
-                                                (outcome.score >= stage.iThreeStarScore))
-                              : 0;
   return outcome;
 }
 

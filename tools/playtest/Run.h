@@ -22,7 +22,7 @@ struct Outcome {
   int score = 0;
   int stars = 0;
   int shuffles = 0;
-  long frames = 0;
+  long frames = 0; // every frame the run stepped, the end sequence included
 };
 
 // Plays `job` in this process on the virtual clock, with a save of its own in a temp folder.

@@ -295,7 +295,7 @@ int main(int argc, char **argv) {
   double played = 0;
   int failed = 0;
   for (const Outcome &o : outcomes) {
-    played += o.seconds;
+    played += o.frames / 60.0;
     failed += !o.ok;
   }
   std::cout << "Played " << work.size() << " runs (" << static_cast<long>(played) << " s of game time) in "

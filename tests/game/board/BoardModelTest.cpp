@@ -101,8 +101,10 @@ TEST_P(ObstaclePlacementTest, PlacesWhatTheStageAsksWithinTheRules) {
           EXPECT_NE(row, 0) << "a stone in the bottom row";
           EXPECT_FALSE(gem->m_bChain);
         }
-        if (gem->m_iType == 21)
+        if (gem->m_iType == 21) {
           woods.push_back({col, row});
+          EXPECT_FALSE(gem->m_bChain) << "a chained wooden block";
+        }
         if (gem->m_iType == 25) {
           EXPECT_EQ(gem->m_iEnemyLife, 2);
         }
@@ -137,6 +139,7 @@ INSTANTIATE_TEST_SUITE_P(
                     Placement{"WoodIsAlwaysTwo", 0, 1, 0, 0, 0, 0, 2, 0, 0, 0},
                     Placement{"Chains", 0, 0, 12, 0, 0, 0, 0, 12, 0, 0},
                     Placement{"ChainsMissTheStones", 1, 0, 47, 0, 0, 2, 0, 47, 0, 0},
+                    Placement{"ChainsMissTheWood", 0, 1, 47, 0, 0, 0, 2, 47, 0, 0},
                     // Only two kind-26 enemies are placed, while its counter starts at the stage's number.
                     Placement{"Enemy26", 0, 0, 0, 26, 5, 0, 0, 0, 2, 5},
                     Placement{"Enemy23", 1, 1, 0, 23, 3, 2, 2, 0, 3, 3},
