@@ -209,9 +209,9 @@ bool parseXml(TiXmlDocument &document, const std::string &text, TiXmlEncoding en
 int xmlTreeDepth(const TiXmlDocument &document) {
   int deepest = 0;
   for (const TiXmlNode *node = document.FirstChild(); node;) {
-    int depth = 1;
-    for (const TiXmlNode *up = node; up->Parent() != &document; up = up->Parent())
-      ++depth;
+    int depth = 0; // elements only: text, comments and the like nest nothing
+    for (const TiXmlNode *up = node; up != &document; up = up->Parent())
+      depth += up->ToElement() ? 1 : 0;
     deepest = std::max(deepest, depth);
     if (node->FirstChild()) {
       node = node->FirstChild();

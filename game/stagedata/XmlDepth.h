@@ -18,6 +18,6 @@ std::string xmlNestingProblem(const char *text);
 // `problem` saying why (the scan's finding, or TinyXML's error and line) otherwise.
 bool parseXml(TiXmlDocument &document, const std::string &text, TiXmlEncoding encoding, std::string &problem);
 
-// How deep the element tree of a parsed document goes, walked without recursion: what the
-// scan is checked against.
+// How deep the elements of a parsed document nest, walked without recursion: what the scan
+// is checked against.
 int xmlTreeDepth(const TiXmlDocument &document);
