@@ -179,11 +179,6 @@ GemClass *GameLogic::GemAt(int col, int row) {
   return m_pGemArray[col * kSide + row];
 }
 
-void GameLogic::PlayEffect(const char *file) const {
-  if (isSoundOpen == 0)
-    tv::AudioEngine::shared().playEffect(file);
-}
-
 // --- the board
 
 tv::Sprite *GameLogic::LoadGemAmin(int, int kind) {

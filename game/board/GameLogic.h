@@ -272,7 +272,6 @@ private:
   void ShowPoints(int value, tv::Vec2 at, int maxDigits, float rise);
   // One "fx_boom" burst, removed when it has played.
   void Burst(tv::Vec2 at, int zOrder);
-  void PlayEffect(const char *file) const;
   // One shot cell: its picture shrinks away, splinters or a burst, then the removal.
   void ShootCell(GemClass *cell, ShowScore &record);
   // Plays `movement` of the armature `name` on `parent`; the armature goes when it completes

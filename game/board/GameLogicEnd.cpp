@@ -163,7 +163,7 @@ void GameLogic::CountdownAnimCallback5(tv::Node *, void *) {
 void GameLogic::OkBuyCallback(tv::ui::Widget *, tv::ui::Widget::TouchEventType type) {
   if (type != tv::ui::Widget::TouchEventType::Ended || !g_pOtherData)
     return;
-  PlayEffect("sound/effect/SE_Positive.mp3");
+  PlayEffectSound("sound/effect/SE_Positive.mp3");
   if (m_iConOrLockMode == 1) {
     g_pOtherData->LoadGoldOnline("G");
     if (g_pOtherData->m_iGold < kStepPrice)
@@ -205,7 +205,7 @@ void GameLogic::CancelBuyCallback(tv::ui::Widget *, tv::ui::Widget::TouchEventTy
     return;
   if (g_pGameMenu && g_pGameMenu->IsPlaying({"smg_die", "die"}))
     return;
-  PlayEffect("sound/effect/SE_Negative.mp3");
+  PlayEffectSound("sound/effect/SE_Negative.mp3");
   PlayDefeat();
   isPuase = false;
   m_pBuyDialog->setVisible(false);
@@ -288,7 +288,7 @@ void GameLogic::BonusPhase() {
             m_bBonusDone = true;
             TotalJS(0);
           });
-      PlayEffect("sound/effect/SE_Bonus.wav");
+      PlayEffectSound("sound/effect/SE_Bonus.wav");
     } else {
       m_bBonusDone = true;
       TotalJS(0);
@@ -387,7 +387,7 @@ void GameLogic::TotalZD(tv::Node *marker, int left) {
 }
 
 void GameLogic::FlySword(tv::Vec2 from, void (GameLogic::*arrived)(GemClass *)) {
-  PlayEffect("sound/effect/SE_clearingpoint.wav");
+  PlayEffectSound("sound/effect/SE_clearingpoint.wav");
   GemClass *target = randomCell();
   tv::Node *parent = g_pGameMenu ? static_cast<tv::Node *>(g_pGameMenu) : this;
   tv::Armature *sword = PlayArmature(parent, "fx_main", "fx_main_sword", from, 200);
@@ -415,13 +415,13 @@ void GameLogic::ShotArrived(GemClass *cell) {
 
 void GameLogic::FirstShotArrived(GemClass *cell) {
   ShotArrived(cell);
-  PlayEffect("sound/effect/SE_blowup.wav");
+  PlayEffectSound("sound/effect/SE_blowup.wav");
 }
 
 void GameLogic::StrikeArrived(GemClass *cell) {
   GemBombAnimation(cell->m_iRow, cell->m_iCol, 1, 1);
   PlayArmature(this, "fx_main_statistics", "fx_main_statistics", cell->m_vHomePos, 100);
-  PlayEffect("sound/effect/SE_blowup.wav");
+  PlayEffectSound("sound/effect/SE_blowup.wav");
 }
 
 void GameLogic::TotalStep(float) {

@@ -4,6 +4,7 @@
 #include "engine/base/Log.h"
 #include "game/board/GameLogic.h"
 #include "game/board/RandomDraw.h"
+#include "game/shell/SoundSwitches.h"
 
 namespace {
 
@@ -21,7 +22,7 @@ void GameLogic::HitEnemy(GemClass *gem) {
   if (kind < 24 || kind > 27 || !gem->m_pGemSprite)
     return;
   tv::Sprite *picture = gem->m_pGemSprite.get();
-  PlayEffect("sound/effect/SE_Badman.wav");
+  PlayEffectSound("sound/effect/SE_Badman.wav");
   auto crack = [&](const char *effect) {
     tv::Size size = picture->getContentSize();
     if (tv::Armature *armature = PlayArmature(picture, effect, effect, {size.width / 2, size.height / 2}, 1))
@@ -56,7 +57,7 @@ void GameLogic::SetEnemyState(tv::Node *node, int kind, const char *picture) {
       continue;
     neighbour->m_pGemSprite->setSpriteFrame(picture);
     neighbour->m_pGemSprite->removeAllChildren();
-    PlayEffect("sound/effect/SE_Badwoman.wav");
+    PlayEffectSound("sound/effect/SE_Badwoman.wav");
     neighbour->m_bStruck = true;
     DeleteRandomGem({neighbour->m_iRow, neighbour->m_iCol});
   }

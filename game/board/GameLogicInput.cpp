@@ -4,6 +4,7 @@
 
 #include "engine/input/Event.h"
 #include "game/board/GameLogic.h"
+#include "game/shell/SoundSwitches.h"
 #include "game/stage/GameTimer.h"
 
 namespace {
@@ -64,7 +65,7 @@ bool GameLogic::onTouchBegan(tv::Touch *touch, tv::Event *) {
     RestoreHighlights(false);
     GemClass *gem = GemAt(col, row);
     if (!WeaponTouch(col, row)) {
-      PlayEffect("sound/effect/SE_Change.wav");
+      PlayEffectSound("sound/effect/SE_Change.wav");
       if (const char *light = highlightFrame(gem->m_iType, true); light && gem->m_pGemSprite) {
         gem->m_pGemSprite->setSpriteFrame(light);
         gem->m_bHighlight = true;

@@ -4,6 +4,7 @@
 #include "engine/action/Actions.h"
 #include "engine/base/Log.h"
 #include "game/board/GameLogic.h"
+#include "game/shell/SoundSwitches.h"
 #include "game/stage/GameMenu.h"
 
 namespace {
@@ -148,7 +149,7 @@ void GameLogic::GemDestruction(tv::Node *node) {
     SetEnemyState(gem, 23, "pr11.png");
   gem->SetEliminate(false);
   if (gem->m_iSpecial == 1) {
-    PlayEffect("sound/effect/SE_Four.wav");
+    PlayEffectSound("sound/effect/SE_Four.wav");
     gem->m_iSpecial = 0;
     gem->m_pGemSprite->setScale(1.0f);
     gem->m_iType = 13;

@@ -8,6 +8,7 @@
 #include "engine/anim/Animate.h"
 #include "engine/res/TextureCache.h"
 #include "game/board/GameLogic.h"
+#include "game/shell/SoundSwitches.h"
 
 namespace {
 
@@ -20,7 +21,7 @@ void GameLogic::RoadBlockDetection() {
     GemClass *gem = GemAt(col, 0);
     if (gem->m_iType != 20 || gem->m_bMoving)
       continue;
-    PlayEffect("sound/effect/SE_Roadblock.wav");
+    PlayEffectSound("sound/effect/SE_Roadblock.wav");
     gem->SetEliminate(true);
     gem->m_bStruck = true;
     DeleteRandomGem({0, col});
@@ -51,7 +52,7 @@ void GameLogic::HurtInStrike(GemClass *gem) {
     HitEnemy(gem);
   else if (kind == 23 || kind == 24 || kind == 26)
     // Counted for its goal when the strike removes it.
-    PlayEffect(kind == 23 ? "sound/effect/SE_Badwoman.wav" : "sound/effect/SE_Badman.wav");
+    PlayEffectSound(kind == 23 ? "sound/effect/SE_Badwoman.wav" : "sound/effect/SE_Badman.wav");
 }
 
 void GameLogic::WoodStrike(GemClass *a, GemClass *b, bool column) {
@@ -72,7 +73,7 @@ void GameLogic::WoodStrike(GemClass *a, GemClass *b, bool column) {
     gem->m_pGemSprite->runAction(tv::Sequence::create(
         {tv::DelayTime::create(kStrikeWait), tv::CallFunc::create([this, gem, column, first, middle, cells] {
            if (first) {
-             PlayEffect("sound/effect/SE_flash.wav");
+             PlayEffectSound("sound/effect/SE_flash.wav");
              StrikeLightning(middle, cells, column);
            }
            if (!column)

@@ -14,6 +14,7 @@
 #include "engine/ui/LoadingBar.h"
 #include "engine/ui/UIHelper.h"
 #include "game/board/GameLogic.h"
+#include "game/shell/SoundSwitches.h"
 #include "game/stage/GameMenu.h"
 #include "game/stage/GameTimer.h"
 
@@ -86,7 +87,7 @@ void GameLogic::ShowStar(int number) {
   tv::ui::Widget *star = TaskPanelWidget(("star" + std::to_string(number) + "_Image").c_str());
   if (!star)
     return;
-  PlayEffect("sound/effect/SE_Havestar.wav");
+  PlayEffectSound("sound/effect/SE_Havestar.wav");
   tv::Armature *effect = PlayArmature(star, "fx_ued", "star", {-5, 0}, 2);
   auto fill = [star] {
     if (tv::Node *full = tv::ui::seekWidgetByName(star, "full_Image"))
@@ -162,7 +163,7 @@ void GameLogic::ReikiIncrease(int amount) {
   if (g_pGameTimer->m_iRemain > 0)
     m_pReikiBar->setPositionY(m_pReikiBar->getPositionY() + 9.0f * static_cast<float>(amount));
   if (m_pReikiBar->getPositionY() >= kReikiFull && g_pGameTimer->m_iRemain > 0) {
-    PlayEffect("sound/effect/SE_Whistle.mp3");
+    PlayEffectSound("sound/effect/SE_Whistle.mp3");
     g_pGameTimer->StartDoubleTimer(1);
     m_pReikiBar->setPositionY(1);
   }
@@ -225,7 +226,7 @@ void GameLogic::DrawBoom(float start, float middle, float across, int orientatio
     RayCallback(static_cast<int>(middle), static_cast<int>(across), s);
   else
     RayCallback(static_cast<int>(across), static_cast<int>(middle), s);
-  PlayEffect("sound/effect/wall_crush.wav");
+  PlayEffectSound("sound/effect/wall_crush.wav");
 }
 
 void GameLogic::RayCallback(int x, int y, ShowScore *s) {
@@ -246,7 +247,7 @@ void GameLogic::RayCallback(int x, int y, ShowScore *s) {
     icon->setPosition(at.x, at.y + textHeight / 2 + icon->getContentSize().height / 2 - 25);
     addChild(icon, 5);
     floatAway(icon, 0.8f);
-    PlayEffect(sound);
+    PlayEffectSound(sound);
   };
   if (s->m_iNum > 4)
     badge("UI/Countdown/main_koncking_icon.png", "sound/effect/eGem.wav");

@@ -9,6 +9,7 @@
 #include "engine/base/Log.h"
 #include "game/board/GameLogic.h"
 #include "game/board/RandomDraw.h"
+#include "game/shell/SoundSwitches.h"
 #include "game/stage/GameMenu.h"
 
 namespace {
@@ -167,7 +168,7 @@ void GameLogic::GemFourBomb(int col, int row, GemPostion *) {
   star->m_iScore = 100;
   const tv::Vec2 at = star->m_vHomePos;
   DrawBoom(at.x, at.y, SScore);
-  PlayEffect("sound/effect/SE_Four.wav");
+  PlayEffectSound("sound/effect/SE_Four.wav");
 
   // Two rays in each direction; rotation 90 points up, 0 right, -90 down, 180 left.
   static const struct {
@@ -271,7 +272,7 @@ void GameLogic::FiveStarSwap(GemClass *star) {
     removal->setTag(kStrikeTag);
     star->m_pGemSprite->runAction(removal);
   }
-  PlayEffect("sound/effect/SE_Fiveclear.wav");
+  PlayEffectSound("sound/effect/SE_Fiveclear.wav");
 
   const int target = m_iFiveStarColor;
   if (target == -1 || target == 0 || isProtected(target))
@@ -301,14 +302,15 @@ void GameLogic::FiveStarSwap(GemClass *star) {
         // Two five-stars clear the whole board.
         ShakeBoard(1, 5);
         PlayArmature(this, "fx_main_statistics", "fx_main_statistics", from, 100);
-        PlayEffect("sound/effect/SE_Allclear.wav");
+        PlayEffectSound("sound/effect/SE_Allclear.wav");
         for (GemClass *cell : m_pGemArray) {
           if (cell->m_iType == 25 || cell->m_iType == 27) {
             HitEnemy(cell);
           } else {
             cell->m_bStruck = true;
             if (cell->m_iType == 23 || cell->m_iType == 24 || cell->m_iType == 26)
-              PlayEffect(cell->m_iType == 23 ? "sound/effect/SE_Badwoman.wav" : "sound/effect/SE_Badman.wav");
+              PlayEffectSound(cell->m_iType == 23 ? "sound/effect/SE_Badwoman.wav"
+                                                  : "sound/effect/SE_Badman.wav");
             DeleteRandomGem({cell->m_iRow, cell->m_iCol});
           }
         }

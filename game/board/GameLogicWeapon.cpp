@@ -5,6 +5,7 @@
 #include "engine/anim/Armature.h"
 #include "engine/anim/ArmatureDataManager.h"
 #include "game/board/GameLogic.h"
+#include "game/shell/SoundSwitches.h"
 #include "game/stage/GameMenu.h"
 
 namespace {
@@ -55,7 +56,7 @@ bool GameLogic::WeaponTouch(int col, int row) {
   if (IsWeaponProof(gem->m_iType)) {
     ++m_iWeaponCharge;
     m_bWeaponReady = true;
-    PlayEffect("sound/effect/SE_Invalid.mp3");
+    PlayEffectSound("sound/effect/SE_Invalid.mp3");
   } else {
     WeaponGemClick(col, row);
   }
@@ -85,14 +86,14 @@ void GameLogic::WeaponGemClick(int col, int row) {
     static const char *const kPistol[] = {
         "sound/effect/SE_Pistolshoot.mp3", "sound/effect/SE_Pistolshoot2.wav",
         "sound/effect/SE_Pistolshoot3.wav", "sound/effect/SE_Pistolshoot3.wav"};
-    PlayEffect(kPistol[std::max(m_iWeaponID, 1) - 1]);
+    PlayEffectSound(kPistol[std::max(m_iWeaponID, 1) - 1]);
     ShootCell(target, record);
     --m_iWeaponPower;
     return;
   }
-  PlayEffect(m_iWeaponID == 5   ? "sound/effect/SE_SubmachineGun1.wav"
-             : m_iWeaponID == 6 ? "sound/effect/SE_SubmachineGun2.wav"
-                                : "sound/effect/SE_SubmachineGun3.wav");
+  PlayEffectSound(m_iWeaponID == 5   ? "sound/effect/SE_SubmachineGun1.wav"
+                  : m_iWeaponID == 6 ? "sound/effect/SE_SubmachineGun2.wav"
+                                     : "sound/effect/SE_SubmachineGun3.wav");
   // Weapons 5 and 6 sweep the row left to right, weapon 7 the column bottom up.
   for (int i = 0; i < kSide; ++i) {
     GemClass *cell = m_iWeaponID == 7 ? GemAt(col, i) : GemAt(i, row);

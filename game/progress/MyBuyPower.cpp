@@ -46,12 +46,12 @@ void MyBuyPower::RightButton(Widget *, Widget::TouchEventType type) {
 void MyBuyPower::CloseButton(Widget *, Widget::TouchEventType type) {
   if (type != Widget::TouchEventType::Ended)
     return;
-  PlaySoundEffect("sound/effect/SE_Negative.mp3");
+  PlayEffectSound("sound/effect/SE_Negative.mp3");
   close();
 }
 
 void MyBuyPower::buy(bool five) {
-  PlaySoundEffect("sound/effect/SE_Negative.mp3");
+  PlayEffectSound("sound/effect/SE_Negative.mp3");
   OtherData *data = g_pOtherData;
   if (!data)
     return;

@@ -735,7 +735,7 @@ void MyMap::selectStage(Widget *sender, TouchType type) {
   m_iSelectStage = g_smallIndex = static_cast<int>(slot - std::begin(m_pStageButton));
   if (type != TouchType::Ended)
     return;
-  PlaySoundEffect("sound/effect/SE_Positive.mp3");
+  PlayEffectSound("sound/effect/SE_Positive.mp3");
   SceneSwitch::GameSwitchScene(kPopupTag);
 }
 
@@ -752,7 +752,7 @@ void MyMap::leaveFor(int tag) {
 void MyMap::CloseButton(Widget *, TouchType type) {
   if (type != TouchType::Ended)
     return;
-  PlaySoundEffect("sound/effect/SE_Negative.mp3");
+  PlayEffectSound("sound/effect/SE_Negative.mp3");
   leaveFor(kMainMenuTag);
 }
 
@@ -769,7 +769,7 @@ void MyMap::EquipButton(Widget *sender, TouchType type) {
   showPressed(sender, type);
   if (type != TouchType::Ended)
     return;
-  PlaySoundEffect("sound/effect/SE_Equipment.mp3");
+  PlayEffectSound("sound/effect/SE_Equipment.mp3");
   leaveFor(kEquipPageTag);
 }
 
@@ -778,7 +778,7 @@ void MyMap::BeastButton(Widget *sender, TouchType type) {
   showPressed(sender, type);
   if (type != TouchType::Ended)
     return;
-  PlaySoundEffect("sound/effect/SE_Positive.mp3");
+  PlayEffectSound("sound/effect/SE_Positive.mp3");
   leaveFor(kBeastPageTag);
 }
 
@@ -786,7 +786,7 @@ void MyMap::CareerButton(Widget *sender, TouchType type) {
   showPressed(sender, type);
   if (type != TouchType::Ended)
     return;
-  PlaySoundEffect("sound/effect/SE_Positive.mp3");
+  PlayEffectSound("sound/effect/SE_Positive.mp3");
   leaveFor(kCareerPageTag);
 }
 
@@ -795,7 +795,7 @@ void MyMap::ShopButton(Widget *sender, TouchType type) {
   if (type != TouchType::Ended)
     return;
   if (IsOnlineMode()) {
-    PlaySoundEffect("sound/effect/SE_Equipment.mp3");
+    PlayEffectSound("sound/effect/SE_Equipment.mp3");
     leaveFor(kShopPageTag);
     return;
   }

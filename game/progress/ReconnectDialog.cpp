@@ -17,7 +17,7 @@ tv::ui::Widget *ShowReconnectDialog(tv::Node *parent, int zOrder, std::function<
           [action = action](tv::ui::Widget *, Type type) { // a copy: clang 14 captures no bindings
             if (type != Type::Ended)
               return;
-            PlaySoundEffect("sound/effect/SE_Positive.mp3");
+            PlayEffectSound("sound/effect/SE_Positive.mp3");
             action();
           });
     }

@@ -286,7 +286,7 @@ void Settlement::SettlementLevel() {
 }
 
 void Settlement::playStar(int index) {
-  PlaySoundEffect("sound/effect/SE_Winstar.mp3");
+  PlayEffectSound("sound/effect/SE_Winstar.mp3");
   m_iStarShown = index + 1;
   Widget *star = m_pStar[index];
   tv::ArmatureDataManager::shared().addArmatureFileInfo("fx_ued/fx_ued.json");
@@ -427,7 +427,7 @@ void Settlement::MonsterCallback(Widget *, TouchType type) {
 }
 
 void Settlement::leadOn(void (Settlement::*action)()) {
-  PlaySoundEffect("sound/effect/SE_Positive.mp3");
+  PlayEffectSound("sound/effect/SE_Positive.mp3");
   if (m_iStarNum == 3 && m_bBoxOffered && !m_bBoxOpened) {
     PlayQuestShow(action);
     return;

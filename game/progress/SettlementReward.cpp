@@ -218,7 +218,7 @@ void Settlement::ClickBox(Widget *, TouchType type) {
       m_iStarShown < m_iStarNum)
     return;
   m_bBoxOpened = true;
-  PlaySoundEffect("sound/effect/SE_Box.wav");
+  PlayEffectSound("sound/effect/SE_Box.wav");
   enableButtons(true);
   m_pBoxButton->stopAllActions();
   m_pBoxButton->setVisible(false);
@@ -327,7 +327,7 @@ void Settlement::rewardTouched(Widget *picture, int slot) {
         tv::Sequence::create({tv::DelayTime::create(0.7f), tv::FadeOut::create(0.2f), tv::Hide::create()}));
   }
   picture->setTouchEnabled(false);
-  PlaySoundEffect("sound/effect/SE_switch.wav");
+  PlayEffectSound("sound/effect/SE_switch.wav");
   int next = slot + 1;
   if (next == 2 && m_tReward2.icon.empty())
     next = 3;

@@ -3,12 +3,6 @@
 #include "engine/audio/AudioEngine.h"
 #include "game/shell/SoundSwitches.h"
 
-// A sound effect, only while effects are switched on.
-inline void PlaySoundEffect(const char *name) {
-  if (isSoundOpen == 0)
-    tv::AudioEngine::shared().playEffect(name);
-}
-
 // Changes the background music to `name`, looping, only while music is switched on.
 inline void PlayLoopingMusic(const char *name) {
   if (isMusicOpen != 0)
