@@ -215,7 +215,7 @@ std::vector<Bot::Move> movesOn(const Grid &grid, const Wants &wants) {
   std::vector<Bot::Move> moves;
   for (int col = 0; col < kSide; ++col)
     for (int row = 0; row < kSide; ++row)
-      if (grid[col][row].kind == 13) // chained or not, a touch sets it off
+      if (grid[col][row].kind == 13)                   // chained or not, a touch sets it off
         moves.push_back({col, row, "", INT_MAX, 1e9}); // free, and it clears the most around it
   for (int col = 0; col < kSide; ++col) {
     for (int row = 0; row < kSide; ++row) {
@@ -400,7 +400,8 @@ void addBotCommands(ScriptRunner &runner) {
       char *end = nullptr;
       long n = std::strtol(arg.c_str(), &end, 10);
       if (arg.empty() || *end || n < 1 || n > 100000) {
-        error = "MOVES is a number from 1, not '" + arg + "' (styles: count, random, greedy, lookahead)";
+        error = "MOVES is a number from 1, not " + ScriptRunner::quote(arg) +
+                " (styles: count, random, greedy, lookahead)";
         return false;
       }
       moves = static_cast<int>(n);
