@@ -20,8 +20,8 @@
 namespace {
 
 using TouchType = tv::ui::Widget::TouchEventType;
-constexpr int kShopTag = 19, kMapTag = 3, kEquipTag = 25;
-constexpr int kWeapon3 = 4, kPr01 = 0; // shop items
+constexpr int kShopLayerTag = 19, kMapTag = 3, kEquipTag = 25;
+constexpr int kShopWeapon3 = 4, kShopPr01 = 0; // shop items
 
 class CollectionFlow : public tv::test::ScreenTest {
 protected:
@@ -41,10 +41,10 @@ TEST_F(CollectionFlow, AWeaponBoughtAndEquippedIsHeldAndFiredInTheNextStage) {
   data.m_iGold = 1000;
   data.UpDataGoldOnline("G");
 
-  SceneSwitch::GameSwitchScene(kShopTag);
+  SceneSwitch::GameSwitchScene(kShopLayerTag);
   frame();
-  buy(kWeapon3, 0);
-  buy(kPr01, 2);
+  buy(kShopWeapon3, 0);
+  buy(kShopPr01, 2);
   data.LoadGoldOnline("G");
   EXPECT_EQ(data.m_iGold, 1000 - 500 - 15);
   data.LoadCommonQuestOnLine("B");
