@@ -428,7 +428,8 @@ void addBotCommands(ScriptRunner &runner, unsigned seed) {
       char *end = nullptr;
       long n = std::strtol(arg.c_str(), &end, 10);
       if (arg.empty() || *end || n < 1 || n > 100000) {
-        error = "MOVES is a number from 1, not '" + arg + "' (styles: count, random, greedy, lookahead)";
+        error = "MOVES is a number from 1, not " + ScriptRunner::quote(arg) +
+                " (styles: count, random, greedy, lookahead)";
         return false;
       }
       moves = static_cast<int>(n);
