@@ -1,5 +1,6 @@
-// The save killed at random moments while it is written, then checked as the next start
-// finds it: SQLite's integrity check, and the whole first-run contents or nothing.
+// The save killed at random moments while it is written (its creation and repair, a stage's
+// result, shop purchases), then checked as the next start finds it: SQLite's integrity check,
+// every group of writes whole or absent, and the next start playing.
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -36,6 +37,7 @@ void exec(const std::string &path, const std::string &sql) {
   sqlite3_close(db);
 }
 
+// The first column of a query's first row, or "".
 std::string text(const std::string &path, const std::string &sql) {
   sqlite3 *db = nullptr;
   std::string value;
