@@ -1,5 +1,6 @@
-// The save killed at random moments while it is written, then checked as the next start
-// finds it: SQLite's integrity check, and the whole first-run contents or nothing.
+// The save killed at random moments while it is written (its creation and repair, a stage's
+// result, shop purchases), then checked as the next start finds it: SQLite's integrity check,
+// every group of writes whole or absent, and the next start playing.
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -36,6 +37,7 @@ void exec(const std::string &path, const std::string &sql) {
   sqlite3_close(db);
 }
 
+// The first column of a query's first row, or "".
 std::string text(const std::string &path, const std::string &sql) {
   sqlite3 *db = nullptr;
   std::string value;
@@ -376,7 +378,7 @@ TEST_F(KillTest, AStageResultKilledAtAnyMomentIsSavedWholeOrNotAtAll) {
   ASSERT_NE(std::find(result.begin(), result.end(), "MapShanMai: 8|1|0|0|3|0|0|0"), result.end());
   ASSERT_NE(std::find(result.begin(), result.end(), "MapShanMai: 9|1|0|0|0|0|0|0"), result.end());
 
-  std::uniform_int_distribution<int> moment = around(first, first.lastSeen + std::chrono::milliseconds(2));
+  std::uniform_int_distribution<int> moment = around(first, first.afterMarker * 2);
   int before = 0, after = 0, torn = 0;
   for (int run = 0; run < kResultKills; ++run) {
     dir = copyOf(fixture, "run" + std::to_string(run));
@@ -460,13 +462,16 @@ TEST_F(KillTest, AShopPurchaseKilledAtAnyMomentSpendsTheGoldAndGivesTheItemToget
   ASSERT_EQ(field(bought, "G:"), 5000 - 5 - 10 - 300) << bought;
   ASSERT_EQ(field(bought, "H:"), 3) << bought;
 
-  // On to the end of the run, so that kills reach the service's writes too.
-  std::uniform_int_distribution<int> moment = around(first, first.afterMarker);
+  // Most kills go to the purchases' writes; one in four to what follows them: the shop closed
+  // and the state string sent, which the service writes.
+  std::uniform_int_distribution<int> buying = around(first, first.lastSeen + std::chrono::milliseconds(1));
+  std::uniform_int_distribution<int> closing(static_cast<int>(first.lastSeen.count()),
+                                             static_cast<int>(first.afterMarker.count() * 5 / 4));
   std::map<int, int> spent; // gold spent: runs
   int torn = 0;
   for (int run = 0; run < kShopKills; ++run) {
     dir = copyOf(fixture, "shop" + std::to_string(run));
-    int delay = moment(random);
+    int delay = run % 4 == 3 ? closing(random) : buying(random);
     SCOPED_TRACE("killed " + std::to_string(delay) + " us after the first purchase began");
     ASSERT_TRUE(runAndKill(tavrin(dir, script), std::chrono::microseconds(delay), kShopMarker).marked);
     torn += fs::exists(dir + "/tav.db-journal");
