@@ -5,12 +5,10 @@
 #include <unordered_set>
 #include <vector>
 
+#include "engine/render/DirtyRects.h"
 #include "engine/render/Renderer.h"
 
-struct SDL_Renderer;
 struct SDL_Surface;
-struct SDL_Texture;
-struct SDL_Vertex;
 
 namespace tv {
 
@@ -45,6 +43,18 @@ public:
   void render(Node &root) { render(root, ViewMapping::fromDirector()); }
   void render(Node &root, const ViewMapping &view);
 
+  // For a software renderer whose output keeps its pixels between frames (the
+  // window's surface): render() then redraws only the rectangles where the
+  // picture changed since the last frame, the same pixels as a whole redraw. The
+  // first frame, one at a new output size and the one after invalidate() are whole.
+  void setIncremental(bool incremental);
+  bool isIncremental() const { return incremental_; }
+  // The output lost its picture (a new or uncovered window surface).
+  void invalidate() { whole_ = true; }
+  // The output pixels the last incremental render() changed, to present; empty
+  // when the frame is the same as the one before.
+  const std::vector<SDL_Rect> &changedRects() const { return changed_; }
+
   SDL_Renderer *sdlRenderer() const { return renderer_; }
   std::size_t uploadedTextureCount() const { return uploaded_.size(); }
 
@@ -55,13 +65,26 @@ private:
   void drawTriangles(Texture2D *texture, const Vertex *vertices, std::size_t vertexCount, const int *indices,
                      std::size_t indexCount) override;
   void setClip(const Rect *worldRect) override;
+  // Draws the triangles in `vertices_` (output pixels) through SDL.
+  void issue(SDL_Texture *texture, const int *indices, std::size_t indexCount);
   bool isTransposed() const;
   void drawQuadAsFan(SDL_Texture *texture);
-  bool drawQuadAsCopy(SDL_Texture *texture);
+  bool copyRects(SDL_Texture *texture, SDL_Rect &source, SDL_FRect &dest, int &flip) const;
+  void copy(SDL_Texture *texture, const SDL_Rect &source, const SDL_FRect &dest, int flip);
+  // Adds the triangles in `vertices_` to this frame's record.
+  void record(SDL_Texture *texture, uint64_t textureId, const int *indices, std::size_t indexCount);
+  void snapToCopy(SDL_Texture *texture, const SDL_Rect &source, const SDL_FRect &dest);
+  void redrawChanges();
 
   SDL_Renderer *renderer_;
   bool software_ = false;
   ViewMapping view_;
+  bool incremental_ = false, whole_ = true;
+  bool clipped_ = false;
+  SDL_Rect clip_{};
+  SDL_Rect output_{};
+  DrawRecord before_, now_;
+  std::vector<SDL_Rect> changed_;
   std::unordered_set<Texture2D *> uploaded_;
   std::vector<SDL_Vertex> vertices_;
   std::vector<uint8_t> converted_; // a picture's pixels in SDL's format, while uploading
