@@ -158,9 +158,13 @@ void DesktopWindow::present() {
 }
 
 void DesktopWindow::handleWindowEvent(const SDL_WindowEvent &event) {
-  // A new or uncovered surface holds no picture of ours: the next frame is drawn and shown whole.
-  if (event.event == SDL_WINDOWEVENT_EXPOSED || event.event == SDL_WINDOWEVENT_SIZE_CHANGED)
+  // A resized window has a new surface, drawn whole on the next frame. An uncovered one
+  // is shown again from the surface, which keeps the last picture (even in the background,
+  // where no frames are drawn).
+  if (event.event == SDL_WINDOWEVENT_SIZE_CHANGED)
     renderer_.invalidate();
+  if (event.event == SDL_WINDOWEVENT_EXPOSED && renderer_.isIncremental())
+    SDL_UpdateWindowSurface(window_);
   switch (event.event) {
   case SDL_WINDOWEVENT_MINIMIZED:
     minimised_ = true;
