@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <stb_image_write.h>
 
+#include <climits>
 #include <cmath>
 #include <cstring>
 
@@ -15,6 +16,13 @@ namespace tv {
 namespace {
 
 constexpr Uint32 kPixelFormat = SDL_PIXELFORMAT_ARGB8888;
+
+// blitAffine writes ARGB8888 words; X windows are the same without the alpha.
+bool blittable(const SDL_Surface *surface) {
+  const SDL_PixelFormat *f = surface ? surface->format : nullptr;
+  return f && f->BytesPerPixel == 4 && f->Rmask == 0x00FF0000 && f->Gmask == 0x0000FF00 &&
+         f->Bmask == 0x000000FF && !SDL_MUSTLOCK(surface);
+}
 
 } // namespace
 
@@ -30,7 +38,7 @@ struct SdlRenderer::Upload {
   SDL_Texture *texture;
 };
 
-SdlRenderer::SdlRenderer(SDL_Renderer *renderer) : renderer_(renderer) {
+SdlRenderer::SdlRenderer(SDL_Renderer *renderer, SDL_Surface *target) : renderer_(renderer), target_(target) {
   SDL_RendererInfo info;
   software_ = SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
 }
@@ -44,15 +52,22 @@ SdlRenderer::~SdlRenderer() {
 
 void SdlRenderer::render(Node &root, const ViewMapping &view) {
   view_ = view;
-  SDL_RenderSetClipRect(renderer_, nullptr);
+  output_ = nullptr;
+  if (software_) {
+    // A window's surface is made anew when the window is resized.
+    SDL_Window *window = target_ ? nullptr : SDL_RenderGetWindow(renderer_);
+    SDL_Surface *surface = window ? SDL_GetWindowSurface(window) : target_;
+    output_ = blittable(surface) ? surface : nullptr;
+  }
+  setClip(nullptr);
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
   SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
   if (incremental_) {
     // Recorded now, drawn by redrawChanges once the whole frame is known.
     SDL_Rect output{0, 0, 0, 0};
     SDL_GetRendererOutputSize(renderer_, &output.w, &output.h);
-    whole_ = whole_ || output.w != output_.w || output.h != output_.h;
-    output_ = output;
+    whole_ = whole_ || output.w != outputRect_.w || output.h != outputRect_.h;
+    outputRect_ = output;
     now_.clear();
   } else {
     SDL_RenderClear(renderer_);
@@ -75,12 +90,12 @@ void SdlRenderer::setIncremental(bool incremental) {
 
 void SdlRenderer::redrawChanges() {
   if (whole_)
-    changed_.assign(1, output_);
+    changed_.assign(1, outputRect_);
   else
     changed_ = dirtyRects(before_, now_);
   whole_ = false;
   for (const SDL_Rect &area : changed_) {
-    SDL_RenderSetClipRect(renderer_, &area);
+    applyClip(area);
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
     SDL_RenderFillRect(renderer_, &area); // the black a whole frame starts from
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
@@ -89,12 +104,12 @@ void SdlRenderer::redrawChanges() {
       if (!SDL_HasIntersection(&call.bounds, &area) ||
           (call.clipped && !SDL_IntersectRect(&call.clip, &area, &clip)))
         continue;
-      SDL_RenderSetClipRect(renderer_, &clip);
+      applyClip(clip);
       vertices_.assign(now_.vertices(call), now_.vertices(call) + call.vertexCount);
       issue(call.texture, now_.indices(call), call.indexCount);
     }
   }
-  SDL_RenderSetClipRect(renderer_, nullptr);
+  setClip(nullptr);
   std::swap(before_, now_);
 }
 
@@ -107,8 +122,10 @@ SDL_Texture *SdlRenderer::upload(Texture2D *texture) {
   // ARGB8888 is the format SDL's software blitters have their fast paths for (and
   // what X windows use); our pixels are RGBA bytes, so they are turned once here.
   int width = texture->pixelsWide(), height = texture->pixelsHigh();
+  // In software a streaming texture can be locked to read its pixels for blitAffine.
   SDL_Texture *sdlTexture =
-      SDL_CreateTexture(renderer_, kPixelFormat, SDL_TEXTUREACCESS_STATIC, width, height);
+      SDL_CreateTexture(renderer_, kPixelFormat,
+                        software_ ? SDL_TEXTUREACCESS_STREAMING : SDL_TEXTUREACCESS_STATIC, width, height);
   if (!sdlTexture) {
     log("SdlRenderer: cannot upload a %d x %d texture: %s", texture->pixelsWide(), texture->pixelsHigh(),
         SDL_GetError());
@@ -148,6 +165,21 @@ void SdlRenderer::drawTriangles(Texture2D *texture, const Vertex *vertices, std:
     issue(sdlTexture, indices, indexCount);
 }
 
+void SdlRenderer::issue(SDL_Texture *texture, const int *indices, std::size_t indexCount) {
+  if (software_ && texture) {
+    // Unturned quads are SDL's fast copy, the rest blitAffine; SDL's triangles
+    // only where the output's pixels cannot be reached.
+    bool quad = vertices_.size() == 4 && indexCount == 6;
+    if ((quad && !isTransposed() && drawQuadAsCopy(texture)) || drawAffine(texture))
+      return;
+    if (quad && isTransposed()) {
+      drawQuadAsFan(texture);
+      return;
+    }
+  }
+  SDL_RenderGeometry(renderer_, texture, vertices_.data(), int(vertices_.size()), indices, int(indexCount));
+}
+
 void SdlRenderer::record(SDL_Texture *texture, uint64_t textureId, const int *indices,
                          std::size_t indexCount) {
   SDL_Rect source;
@@ -160,7 +192,7 @@ void SdlRenderer::record(SDL_Texture *texture, uint64_t textureId, const int *in
   // SDL resamples a scaled copy from where a clip cuts it, so its pixels depend on the clip.
   bool scaled = copy && (float(source.w) != dest.w || float(source.h) != dest.h);
   now_.add(texture, textureId, vertices_.data(), vertices_.size(), indices, indexCount,
-           clipped_ ? &clip_ : nullptr, scaled, output_);
+           clipped_ ? &clipRect_ : nullptr, scaled, outputRect_);
 }
 
 // Moves the quad's corners onto the whole pixels and texels the copy is made of: two
@@ -176,22 +208,6 @@ void SdlRenderer::snapToCopy(SDL_Texture *texture, const SDL_Rect &source, const
     v.tex_coord = {float(v.tex_coord.x < centreU ? source.x : source.x + source.w) / width,
                    float(v.tex_coord.y < centreV ? source.y : source.y + source.h) / height};
   }
-}
-
-void SdlRenderer::issue(SDL_Texture *texture, const int *indices, std::size_t indexCount) {
-  if (software_ && texture && vertices_.size() == 4 && indexCount == 6) {
-    SDL_Rect source;
-    SDL_FRect dest;
-    int flip;
-    if (isTransposed())
-      drawQuadAsFan(texture);
-    else if (copyRects(texture, source, dest, flip))
-      copy(texture, source, dest, flip);
-    else
-      SDL_RenderGeometry(renderer_, texture, vertices_.data(), 4, indices, 6);
-    return;
-  }
-  SDL_RenderGeometry(renderer_, texture, vertices_.data(), int(vertices_.size()), indices, int(indexCount));
 }
 
 // SDL's software renderer draws a textured quad that covers a screen-aligned
@@ -215,6 +231,14 @@ void SdlRenderer::drawQuadAsFan(SDL_Texture *texture) {
   SDL_RenderGeometry(renderer_, texture, vertices_.data(), 5, kFan, 12);
 }
 
+// Copies and blitAffine take one colour for the whole picture.
+bool SdlRenderer::evenlyTinted() const {
+  for (const SDL_Vertex &v : vertices_)
+    if (std::memcmp(&v.color, &vertices_[0].color, sizeof v.color) != 0)
+      return false;
+  return true;
+}
+
 // An unturned quad goes through the software renderer's copy, which samples the
 // whole rectangle alike: drawn as two triangles, one half would be filtered and
 // blended differently from the other. The copy's rectangles; false when the quad
@@ -224,9 +248,7 @@ bool SdlRenderer::copyRects(SDL_Texture *texture, SDL_Rect &source, SDL_FRect &d
   auto same = [](float a, float b) { return std::fabs(a - b) < 0.01f; };
   bool rows = same(v[0].position.y, v[1].position.y) && same(v[2].position.y, v[3].position.y) &&
               same(v[0].position.x, v[3].position.x) && same(v[1].position.x, v[2].position.x);
-  for (int i = 1; i < 4 && rows; ++i)
-    rows = std::memcmp(&v[i].color, &v[0].color, sizeof v[0].color) == 0;
-  if (!rows)
+  if (!rows || !evenlyTinted())
     return false;
   int width = 0, height = 0;
   SDL_QueryTexture(texture, nullptr, nullptr, &width, &height);
@@ -246,18 +268,49 @@ bool SdlRenderer::copyRects(SDL_Texture *texture, SDL_Rect &source, SDL_FRect &d
   return true;
 }
 
-void SdlRenderer::copy(SDL_Texture *texture, const SDL_Rect &source, const SDL_FRect &dest, int flip) {
+bool SdlRenderer::drawQuadAsCopy(SDL_Texture *texture) {
+  SDL_Rect source;
+  SDL_FRect dest;
+  int flip;
+  if (!copyRects(texture, source, dest, flip))
+    return false;
   const SDL_Vertex &v = vertices_[0];
   SDL_SetTextureColorMod(texture, v.color.r, v.color.g, v.color.b);
   SDL_SetTextureAlphaMod(texture, v.color.a);
   SDL_RenderCopyExF(renderer_, texture, &source, &dest, 0, nullptr, SDL_RendererFlip(flip));
   SDL_SetTextureColorMod(texture, 255, 255, 255);
   SDL_SetTextureAlphaMod(texture, 255);
+  return true;
+}
+
+// Straight into the output's pixels, once what SDL has queued has landed there.
+bool SdlRenderer::drawAffine(SDL_Texture *texture) {
+  if (!output_)
+    return false;
+  if (!evenlyTinted())
+    return false;
+  const SDL_Vertex *v = vertices_.data();
+  int width = 0, height = 0;
+  SDL_QueryTexture(texture, nullptr, nullptr, &width, &height);
+  points_.resize(vertices_.size());
+  for (std::size_t i = 0; i < vertices_.size(); ++i)
+    points_[i] = {{v[i].position.x, v[i].position.y}, {v[i].tex_coord.x * width, v[i].tex_coord.y * height}};
+  ArgbPixels source{nullptr, width, height, 0};
+  // A software texture's pixels stay where they are: locking only tells where.
+  if (SDL_LockTexture(texture, nullptr, &source.pixels, &source.pitch) != 0)
+    return false;
+  SDL_RenderFlush(renderer_);
+  ArgbPixels target{output_->pixels, output_->w, output_->h, output_->pitch};
+  bool drawn = blitAffine(source, target, points_.data(), points_.size(), clip_,
+                          {v[0].color.r, v[0].color.g, v[0].color.b, v[0].color.a});
+  SDL_UnlockTexture(texture);
+  return drawn;
 }
 
 void SdlRenderer::setClip(const Rect *worldRect) {
   clipped_ = worldRect != nullptr;
   if (!worldRect) {
+    clip_ = {0, 0, INT_MAX, INT_MAX};
     SDL_RenderSetClipRect(renderer_, nullptr);
     return;
   }
@@ -266,8 +319,13 @@ void SdlRenderer::setClip(const Rect *worldRect) {
   int x0 = int(std::lround(topLeft.x)), y0 = int(std::lround(topLeft.y));
   int x1 = int(std::lround(bottomRight.x)), y1 = int(std::lround(bottomRight.y));
   // SDL takes an empty rectangle as "no clip": keep one pixel outside the output instead.
-  clip_ = x1 > x0 && y1 > y0 ? SDL_Rect{x0, y0, x1 - x0, y1 - y0} : SDL_Rect{-2, -2, 1, 1};
-  SDL_RenderSetClipRect(renderer_, &clip_);
+  clipRect_ = x1 > x0 && y1 > y0 ? SDL_Rect{x0, y0, x1 - x0, y1 - y0} : SDL_Rect{-2, -2, 1, 1};
+  applyClip(clipRect_);
+}
+
+void SdlRenderer::applyClip(const SDL_Rect &rect) {
+  clip_ = {rect.x, rect.y, rect.x + rect.w, rect.y + rect.h};
+  SDL_RenderSetClipRect(renderer_, &rect);
 }
 
 OffscreenRenderer::OffscreenRenderer(int width, int height) : width_(width), height_(height) {
@@ -278,7 +336,7 @@ OffscreenRenderer::OffscreenRenderer(int width, int height) : width_(width), hei
     log("OffscreenRenderer: cannot make a %d x %d software renderer: %s", width, height, SDL_GetError());
     return;
   }
-  renderer_ = new SdlRenderer(sdl_);
+  renderer_ = new SdlRenderer(sdl_, surface_);
 }
 
 OffscreenRenderer::~OffscreenRenderer() {

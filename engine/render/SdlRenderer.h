@@ -5,10 +5,9 @@
 #include <unordered_set>
 #include <vector>
 
+#include "engine/render/AffineBlit.h"
 #include "engine/render/DirtyRects.h"
 #include "engine/render/Renderer.h"
-
-struct SDL_Surface;
 
 namespace tv {
 
@@ -30,10 +29,13 @@ struct ViewMapping {
 
 // Draws the scene tree through an SDL_Renderer, window or software. Textures
 // are uploaded on first use and freed when the texture dies or this renderer does.
+// In software, turned quads are drawn by blitAffine straight into the output's pixels.
 class SdlRenderer final : public Renderer {
 public:
-  // `renderer` stays the caller's and must outlive this object.
-  explicit SdlRenderer(SDL_Renderer *renderer);
+  // `renderer` stays the caller's and must outlive this object; so does `target`,
+  // the surface a software renderer made with SDL_CreateSoftwareRenderer draws
+  // into (a window's software renderer finds its surface itself).
+  explicit SdlRenderer(SDL_Renderer *renderer, SDL_Surface *target = nullptr);
   ~SdlRenderer() override;
   SdlRenderer(const SdlRenderer &) = delete;
   SdlRenderer &operator=(const SdlRenderer &) = delete;
@@ -49,7 +51,7 @@ public:
   // first frame, one at a new output size and the one after invalidate() are whole.
   void setIncremental(bool incremental);
   bool isIncremental() const { return incremental_; }
-  // The output lost its picture (a new or uncovered window surface).
+  // The output lost its picture (a new window surface).
   void invalidate() { whole_ = true; }
   // The output pixels the last incremental render() changed, to present; empty
   // when the frame is the same as the one before.
@@ -65,28 +67,36 @@ private:
   void drawTriangles(Texture2D *texture, const Vertex *vertices, std::size_t vertexCount, const int *indices,
                      std::size_t indexCount) override;
   void setClip(const Rect *worldRect) override;
-  // Draws the triangles in `vertices_` (output pixels) through SDL.
+  // The clip for SDL and for blitAffine.
+  void applyClip(const SDL_Rect &rect);
+  // Draws the triangles in `vertices_` (output pixels).
   void issue(SDL_Texture *texture, const int *indices, std::size_t indexCount);
+  // Adds them to this frame's record instead.
+  void record(SDL_Texture *texture, uint64_t textureId, const int *indices, std::size_t indexCount);
+  void redrawChanges();
   bool isTransposed() const;
+  bool evenlyTinted() const;
   void drawQuadAsFan(SDL_Texture *texture);
   bool copyRects(SDL_Texture *texture, SDL_Rect &source, SDL_FRect &dest, int &flip) const;
-  void copy(SDL_Texture *texture, const SDL_Rect &source, const SDL_FRect &dest, int flip);
-  // Adds the triangles in `vertices_` to this frame's record.
-  void record(SDL_Texture *texture, uint64_t textureId, const int *indices, std::size_t indexCount);
+  bool drawQuadAsCopy(SDL_Texture *texture);
   void snapToCopy(SDL_Texture *texture, const SDL_Rect &source, const SDL_FRect &dest);
-  void redrawChanges();
+  bool drawAffine(SDL_Texture *texture);
 
   SDL_Renderer *renderer_;
   bool software_ = false;
+  SDL_Surface *target_;
+  SDL_Surface *output_ = nullptr; // this frame's pixels, when blitAffine can write them
+  PixelBox clip_{};
+  bool clipped_ = false;
+  SDL_Rect clipRect_{};
   ViewMapping view_;
   bool incremental_ = false, whole_ = true;
-  bool clipped_ = false;
-  SDL_Rect clip_{};
-  SDL_Rect output_{};
+  SDL_Rect outputRect_{};
   DrawRecord before_, now_;
   std::vector<SDL_Rect> changed_;
   std::unordered_set<Texture2D *> uploaded_;
   std::vector<SDL_Vertex> vertices_;
+  std::vector<BlitPoint> points_;
   std::vector<uint8_t> converted_; // a picture's pixels in SDL's format, while uploading
 };
 
