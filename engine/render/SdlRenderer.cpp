@@ -48,6 +48,8 @@ SdlRenderer::~SdlRenderer() {
   std::unordered_set<Texture2D *> uploaded = uploaded_;
   for (Texture2D *texture : uploaded)
     texture->setRendererHandle(nullptr, {});
+  for (auto &[size, scratch] : tinted_)
+    SDL_DestroyTexture(scratch);
 }
 
 void SdlRenderer::render(Node &root, const ViewMapping &view) {
@@ -274,13 +276,56 @@ bool SdlRenderer::drawQuadAsCopy(SDL_Texture *texture) {
   int flip;
   if (!copyRects(texture, source, dest, flip))
     return false;
-  const SDL_Vertex &v = vertices_[0];
-  SDL_SetTextureColorMod(texture, v.color.r, v.color.g, v.color.b);
-  SDL_SetTextureAlphaMod(texture, v.color.a);
+  const SDL_Color &color = vertices_[0].color;
+  bool tint = color.r != 255 || color.g != 255 || color.b != 255 || color.a != 255;
+  if (tint && (float(source.w) != dest.w || float(source.h) != dest.h)) {
+    if (SDL_Texture *scratch = tinted(texture, source, color)) {
+      SDL_Rect whole{0, 0, source.w, source.h};
+      SDL_RenderCopyExF(renderer_, scratch, &whole, &dest, 0, nullptr, SDL_RendererFlip(flip));
+      return true;
+    }
+  }
+  SDL_SetTextureColorMod(texture, color.r, color.g, color.b);
+  SDL_SetTextureAlphaMod(texture, color.a);
   SDL_RenderCopyExF(renderer_, texture, &source, &dest, 0, nullptr, SDL_RendererFlip(flip));
   SDL_SetTextureColorMod(texture, 255, 255, 255);
   SDL_SetTextureAlphaMod(texture, 255);
   return true;
+}
+
+// SDL scales a tinted or faded picture and then blends it through its slowest
+// blitter, more than twice the time of a plain one (the main menu's pulsing glows).
+// Tinted first, at its own size, the picture only needs scaling and the fast blend;
+// the colours come out within a level or two. Null where the pixels cannot be reached.
+SDL_Texture *SdlRenderer::tinted(SDL_Texture *texture, const SDL_Rect &source, SDL_Color color) {
+  SDL_Texture *&scratch = tinted_[(uint64_t(source.w) << 32) | uint32_t(source.h)];
+  if (!scratch) {
+    scratch = SDL_CreateTexture(renderer_, kPixelFormat, SDL_TEXTUREACCESS_STREAMING, source.w, source.h);
+    if (!scratch)
+      return nullptr;
+    SDL_SetTextureBlendMode(scratch, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(scratch, SDL_ScaleModeLinear);
+  }
+  void *from = nullptr, *to = nullptr;
+  int fromPitch = 0, toPitch = 0;
+  if (SDL_LockTexture(texture, &source, &from, &fromPitch) != 0)
+    return nullptr;
+  if (SDL_LockTexture(scratch, nullptr, &to, &toPitch) != 0) {
+    SDL_UnlockTexture(texture);
+    return nullptr;
+  }
+  for (int y = 0; y < source.h; ++y) {
+    auto *in = reinterpret_cast<const Uint32 *>(static_cast<const uint8_t *>(from) + y * fromPitch);
+    auto *out = reinterpret_cast<Uint32 *>(static_cast<uint8_t *>(to) + y * toPitch);
+    for (int x = 0; x < source.w; ++x) {
+      Uint32 p = in[x];
+      out[x] = (((p >> 24) * color.a / 255) << 24) | (((p >> 16 & 255) * color.r / 255) << 16) |
+               (((p >> 8 & 255) * color.g / 255) << 8) | ((p & 255) * color.b / 255);
+    }
+  }
+  SDL_UnlockTexture(scratch);
+  SDL_UnlockTexture(texture);
+  return scratch;
 }
 
 // Straight into the output's pixels, once what SDL has queued has landed there.

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
@@ -79,6 +80,7 @@ private:
   void drawQuadAsFan(SDL_Texture *texture);
   bool copyRects(SDL_Texture *texture, SDL_Rect &source, SDL_FRect &dest, int &flip) const;
   bool drawQuadAsCopy(SDL_Texture *texture);
+  SDL_Texture *tinted(SDL_Texture *texture, const SDL_Rect &source, SDL_Color color);
   void snapToCopy(SDL_Texture *texture, const SDL_Rect &source, const SDL_FRect &dest);
   bool drawAffine(SDL_Texture *texture);
 
@@ -97,7 +99,8 @@ private:
   std::unordered_set<Texture2D *> uploaded_;
   std::vector<SDL_Vertex> vertices_;
   std::vector<BlitPoint> points_;
-  std::vector<uint8_t> converted_; // a picture's pixels in SDL's format, while uploading
+  std::vector<uint8_t> converted_;                     // a picture's pixels in SDL's format, while uploading
+  std::unordered_map<uint64_t, SDL_Texture *> tinted_; // by width and height
 };
 
 // A software renderer on a surface of its own, so drawing needs no display.

@@ -60,10 +60,12 @@ TEST_F(DirtyRectsTest, FrameByFrameTheChangedRectanglesGiveTheWholeRedraw) {
     Size frame;
     ResolutionPolicy policy;
     bool partial; // whether a frame in which some things move redraws less than all
-  } cases[] = {{{1024, 615}, ResolutionPolicy::ShowAll, true}, // one pixel a unit: plain copies
-               // Every picture scaled, the background too: any change redraws all of it.
-               {{1300, 700}, ResolutionPolicy::ShowAll, false},  // bars at the sides
-               {{900, 700}, ResolutionPolicy::NoBorder, false}}; // scaled down and cropped
+  };
+  // At one pixel a unit pictures are plain copies; at any other size every picture is
+  // scaled, the background too, and any change redraws all of it.
+  const Case cases[] = {{{1024, 615}, ResolutionPolicy::ShowAll, true},
+                        {{1300, 700}, ResolutionPolicy::ShowAll, false},  // bars at the sides
+                        {{900, 700}, ResolutionPolicy::NoBorder, false}}; // scaled down and cropped
   for (const Case &c : cases) {
     SCOPED_TRACE(testing::Message() << c.frame.width << " x " << c.frame.height);
     setFrame(c.frame.width, c.frame.height, c.policy);
