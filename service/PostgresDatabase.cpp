@@ -23,7 +23,7 @@ namespace {
 struct Pq {
   PQ_FUNCTIONS(TV_LATE_MEMBER)
   bool load(std::string &error) {
-    return tv::openLateLibrary("libpq().so.5", {PQ_FUNCTIONS(TV_LATE_ENTRY)}, error);
+    return tv::openLateLibrary("libpq.so.5", {PQ_FUNCTIONS(TV_LATE_ENTRY)}, error);
   }
 };
 
