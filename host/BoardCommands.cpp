@@ -1,5 +1,6 @@
 #include "host/BoardCommands.h"
 
+#include <array>
 #include <cstdlib>
 
 #include "engine/director/Director.h"
@@ -13,7 +14,7 @@ constexpr int kTouchId = 0;
 constexpr double kFrame = 1.0 / 60;
 constexpr float kSwipeLength = 40;
 constexpr int kSwipeMoves = 4;
-constexpr double kSettleLimit = 20; // seconds of game time
+constexpr double kSettleLimit = 20; // seconds of game time without a change on a busy board
 
 bool parseCell(const std::string &text, int &value) {
   char *end = nullptr;
@@ -30,17 +31,34 @@ bool stageOpen(std::string &error) {
   return g_pGameLogic != nullptr;
 }
 
+// What a player sees change on the board: each cell's kind and chain.
+std::array<int, GameLogic::kSide * GameLogic::kSide> boardCells() {
+  std::array<int, GameLogic::kSide * GameLogic::kSide> cells{};
+  for (std::size_t i = 0; i < cells.size(); ++i)
+    cells[i] = m_pGemArray[i] ? m_pGemArray[i]->m_iType * 2 + m_pGemArray[i]->m_bChain : -100;
+  return cells;
+}
+
 // Runs frames until the board is at rest, or until it has handed over: to a dialog that pauses
-// the stage (the offer of extra steps after the last move) or, the stage over, to the results.
-// An error when none of these comes in time.
+// the stage (the offer of extra steps after the last move) or, the stage decided, to its end
+// sequence, which keeps the board busy as long as it finds specials and steps to spend.
+// A cascade may run on for long on a board of few colours, so only a board that stays busy
+// with nothing on it changing is an error.
 bool waitUntilSettled(std::string &error) {
-  auto done = [] { return !g_pGameLogic || isPuase || g_pGameLogic->IsAtRest(); };
-  for (double waited = 0; !done(); waited += kFrame) {
-    if (waited >= kSettleLimit || tv::Director::shared().isEnded()) {
-      error = "the board did not settle within 20 s of game time";
+  auto done = [] {
+    return !g_pGameLogic || isPuase || g_pGameLogic->m_bStageOver || g_pGameLogic->IsAtRest();
+  };
+  auto seen = boardCells();
+  double unchanged = 0;
+  while (!done()) {
+    if (unchanged >= kSettleLimit || tv::Director::shared().isEnded()) {
+      error = "the board did not settle: busy, and nothing on it changed for 20 s of game time";
       return false;
     }
     ScriptRunner::wait(kFrame);
+    const auto now = boardCells();
+    unchanged = now == seen ? unchanged + kFrame : 0;
+    seen = now;
   }
   return true;
 }

@@ -167,47 +167,60 @@ int longestLine(const Grid &grid, int col, int row) {
   return longest;
 }
 
-// A swap of (c1, r1) with (c2, r2) made on `grid`: the gems it removes (0 when it would be
-// undone, the grid untouched) and its worth this turn; the grid is left as the bot expects it after.
+// A swipe of (c1, r1) onto its neighbour (c2, r2) made on `grid`: the gems it removes (0 when
+// it would be undone, the grid untouched) and its worth this turn; the grid is left as the bot
+// expects it after. Only the gem swiped fires as a five-star: a gem swiped onto a five-star
+// is an ordinary swap.
 struct Outcome {
   int removed = 0;
   double worth = 0;
 };
 Outcome swapOn(Grid &grid, int c1, int r1, int c2, int r2, const Wants &wants) {
+  constexpr double kFourWorth = 3, kFiveWorth = 6;
   Cell &a = grid[c1][r1], &b = grid[c2][r2];
   if (!swappable(a) || !swappable(b))
     return {};
   std::set<std::pair<int, int>> removed;
-  // A five-star swapped onto a colour takes every gem of it.
-  for (auto [star, other] : {std::pair{&a, &b}, std::pair{&b, &a}}) {
-    if (star->kind == 15 && isColour(other->kind)) {
-      for (int col = 0; col < kSide; ++col)
-        for (int row = 0; row < kSide; ++row)
-          if (grid[col][row].kind == other->kind)
-            removed.insert({col, row});
-      break;
-    }
-  }
   double special = 0;
-  if (removed.empty()) {
-    constexpr double kFourWorth = 3, kFiveWorth = 6;
+  if (a.kind == 15) {
+    // The five-star goes whatever it meets: a colour takes every gem of it, another five-star
+    // the whole board (the armoured enemies only lose a life), a four-star turns five cells
+    // into four-stars, an obstacle or enemy nothing more.
+    removed.insert({c1, r1});
+    for (int col = 0; col < kSide; ++col)
+      for (int row = 0; row < kSide; ++row) {
+        const int kind = grid[col][row].kind;
+        if ((isColour(b.kind) && kind == b.kind) ||
+            (b.kind == 15 && kind != -1 && kind != 0 && kind != 25 && kind != 27))
+          removed.insert({col, row});
+      }
+    if (b.kind == 13)
+      special = 5 * kFourWorth;
+  } else {
     std::swap(a, b);
     linesThrough(grid, c1, r1, removed);
     linesThrough(grid, c2, r2, removed);
     for (int line : {longestLine(grid, c1, r1), longestLine(grid, c2, r2)})
       special += line >= 5 ? kFiveWorth : line == 4 ? kFourWorth : 0;
-    if (removed.empty())
+    if (removed.empty()) {
       std::swap(a, b);
+      return {};
+    }
   }
-  if (removed.empty())
-    return {};
   return {static_cast<int>(removed.size()), special + clearAndFall(grid, removed, wants)};
 }
 
-Outcome trySwap(const Grid &grid, int c1, int r1, int c2, int r2, const Wants &wants) {
+// The cell a move's swipe goes to.
+std::pair<int, int> swipedTo(const Bot::Move &move) {
+  const std::string &d = move.direction;
+  return {move.col + (d == "right") - (d == "left"), move.row + (d == "up") - (d == "down")};
+}
+
+Outcome trySwap(const Grid &grid, const Bot::Move &move, const Wants &wants) {
   Grid copy;
   std::copy(&grid[0][0], &grid[0][0] + kSide * kSide, &copy[0][0]);
-  return swapOn(copy, c1, r1, c2, r2, wants);
+  auto [col, row] = swipedTo(move);
+  return swapOn(copy, move.col, move.row, col, row, wants);
 }
 
 // Every move the board takes as the bot counts it, with its worth this turn.
@@ -215,16 +228,30 @@ std::vector<Bot::Move> movesOn(const Grid &grid, const Wants &wants) {
   std::vector<Bot::Move> moves;
   for (int col = 0; col < kSide; ++col)
     for (int row = 0; row < kSide; ++row)
-      if (grid[col][row].kind == 13) // chained or not, a touch sets it off
-        moves.push_back({col, row, "", INT_MAX, 1e9}); // free, and it clears the most around it
+      // Chained or not, a touch sets a four-star off: free, and it clears the most around it.
+      if (grid[col][row].kind == 13)
+        moves.push_back({col, row, "", INT_MAX, 1e9});
+  auto add = [&](Bot::Move move) {
+    if (Outcome o = trySwap(grid, move, wants); o.removed > 0) {
+      move.removed = o.removed;
+      move.value = o.worth;
+      moves.push_back(move);
+    }
+  };
   for (int col = 0; col < kSide; ++col) {
     for (int row = 0; row < kSide; ++row) {
-      if (col + 1 < kSide)
-        if (Outcome o = trySwap(grid, col, row, col + 1, row, wants); o.removed > 0)
-          moves.push_back({col, row, "right", o.removed, o.worth});
-      if (row + 1 < kSide)
-        if (Outcome o = trySwap(grid, col, row, col, row + 1, wants); o.removed > 0)
-          moves.push_back({col, row, "up", o.removed, o.worth});
+      // Each pair of neighbours once, swiped from the lower left; a five-star above or to the
+      // right is swiped onto the other gem as well, since only then does it fire.
+      if (col + 1 < kSide) {
+        add({col, row, "right"});
+        if (grid[col + 1][row].kind == 15 && grid[col][row].kind != 15)
+          add({col + 1, row, "left"});
+      }
+      if (row + 1 < kSide) {
+        add({col, row, "up"});
+        if (grid[col][row + 1].kind == 15 && grid[col][row].kind != 15)
+          add({col, row + 1, "down"});
+      }
     }
   }
   return moves;
@@ -238,8 +265,8 @@ double lookahead(const Grid &grid, const Bot::Move &move, const Wants &wants) {
     return move.value;
   Grid after;
   std::copy(&grid[0][0], &grid[0][0] + kSide * kSide, &after[0][0]);
-  const bool right = move.direction == "right";
-  double worth = swapOn(after, move.col, move.row, move.col + right, move.row + !right, wants).worth;
+  auto [col, row] = swipedTo(move);
+  double worth = swapOn(after, move.col, move.row, col, row, wants).worth;
   for (auto cascade = allLines(after); !cascade.empty(); cascade = allLines(after))
     worth += clearAndFall(after, cascade, wants);
   double next = 0;
@@ -375,7 +402,7 @@ bool TapThrough(ScriptRunner &runner, std::string &error) {
   }
 }
 
-void addBotCommands(ScriptRunner &runner) {
+void addBotCommands(ScriptRunner &runner, unsigned seed) {
   using Player = Bot::Player;
   using Style = Bot::Style;
   runner.addCommand("tap-through", [&runner](const std::vector<std::string> &args, std::string &error) {
@@ -385,9 +412,10 @@ void addBotCommands(ScriptRunner &runner) {
     }
     return TapThrough(runner, error);
   });
-  runner.addCommand("bot", [&runner](const std::vector<std::string> &args, std::string &error) {
+  runner.addCommand("bot", [&runner, seed](const std::vector<std::string> &args, std::string &error) {
     int moves = INT_MAX;
     Player player;
+    player.random.seed(seed);
     if (args.size() > 2) {
       error = "wants at most the moves to make and a style";
       return false;
@@ -400,7 +428,8 @@ void addBotCommands(ScriptRunner &runner) {
       char *end = nullptr;
       long n = std::strtol(arg.c_str(), &end, 10);
       if (arg.empty() || *end || n < 1 || n > 100000) {
-        error = "MOVES is a number from 1, not '" + arg + "' (styles: count, random, greedy, lookahead)";
+        error = "MOVES is a number from 1, not " + ScriptRunner::quote(arg) +
+                " (styles: count, random, greedy, lookahead)";
         return false;
       }
       moves = static_cast<int>(n);

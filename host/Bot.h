@@ -21,9 +21,11 @@ public:
 
   struct Move {
     int col = 0, row = 0;
-    std::string direction; // "right" or "up"; empty for a tap on a four-star
-    int removed = 0;       // gems the move removes by the bot's count
-    double value = 0;      // what the move is worth to the style that chose it
+    // Where the gem at (col, row) is swiped: "right" or "up", or "left" or "down" for a
+    // five-star, which fires only when it is the gem swiped; empty for a tap on a four-star.
+    std::string direction;
+    int removed = 0;  // gems the move removes by the bot's count
+    double value = 0; // what the move is worth to the style that chose it
     // The runner's command that makes the move ("swap 3 2 right", "tapcell 1 4").
     std::string command() const;
   };
@@ -55,6 +57,7 @@ public:
 bool TapThrough(ScriptRunner &runner, std::string &error);
 
 // `bot [MOVES] [STYLE]`: the bot (`count` unless STYLE names another) plays MOVES moves (or on
-// to the end of the stage).
+// to the end of the stage); the random style draws from its own generator seeded with `seed`,
+// as the playtest seeds it with the run's seed, so that a run replays.
 // `tap-through`: taps until no dialogue or tutorial is up.
-void addBotCommands(ScriptRunner &runner);
+void addBotCommands(ScriptRunner &runner, unsigned seed = 1);

@@ -11,6 +11,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/ui/Layout.h"
 #include "engine/ui/Widget.h"
+#include "host/ScriptRunner.h"
 
 namespace {
 
@@ -128,15 +129,16 @@ bool findTapPoint(const std::string &target, tv::Vec2 &point, std::string &error
     return true;
   }
   if (all.empty())
-    error = "nothing named '" + target + "' is on screen";
+    error = "nothing named " + ScriptRunner::quote(target) + " is on screen";
   else if (shown.empty())
-    error = "'" + target + "' is hidden";
+    error = ScriptRunner::quote(target) + " is hidden";
   else if (inWindow.empty())
-    error = "'" + target + "' is outside the window of its scroll view; scroll it into view first";
+    error =
+        ScriptRunner::quote(target) + " is outside the window of its scroll view; scroll it into view first";
   else if (touchable.empty())
-    error = "'" + target + "' is shown but takes no touch (disabled or not touch-enabled)";
+    error = ScriptRunner::quote(target) + " is shown but takes no touch (disabled or not touch-enabled)";
   else {
-    error = "'" + target + "' matches " + std::to_string(touchable.size()) + " visible nodes:";
+    error = ScriptRunner::quote(target) + " matches " + std::to_string(touchable.size()) + " visible nodes:";
     for (tv::Node *node : touchable)
       error += " " + describe(node);
   }

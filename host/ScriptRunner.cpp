@@ -132,7 +132,7 @@ void ScriptRunner::addEngineCommands() {
       return false;
     }
     if (args.size() == 2 && (!numbers({args[1]}, 1, v, error) || v[0] < 0)) {
-      error = "'" + args[1] + "' is not a number of seconds";
+      error = quote(args[1]) + " is not a number of seconds";
       return false;
     }
     if (v[0] > kLongestWait) {
@@ -143,7 +143,7 @@ void ScriptRunner::addEngineCommands() {
     long frames = std::lround(std::ceil(v[0] / kFrame - 1e-6));
     for (long i = 0; !isTargetVisible(args[0]); ++i) {
       if (i >= frames || director.isEnded()) {
-        error = "'" + args[0] + "' was not visible after " + tv::format("%g", v[0]) + " s";
+        error = quote(args[0]) + " was not visible after " + tv::format("%g", v[0]) + " s";
         return false;
       }
       director.step(static_cast<float>(kFrame));

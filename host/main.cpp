@@ -148,7 +148,7 @@ int runHeadless(const Options &options) {
   ScriptRunner runner(std::cout);
   addRenderCommands(runner);
   addBoardCommands(runner);
-  addBotCommands(runner);
+  addBotCommands(runner, static_cast<unsigned>(options.seed.value_or(1)));
   addSaveCommands(runner);
   bool ok = true;
   if (options.demo) {

@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <stb_image_write.h>
 
+#include <climits>
 #include <cmath>
 #include <cstring>
 
@@ -15,6 +16,13 @@ namespace tv {
 namespace {
 
 constexpr Uint32 kPixelFormat = SDL_PIXELFORMAT_ARGB8888;
+
+// blitAffine writes ARGB8888 words; X windows are the same without the alpha.
+bool blittable(const SDL_Surface *surface) {
+  const SDL_PixelFormat *f = surface ? surface->format : nullptr;
+  return f && f->BytesPerPixel == 4 && f->Rmask == 0x00FF0000 && f->Gmask == 0x0000FF00 &&
+         f->Bmask == 0x000000FF && !SDL_MUSTLOCK(surface);
+}
 
 } // namespace
 
@@ -30,7 +38,7 @@ struct SdlRenderer::Upload {
   SDL_Texture *texture;
 };
 
-SdlRenderer::SdlRenderer(SDL_Renderer *renderer) : renderer_(renderer) {
+SdlRenderer::SdlRenderer(SDL_Renderer *renderer, SDL_Surface *target) : renderer_(renderer), target_(target) {
   SDL_RendererInfo info;
   software_ = SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
 }
@@ -44,7 +52,14 @@ SdlRenderer::~SdlRenderer() {
 
 void SdlRenderer::render(Node &root, const ViewMapping &view) {
   view_ = view;
-  SDL_RenderSetClipRect(renderer_, nullptr);
+  output_ = nullptr;
+  if (software_) {
+    // A window's surface is made anew when the window is resized.
+    SDL_Window *window = target_ ? nullptr : SDL_RenderGetWindow(renderer_);
+    SDL_Surface *surface = window ? SDL_GetWindowSurface(window) : target_;
+    output_ = blittable(surface) ? surface : nullptr;
+  }
+  setClip(nullptr);
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
   SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
   SDL_RenderClear(renderer_);
@@ -64,8 +79,10 @@ SDL_Texture *SdlRenderer::upload(Texture2D *texture) {
   // ARGB8888 is the format SDL's software blitters have their fast paths for (and
   // what X windows use); our pixels are RGBA bytes, so they are turned once here.
   int width = texture->pixelsWide(), height = texture->pixelsHigh();
+  // In software a streaming texture can be locked to read its pixels for blitAffine.
   SDL_Texture *sdlTexture =
-      SDL_CreateTexture(renderer_, kPixelFormat, SDL_TEXTUREACCESS_STATIC, width, height);
+      SDL_CreateTexture(renderer_, kPixelFormat,
+                        software_ ? SDL_TEXTUREACCESS_STREAMING : SDL_TEXTUREACCESS_STATIC, width, height);
   if (!sdlTexture) {
     log("SdlRenderer: cannot upload a %d x %d texture: %s", texture->pixelsWide(), texture->pixelsHigh(),
         SDL_GetError());
@@ -99,12 +116,16 @@ void SdlRenderer::drawTriangles(Texture2D *texture, const Vertex *vertices, std:
     Vec2 p = view_.toPixel(v.world);
     vertices_[i] = {{p.x, p.y}, {v.color.r, v.color.g, v.color.b, v.color.a}, {v.uv.x, v.uv.y}};
   }
-  if (software_ && sdlTexture && vertexCount == 4 && indexCount == 6) {
-    if (isTransposed())
+  if (software_ && sdlTexture) {
+    // Unturned quads are SDL's fast copy, the rest blitAffine; SDL's triangles
+    // only where the output's pixels cannot be reached.
+    bool quad = vertexCount == 4 && indexCount == 6;
+    if ((quad && !isTransposed() && drawQuadAsCopy(sdlTexture)) || drawAffine(sdlTexture))
+      return;
+    if (quad && isTransposed()) {
       drawQuadAsFan(sdlTexture);
-    else if (!drawQuadAsCopy(sdlTexture))
-      SDL_RenderGeometry(renderer_, sdlTexture, vertices_.data(), 4, indices, 6);
-    return;
+      return;
+    }
   }
   SDL_RenderGeometry(renderer_, sdlTexture, vertices_.data(), int(vertexCount), indices, int(indexCount));
 }
@@ -130,6 +151,14 @@ void SdlRenderer::drawQuadAsFan(SDL_Texture *texture) {
   SDL_RenderGeometry(renderer_, texture, vertices_.data(), 5, kFan, 12);
 }
 
+// Copies and blitAffine take one colour for the whole picture.
+bool SdlRenderer::evenlyTinted() const {
+  for (const SDL_Vertex &v : vertices_)
+    if (std::memcmp(&v.color, &vertices_[0].color, sizeof v.color) != 0)
+      return false;
+  return true;
+}
+
 // An unturned quad goes through the software renderer's copy, which samples the
 // whole rectangle alike: drawn as two triangles, one half would be filtered and
 // blended differently from the other. False when the quad is turned or tinted unevenly.
@@ -138,9 +167,7 @@ bool SdlRenderer::drawQuadAsCopy(SDL_Texture *texture) {
   auto same = [](float a, float b) { return std::fabs(a - b) < 0.01f; };
   bool rows = same(v[0].position.y, v[1].position.y) && same(v[2].position.y, v[3].position.y) &&
               same(v[0].position.x, v[3].position.x) && same(v[1].position.x, v[2].position.x);
-  for (int i = 1; i < 4 && rows; ++i)
-    rows = std::memcmp(&v[i].color, &v[0].color, sizeof v[0].color) == 0;
-  if (!rows)
+  if (!rows || !evenlyTinted())
     return false;
   int width = 0, height = 0;
   SDL_QueryTexture(texture, nullptr, nullptr, &width, &height);
@@ -164,8 +191,33 @@ bool SdlRenderer::drawQuadAsCopy(SDL_Texture *texture) {
   return true;
 }
 
+// Straight into the output's pixels, once what SDL has queued has landed there.
+bool SdlRenderer::drawAffine(SDL_Texture *texture) {
+  if (!output_)
+    return false;
+  if (!evenlyTinted())
+    return false;
+  const SDL_Vertex *v = vertices_.data();
+  int width = 0, height = 0;
+  SDL_QueryTexture(texture, nullptr, nullptr, &width, &height);
+  points_.resize(vertices_.size());
+  for (std::size_t i = 0; i < vertices_.size(); ++i)
+    points_[i] = {{v[i].position.x, v[i].position.y}, {v[i].tex_coord.x * width, v[i].tex_coord.y * height}};
+  ArgbPixels source{nullptr, width, height, 0};
+  // A software texture's pixels stay where they are: locking only tells where.
+  if (SDL_LockTexture(texture, nullptr, &source.pixels, &source.pitch) != 0)
+    return false;
+  SDL_RenderFlush(renderer_);
+  ArgbPixels target{output_->pixels, output_->w, output_->h, output_->pitch};
+  bool drawn = blitAffine(source, target, points_.data(), points_.size(), clip_,
+                          {v[0].color.r, v[0].color.g, v[0].color.b, v[0].color.a});
+  SDL_UnlockTexture(texture);
+  return drawn;
+}
+
 void SdlRenderer::setClip(const Rect *worldRect) {
   if (!worldRect) {
+    clip_ = {0, 0, INT_MAX, INT_MAX};
     SDL_RenderSetClipRect(renderer_, nullptr);
     return;
   }
@@ -175,6 +227,7 @@ void SdlRenderer::setClip(const Rect *worldRect) {
   int x1 = int(std::lround(bottomRight.x)), y1 = int(std::lround(bottomRight.y));
   // SDL takes an empty rectangle as "no clip": keep one pixel outside the output instead.
   SDL_Rect rect = x1 > x0 && y1 > y0 ? SDL_Rect{x0, y0, x1 - x0, y1 - y0} : SDL_Rect{-2, -2, 1, 1};
+  clip_ = {rect.x, rect.y, rect.x + rect.w, rect.y + rect.h};
   SDL_RenderSetClipRect(renderer_, &rect);
 }
 
@@ -186,7 +239,7 @@ OffscreenRenderer::OffscreenRenderer(int width, int height) : width_(width), hei
     log("OffscreenRenderer: cannot make a %d x %d software renderer: %s", width, height, SDL_GetError());
     return;
   }
-  renderer_ = new SdlRenderer(sdl_);
+  renderer_ = new SdlRenderer(sdl_, surface_);
 }
 
 OffscreenRenderer::~OffscreenRenderer() {

@@ -5,6 +5,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "engine/render/AffineBlit.h"
 #include "engine/render/Renderer.h"
 
 struct SDL_Renderer;
@@ -32,10 +33,13 @@ struct ViewMapping {
 
 // Draws the scene tree through an SDL_Renderer, window or software. Textures
 // are uploaded on first use and freed when the texture dies or this renderer does.
+// In software, turned quads are drawn by blitAffine straight into the output's pixels.
 class SdlRenderer final : public Renderer {
 public:
-  // `renderer` stays the caller's and must outlive this object.
-  explicit SdlRenderer(SDL_Renderer *renderer);
+  // `renderer` stays the caller's and must outlive this object; so does `target`,
+  // the surface a software renderer made with SDL_CreateSoftwareRenderer draws
+  // into (a window's software renderer finds its surface itself).
+  explicit SdlRenderer(SDL_Renderer *renderer, SDL_Surface *target = nullptr);
   ~SdlRenderer() override;
   SdlRenderer(const SdlRenderer &) = delete;
   SdlRenderer &operator=(const SdlRenderer &) = delete;
@@ -56,14 +60,20 @@ private:
                      std::size_t indexCount) override;
   void setClip(const Rect *worldRect) override;
   bool isTransposed() const;
+  bool evenlyTinted() const;
   void drawQuadAsFan(SDL_Texture *texture);
   bool drawQuadAsCopy(SDL_Texture *texture);
+  bool drawAffine(SDL_Texture *texture);
 
   SDL_Renderer *renderer_;
   bool software_ = false;
+  SDL_Surface *target_;
+  SDL_Surface *output_ = nullptr; // this frame's pixels, when blitAffine can write them
+  PixelBox clip_{};
   ViewMapping view_;
   std::unordered_set<Texture2D *> uploaded_;
   std::vector<SDL_Vertex> vertices_;
+  std::vector<BlitPoint> points_;
   std::vector<uint8_t> converted_; // a picture's pixels in SDL's format, while uploading
 };
 

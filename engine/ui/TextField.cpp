@@ -36,7 +36,7 @@ std::vector<std::string> characters(const std::string &utf8) {
   return out;
 }
 
-EventDispatcher &dispatcher() {
+EventDispatcher &events() {
   return Director::shared().getEventDispatcher();
 }
 
@@ -66,7 +66,7 @@ TextField::TextField(const std::string &placeHolder, const std::string &fontName
 TextField::~TextField() {
   if (attached == this)
     attached = nullptr;
-  dispatcher().removeEventListener(outsideListener_.get());
+  events().removeEventListener(outsideListener_.get());
 }
 
 void TextField::setString(const std::string &text) {
@@ -149,7 +149,7 @@ bool TextField::attachWithIME() {
   if (attached)
     attached->detachWithIME();
   attached = this;
-  dispatcher().addEventListenerWithFixedPriority(outsideListener_.get(), -1);
+  events().addEventListenerWithFixedPriority(outsideListener_.get(), -1);
   report(EventType::AttachWithIME);
   return true;
 }
@@ -158,7 +158,7 @@ void TextField::detachWithIME() {
   if (!isAttached())
     return;
   attached = nullptr;
-  dispatcher().removeEventListener(outsideListener_.get());
+  events().removeEventListener(outsideListener_.get());
   report(EventType::DetachWithIME);
 }
 

@@ -46,13 +46,15 @@ bool GameLogic::FindMove(int &col, int &row, int &direction) const {
     for (int r = 0; r < kSide; ++r) {
       const GemClass *g = GemAt(c, r);
       const int k = g->m_iType;
-      // A four-star is set off by a touch; a five-star by any swap.
-      if (k == 13 || (k == 15 && !g->m_bChain)) {
+      // A four-star is set off by a touch; a five-star by a swap onto any neighbour it can
+      // move into (one boxed in by chains, stones and holes is no move).
+      if (k == 13 || (k == 15 && !g->m_bChain &&
+                      (target(c - 1, r) || target(c + 1, r) || target(c, r - 1) || target(c, r + 1)))) {
         col = c, row = r, direction = -1;
         return true;
       }
-      // A chained gem cannot be moved at all.
-      if (k == 20 || k == -1 || k == 0 || g->m_bChain)
+      // A chained gem cannot be moved at all, and a five-star makes no line.
+      if (k == 20 || k == -1 || k == 0 || k == 15 || g->m_bChain)
         continue;
       // Slides: G moves one cell and extends two equal gems beyond the target.
       const int slides[4][3] = {{0, -1, 1}, {0, 1, 0}, {-1, 0, 2}, {1, 0, 3}};

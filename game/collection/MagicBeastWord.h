@@ -24,6 +24,5 @@ private:
   float ReleaseLimit() const;
 
   int m_iCardIndex = 0;
-  float m_fRestY = 0;
   float m_fLastY = 0;
 };

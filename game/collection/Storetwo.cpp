@@ -9,6 +9,7 @@
 #include "game/career/CareerData.h"
 #include "game/collection/StoreZero.h"
 #include "game/online/MyHttpLink.h"
+#include "game/save/Database.h"
 #include "game/save/OtherData.h"
 #include "game/shell/SceneSwitch.h"
 #include "game/shell/ScreenParts.h"
@@ -187,17 +188,30 @@ void Storetwo::buyItemCallback(tv::ui::Widget *button, TouchType type) {
 void Storetwo::OkMenuCallback() {
   if (!g_pOtherData)
     return;
+  {
+    // The gold, the item and the career's count of gold spent are saved together.
+    SaveTransaction purchase;
+    if (!Purchase())
+      return;
+  }
+  // The shop is built again so its labels and sold-out marks show what was bought.
+  SceneSwitch::GameLeaveScene(kQuantityTag);
+  SceneSwitch::GameLeaveScene(kShopTag);
+  SceneSwitch::GameSwitchScene(kShopTag);
+}
+
+bool Storetwo::Purchase() {
   int money = gold();
   int id = std::clamp(ID_for_Buy11, 0, kShopItemCount - 1);
   int q = std::max(m_iBuyNum, 0);
   int price = item().price * q;
   if (q == 0 || money < price)
-    return;
+    return false;
   OtherData &data = *g_pOtherData;
   if (id == kPr01) {
     int owned = pr01Owned();
     if (owned + q >= kMostPr01 + 1)
-      return;
+      return false;
     data.m_iGold = money - price;
     data.m_iCommonQuest = owned + q;
     data.UpDataCommonQuestOnLine("B");
@@ -216,16 +230,13 @@ void Storetwo::OkMenuCallback() {
   } else {
     int weapon = item().weapon;
     if (weapon == 1 || q + StoreZero::WeaponDigit(weapon) > 1)
-      return;
+      return false;
     data.UpDataWeaponOnline(weapon - 1, 1);
     data.m_iGold = money - price;
     data.UpDataGoldOnline("G");
   }
   CareerAdd(kCareerMoney, price);
-  // The shop is built again so its labels and sold-out marks show what was bought.
-  SceneSwitch::GameLeaveScene(kQuantityTag);
-  SceneSwitch::GameLeaveScene(kShopTag);
-  SceneSwitch::GameSwitchScene(kShopTag);
+  return true;
 }
 
 void Storetwo::CloseBuyItemCallback(tv::ui::Widget *, TouchType type) {

@@ -34,6 +34,8 @@ private:
   // The quantity a weapon can have: 0 for weapon 1 or one already owned.
   static int WeaponQuantity(int weapon);
   void ShowQuantity();
+  // Pays for the item and gives it; false when the purchase does not happen.
+  bool Purchase();
   // Steps once, then again every kRepeatEvery after kRepeatDelay while the button is held.
   void Hold(tv::ui::Widget::TouchEventType type, void (Storetwo::*step)(float), const char *releaseSound);
 };

@@ -6,6 +6,7 @@
 #include "game/progress/MyMap.h"
 #include "game/progress/Sounds.h"
 #include "game/progress/Stamina.h"
+#include "game/save/Database.h"
 #include "game/save/OtherData.h"
 #include "game/shell/SceneSwitch.h"
 #include "game/shell/ScreenParts.h"
@@ -56,16 +57,20 @@ void MyBuyPower::buy(bool five) {
   if (!data)
     return;
   bool online = IsOnlineMode();
-  if (online)
-    data->LoadGoldOnline("G");
-  int points = LoadStamina(); // the local load also brings the gold
-  if (!BuyStamina(data->m_iGold, points, five))
-    return;
-  SaveStamina(points);
-  if (online)
-    data->UpDataGoldOnline("G");
-  else
-    data->UpDateGoleData(false);
+  int points = 0;
+  {
+    SaveTransaction purchase; // the points and the gold paid for them saved together
+    if (online)
+      data->LoadGoldOnline("G");
+    points = LoadStamina(); // the local load also brings the gold
+    if (!BuyStamina(data->m_iGold, points, five))
+      return;
+    SaveStamina(points);
+    if (online)
+      data->UpDataGoldOnline("G");
+    else
+      data->UpDateGoleData(false);
+  }
   ReportStamina(five ? "5" : "1");
   g_Hp = points;
   if (m_ibuyItemIndex == 1 && g_pMyMap)

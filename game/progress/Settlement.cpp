@@ -136,7 +136,7 @@ void Settlement::SettlementInit() {
     SetSettlementPosition();
     m_iTotalScore = m_iStageScore;
     m_iStarNum = SettlementStars(m_iTotalScore, isCleaRance);
-    DataUpdate();
+    SaveResult();
     scheduleOnce([this](float) { NextButtonCallBack(); }, 0, "NextButtonCallBack");
     return;
   }
@@ -207,7 +207,7 @@ void Settlement::SetSettlementPosition() {
       digits->setPositionY(digits->getPositionY() + 100);
     return;
   }
-  prepareThreeStarRewards();
+  m_bThreeStarRewards = true; // given with the stars, once the score is counted
 }
 
 // --- counting the score
@@ -276,12 +276,21 @@ void Settlement::update(float) {
 
 void Settlement::SettlementLevel() {
   m_iStarNum = SettlementStars(m_iTotalScore, isCleaRance);
-  if (m_iStarNum == 3)
-    GiveStamina(1);
+  SaveResult();
   if (m_iStarNum >= 1)
     playStar(0);
   else
     enableButtons(true);
+}
+
+void Settlement::SaveResult() {
+  // A game killed meanwhile has saved all of the result or none of it: no reward without
+  // its stars, no stars without the stage they open.
+  SaveTransaction result;
+  if (m_bThreeStarRewards)
+    giveThreeStarRewards();
+  if (m_iStarNum == 3)
+    GiveStamina(1);
   DataUpdate();
 }
 

@@ -91,7 +91,11 @@ private:
   void drawDigits(int value);
   // The star effect on star picture `index` (0..2).
   void playStar(int index);
-  void prepareThreeStarRewards();
+  // The rewards of a three-star result, saved; the reward slots filled.
+  void giveThreeStarRewards();
+  // The result, saved in one transaction: the three-star rewards, the stamina point of three
+  // stars, the stars and the unlocking.
+  void SaveResult();
   void rollBox();
   void shakeBox();
   // A button leads on: the reward box contents are shown first while the box is still closed.

@@ -82,7 +82,7 @@ void Settlement::InitQuestData(int code) {
   m_tReward1.position[1] = item->y;
 }
 
-void Settlement::prepareThreeStarRewards() {
+void Settlement::giveThreeStarRewards() {
   OtherData *data = g_pOtherData;
   LoadStageProgress(g_sMapID);
   m_tReward3 = {"UI/count/count_pr00_icon.png",
@@ -91,7 +91,6 @@ void Settlement::prepareThreeStarRewards() {
                 {101, 88},
                 "UI/count/count_box_power_icon.png"};
   m_iRewardSlot = 1;
-  m_bThreeStarRewards = true;
   int index = g_iCheckpointID - 1;
   bool first = data && index >= 0 && index < static_cast<int>(data->m_iSmallMapStr.size()) &&
                data->m_iSmallMapStr[index] < 3;
@@ -238,6 +237,8 @@ void Settlement::ClickBox(Widget *, TouchType type) {
   if (!m_tReward3.icon.empty())
     placeReward(3, !second && m_tReward1.icon.empty());
 
+  // The box's reward and the career's count of it are saved together.
+  SaveTransaction opening;
   SaveBoxReward(m_iBoxReward);
   if (g_pOtherData)
     g_pOtherData->LoadOtherDataToSql(); // the career counters as saved

@@ -45,6 +45,8 @@ int clampedInt(const char *text) {
 
 namespace {
 
+int transactionDepth = 0; // SaveTransaction scopes alive
+
 using RowCallback = int (*)(void *, int, char **, char **);
 
 // Column text as a number: leading sign and digits, anything else 0; NULL and a column the
@@ -224,6 +226,8 @@ int IntroPlotData(void *, int argc, char **argv, char **) {
 } // namespace
 
 void Database::initDB(const std::string &name) {
+  if (transactionDepth > 0 && pDB)
+    return;
   closeDB();
   std::string path = tv::FileUtils::shared().getWritablePath() + name;
   result = sqlite3_open(path.c_str(), &pDB);
@@ -235,6 +239,8 @@ void Database::initDB(const std::string &name) {
 }
 
 void Database::closeDB() {
+  if (transactionDepth > 0)
+    return;
   sqlite3_close(pDB);
   pDB = nullptr;
 }
@@ -291,6 +297,25 @@ void Database::ModifyData(const std::string &sql, const std::vector<std::string>
 
 void Database::execute(const std::string &sql) {
   run(sql);
+}
+
+SaveTransaction::SaveTransaction() {
+  if (transactionDepth > 0) {
+    ++transactionDepth;
+    return;
+  }
+  Database::initDB("tav.db");
+  Database::execute("begin immediate");
+  transactionDepth = 1;
+}
+
+SaveTransaction::~SaveTransaction() {
+  if (--transactionDepth > 0)
+    return;
+  Database::execute("commit");
+  if (result != SQLITE_OK)
+    Database::execute("rollback");
+  Database::closeDB();
 }
 
 std::vector<int> Database::getIntegers(const std::string &sql) {

@@ -28,7 +28,7 @@ int clampedInt(const char *text);
 class Database {
 public:
   // Opens (creating when absent) the file `name` in the writable path. A connection that is
-  // still open is closed first.
+  // still open is closed first, unless a SaveTransaction holds it.
   static void initDB(const std::string &name);
   static void closeDB();
 
@@ -73,4 +73,16 @@ public:
                                     std::function<void(const MagicBeastRow &)> addRow);
   static void getMusicData(const std::string &sql);     // Music -> the three sound switches
   static void getIntroPlotData(const std::string &sql); // IntroPlot -> isStartPlot
+};
+
+// Writes that belong together (a result, a purchase) made while one of these lives apply
+// together or not at all: it holds the save "tav.db" open in one transaction, in which the
+// writers' own initDB and closeDB keep the connection, and commits when it goes. A game
+// killed meanwhile leaves none of them. The outermost of nested scopes commits.
+class SaveTransaction {
+public:
+  SaveTransaction();
+  ~SaveTransaction();
+  SaveTransaction(const SaveTransaction &) = delete;
+  SaveTransaction &operator=(const SaveTransaction &) = delete;
 };

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstring>
+#include <string_view>
 
 namespace {
 
@@ -53,7 +54,7 @@ bool isUtf8(const unsigned char *p) {
 
 class Scan {
 public:
-  explicit Scan(const char *text) : p_(text) {}
+  explicit Scan(const char *text) : p_(text), end_(text + std::strlen(text)) {}
 
   std::string problem() {
     if (!isUtf8(reinterpret_cast<const unsigned char *>(p_)))
@@ -87,10 +88,11 @@ public:
   }
 
 private:
-  // Moves past the next `end` at or after `from`, or to the end of the text.
-  void skipPast(const char *from, const char *end) {
-    const char *found = std::strstr(from, end);
-    p_ = found ? found + std::strlen(end) : from + std::strlen(from);
+  // Moves past the next `mark` at or after `from`, or to the end of the text. Searched up to
+  // the known end: strstr's sanitizer check measures the whole rest of the text on every call.
+  void skipPast(const char *from, std::string_view mark) {
+    size_t at = std::string_view(from, end_ - from).find(mark);
+    p_ = at == std::string_view::npos ? end_ : from + at + mark.size();
   }
 
   void skipSpace() {
@@ -136,11 +138,11 @@ private:
     ++p_;
     skipSpace();
     if (*p_ == '"' || *p_ == '\'') {
-      const char *close = std::strchr(p_ + 1, *p_);
-      const char *lt = std::strchr(p_ + 1, '<');
-      if (lt && (!close || lt < close))
+      auto close = static_cast<const char *>(std::memchr(p_ + 1, *p_, end_ - p_ - 1));
+      const char *valueEnd = close ? close : end_;
+      if (std::memchr(p_ + 1, '<', valueEnd - p_ - 1))
         return false;
-      p_ = close ? close + 1 : p_ + std::strlen(p_);
+      p_ = close ? close + 1 : end_;
       return true;
     }
     while (*p_ && !isSpace(static_cast<unsigned char>(*p_)) && *p_ != '/' && *p_ != '>') {
@@ -184,6 +186,7 @@ private:
   }
 
   const char *p_;
+  const char *end_; // the first NUL, where TinyXML stops reading
   int depth_ = 0;
 };
 

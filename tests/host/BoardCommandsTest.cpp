@@ -244,17 +244,19 @@ TEST_F(BoardCommandsTest, AMalformedGridIsRefusedAndTheBoardStaysAsItWas) {
   EXPECT_NE(runError("set board").find("wants 7 lines"), std::string::npos);
 }
 
+// The five upper rows of a board on which the tests' swaps in the two rows below happen.
+const char *const kTopRows = "1 2 3 4 5 1 2\n"
+                             "2 3 4 5 1 2 3\n"
+                             "3 4 5 1 2 3 4\n"
+                             "4 5 1 2 3 4 5\n"
+                             "5 1 2 3 4 5 1\n";
+
 TEST_F(BoardCommandsTest, ALineOfFourMakesAFourStarThatATapSetsOff) {
   std::string error;
   ASSERT_TRUE(openStage(1, 1, 7, error)) << error;
   gCurrStepMessage.iTaskNum1 = 999; // the cascades must not win the stage and start its bonus
   // Swapping (3, 1) down completes 1 1 _ 1 1 in the bottom row: a four-star at (3, 0).
-  std::istringstream script("set board\n"
-                            "1 2 3 4 5 1 2\n"
-                            "2 3 4 5 1 2 3\n"
-                            "3 4 5 1 2 3 4\n"
-                            "4 5 1 2 3 4 5\n"
-                            "5 1 2 3 4 5 1\n"
+  std::istringstream script(std::string("set board\n") + kTopRows +
                             "1 2 3 1 5 1 2\n"
                             "2 1 1 2 1 4 3\n"
                             "swap 3 1 down\n");
@@ -290,6 +292,46 @@ TEST_F(BoardCommandsTest, TwoTapcellsOnNeighboursSwapThem) {
   EXPECT_EQ(g_pGameTimer->m_iRemain, steps - 1);
   for (const char *line : {"tapcell 7 0", "tapcell 1", "tapcell a b"})
     EXPECT_NE(runError(line).find("wants COL ROW"), std::string::npos) << line;
+}
+
+TEST_F(BoardCommandsTest, AWinningMoveHandsTheBoardToTheEndSequenceWithoutWaitingForIt) {
+  std::string error;
+  ASSERT_TRUE(openStage(1, 1, 7, error)) << error;
+  gCurrStepMessage.iTaskType1 = 0; // the colour-1 gems
+  gCurrStepMessage.iTaskNum1 = 3;
+  // Swapping (3, 1) down completes 1 1 1 in the bottom row.
+  std::istringstream script(std::string("set board\n") + kTopRows +
+                            "3 2 3 1 5 4 2\n"
+                            "2 1 1 2 4 5 3\n"
+                            "swap 3 1 down\n");
+  std::ostringstream errors;
+  ASSERT_TRUE(runner.run(script, "test", errors)) << errors.str();
+  EXPECT_TRUE(g_pGameLogic->m_bStageOver);
+  EXPECT_FALSE(g_pGameLogic->m_bBonusStarted) << "the bonus is the end sequence's, not the move's";
+}
+
+TEST_F(BoardCommandsTest, AMoveIsWaitedForWhileTheBoardKeepsChangingAndNotWhenItStandsBusy) {
+  std::string error;
+  ASSERT_TRUE(openStage(1, 1, 7, error)) << error;
+  gCurrStepMessage.iTaskNum1 = 999;
+  GameLogic *board = g_pGameLogic;
+  board->SetGemKind(GameLogic::GemAt(0, 0), 20); // a tap on a stone only waits
+  // A cascade that goes on for 30 s: a gem falling, a cell changing every second.
+  GemClass *falling = GameLogic::GemAt(6, 6);
+  falling->m_bMoving = true;
+  int changes = 0;
+  board->schedule(
+      [&](float) {
+        board->SetGemKind(GameLogic::GemAt(6, 5), 1 + changes % 2);
+        falling->m_bMoving = ++changes < 30;
+      },
+      "cascade", 1.0f);
+  run("tapcell 0 0");
+  EXPECT_EQ(changes, 30);
+  board->unschedule("cascade");
+  falling->m_bMoving = true;
+  EXPECT_NE(runError("tapcell 0 0").find("did not settle"), std::string::npos);
+  falling->m_bMoving = false;
 }
 
 TEST_F(BoardCommandsTest, DumpStageIsOneLineOfJsonWithTheStagesState) {

@@ -112,6 +112,37 @@ TEST_F(BotTest, TheLookaheadPrefersTheMoveWhoseCascadeItCanSee) {
   EXPECT_EQ(drawn, valid);
 }
 
+TEST_F(BotTest, SwipesAFiveStarOntoItsNeighbourSinceOnlyTheGemSwipedFires) {
+  // Boards without a line to make: the five-star in the top right corner has its neighbours
+  // to its left and below, where the bot's scan starts from; they are colours, or a wooden
+  // block and an enemy, onto which the five-star only vanishes.
+  const char *const rest = "4 5 1 2 3 4 5\n"
+                           "2 3 4 5 1 2 3\n"
+                           "5 1 2 3 4 5 1\n"
+                           "3 4 5 1 2 3 4\n"
+                           "1 2 3 4 5 1 2\n";
+  const std::pair<const char *, const char *> tops[] = {
+      {"3 4 5 1 2 3 15\n", "1 2 3 4 5 1 2\n"},
+      {"3 4 5 1 2 21 15\n", "1 2 3 4 5 1 24\n"},
+  };
+  for (auto [top, second] : tops) {
+    SCOPED_TRACE(top);
+    setBoard(std::string(top) + second + rest);
+    for (Bot::Style style :
+         {Bot::Style::Count, Bot::Style::Random, Bot::Style::Greedy, Bot::Style::Lookahead}) {
+      std::mt19937 random(1);
+      std::optional<Bot::Move> move = Bot::Choose(style, random);
+      ASSERT_TRUE(move);
+      EXPECT_EQ(move->command().rfind("swap 6 6 ", 0), 0u) << move->command();
+    }
+    const int steps = g_pGameTimer->m_iRemain;
+    std::string error;
+    ASSERT_TRUE(runner.runLine("bot 1", error)) << error;
+    EXPECT_EQ(g_pGameTimer->m_iRemain, steps - 1);
+    EXPECT_EQ(g_pGameLogic->GetStonesNum(15), 0);
+  }
+}
+
 TEST_F(BotTest, TheBotCommandTakesAStyle) {
   std::string error;
   EXPECT_TRUE(runner.runLine("bot 2 lookahead", error)) << error;

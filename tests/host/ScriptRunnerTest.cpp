@@ -96,17 +96,23 @@ TEST_F(ScriptRunnerTest, QuitStopsTheScript) {
 
 TEST_F(ScriptRunnerTest, BadLinesAreReportedWithTheirLineNumber) {
   struct Case {
-    const char *script, *message;
+    std::string script, message;
   };
-  for (Case c : {Case{"wait 1\nfly 3\n", "test:2: unknown command 'fly'\n"},
-                 Case{"tap 1 2 3\n", "test:1: tap: wants X Y or a node's name\n"},
-                 Case{"wait-for\n", "test:1: wait-for: wants NAME [SECONDS]\n"},
-                 Case{"wait-for ok x\n", "test:1: wait-for: 'x' is not a number of seconds\n"},
-                 Case{"tap 1 x\n", "test:1: tap: 'x' is not a number\n"},
-                 Case{"wait -1\n", "test:1: wait: cannot wait a negative time\n"},
-                 Case{"dump nothing\n", "test:1: unknown command 'dump nothing'\n"}}) {
+  // A bad word is quoted by its first 40 characters only, however long it is.
+  const std::string huge(10'000'000, 'x'), shown = "'" + std::string(40, 'x') + "...'";
+  for (const Case &c :
+       {Case{"wait 1\nfly 3\n", "test:2: unknown command 'fly'\n"},
+        Case{"tap " + huge + "\n", "test:1: tap: nothing named " + shown + " is on screen\n"},
+        Case{"wait-for " + huge + " 0\n", "test:1: wait-for: " + shown + " was not visible after 0 s\n"},
+        Case{"wait-for ok " + huge + "\n", "test:1: wait-for: " + shown + " is not a number of seconds\n"},
+        Case{"tap 1 2 3\n", "test:1: tap: wants X Y or a node's name\n"},
+        Case{"wait-for\n", "test:1: wait-for: wants NAME [SECONDS]\n"},
+        Case{"wait-for ok x\n", "test:1: wait-for: 'x' is not a number of seconds\n"},
+        Case{"tap 1 x\n", "test:1: tap: 'x' is not a number\n"},
+        Case{"wait -1\n", "test:1: wait: cannot wait a negative time\n"},
+        Case{"dump nothing\n", "test:1: unknown command 'dump nothing'\n"}}) {
     errors.str("");
-    EXPECT_FALSE(run(c.script)) << c.script;
+    EXPECT_FALSE(run(c.script)) << c.script.substr(0, 60);
     EXPECT_EQ(errors.str(), c.message);
   }
 }

@@ -7,6 +7,8 @@
 
 namespace artgen {
 
+constexpr float kPi = 3.14159265f;
+
 // Straight (not premultiplied) colour, components 0..1.
 struct Colour {
   float r = 0, g = 0, b = 0, a = 1;

@@ -12,8 +12,6 @@ namespace artgen {
 
 namespace {
 
-constexpr float kPi = 3.14159265f;
-
 enum Mood { Calm, Happy, Angry, Hurt };
 
 Mood moodOf(const std::string &s) {

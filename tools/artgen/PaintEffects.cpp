@@ -10,8 +10,6 @@ namespace artgen {
 
 namespace {
 
-constexpr float kPi = 3.14159265f;
-
 float rand01(int i, int seed) {
   return noise(float(i) * 7.31f, float(seed) * 3.17f, 0.37f, seed);
 }

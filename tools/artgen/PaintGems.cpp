@@ -10,8 +10,6 @@ namespace artgen {
 
 namespace {
 
-constexpr float kPi = 3.14159265f;
-
 struct GemLook {
   uint32_t colour;
   const char *shape;

@@ -11,8 +11,6 @@ namespace artgen {
 
 namespace {
 
-constexpr float kPi = 3.14159265f;
-
 struct Theme {
   uint32_t skyTop, skyBottom, far, mid, near, ground;
   const char

@@ -10,8 +10,6 @@ namespace artgen {
 
 namespace {
 
-constexpr float kPi = 3.14159265f;
-
 // UTF-8 characters of a text, one string each.
 std::vector<std::string> characters(const std::string &s) {
   std::vector<std::string> out;

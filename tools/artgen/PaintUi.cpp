@@ -10,8 +10,6 @@ namespace artgen {
 
 namespace {
 
-constexpr float kPi = 3.14159265f;
-
 void coin(Canvas &c, float cx, float cy, float r) {
   Box box = around(cx, cy, r);
   litShape(c, circle(cx, cy, r), box, hex(0xf5c542), {r * 0.3f, 1.6f, 0.5f, 0.3f});

@@ -9,8 +9,6 @@ namespace artgen {
 
 namespace {
 
-constexpr float kPi = 3.14159265f;
-
 // std::hypot guards against overflow we never meet, at many times the cost.
 float length(float x, float y) {
   return std::sqrt(x * x + y * y);

@@ -12,7 +12,6 @@ namespace artgen {
 
 namespace {
 
-constexpr float kPi = 3.14159265f;
 constexpr float kRate = float(kSampleRate);
 
 using Buffer = std::vector<float>;

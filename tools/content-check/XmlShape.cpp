@@ -43,7 +43,7 @@ bool isInteger(const char *text) {
   return *text && std::strspn(text, "0123456789") == std::strlen(text);
 }
 
-std::string joined(const std::vector<std::string> &names) {
+std::string spaced(const std::vector<std::string> &names) {
   std::string text;
   for (const std::string &name : names)
     text += (text.empty() ? "" : " ") + name;
@@ -78,7 +78,7 @@ std::optional<int> checkRow(Report &report, const XmlFile &spec, const TiXmlNode
     integers &= text || isInteger(a->Value());
   }
   report.check(names == spec.attributes, where,
-               "attributes are \"" + joined(names) + "\", must be \"" + joined(spec.attributes) + "\"");
+               "attributes are \"" + spaced(names) + "\", must be \"" + spaced(spec.attributes) + "\"");
   report.check(integers, where, "every value but the texts must be a decimal integer");
   return std::atoi(key);
 }

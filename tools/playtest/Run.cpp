@@ -25,8 +25,10 @@
 
 namespace {
 
-// Game time the end of a stage may take to be decided once the bot has no more to do.
-constexpr double kDecisionLimit = 60;
+// Game time the end of a stage may take to be decided once the bot has no more to do, and
+// then to reach the results: a won stage's bonus sets off special gems until none is left,
+// and on a board of few colours its cascades make new ones for a minute or two.
+constexpr int kDecisionLimit = 300;
 
 struct TempSave {
   TempSave() {
@@ -83,7 +85,8 @@ Outcome playJob(const Job &job, const std::string &assets) {
   auto waitFor = [](auto done, const char *what, std::string &error) {
     for (double waited = 0; !done(); waited += 0.1) {
       if (waited >= kDecisionLimit) {
-        error = std::string("the stage ") + what + " within 60 s of game time";
+        error = std::string("the stage ") + what + " within " + std::to_string(kDecisionLimit) +
+                " s of game time";
         return false;
       }
       ScriptRunner::wait(0.1);

@@ -294,9 +294,14 @@ int main(int argc, char **argv) {
   }
   double played = 0;
   int failed = 0;
-  for (const Outcome &o : outcomes) {
+  for (std::size_t i = 0; i < outcomes.size(); ++i) {
+    const Outcome &o = outcomes[i];
     played += o.frames / 60.0;
     failed += !o.ok;
+    // Every failed run, with what replays it.
+    if (!o.ok)
+      std::cerr << "failed: " << work[i].map << ":" << work[i].stage << " " << styleName(work[i].style)
+                << " seed " << work[i].seed << ": " << o.error << "\n";
   }
   std::cout << "Played " << work.size() << " runs (" << static_cast<long>(played) << " s of game time) in "
             << clockText(wall) << " on " << args.jobs

@@ -192,6 +192,28 @@ TEST_F(SdlRendererTest, ClippingNodeShowsItsChildrenOnlyInsideTheStencil) {
   EXPECT_TRUE(near(at(300, 210), kGreen));
 }
 
+TEST_F(SdlRendererTest, TurnedSpritesFadeAndClipLikeTheRest) {
+  DrawNode *stencil = DrawNode::create();
+  stencil->drawSolidRect({0, 0}, {50, 100}, {1, 1, 1, 1});
+  ClippingNode *clip = ClippingNode::create(stencil);
+  clip->setPosition(300, 250);
+  scene->addChild(clip);
+  // A diamond reaching 28 units from (320, 300) each way; the clip cuts its left corner.
+  Sprite *diamond = solid(40, 40, {255, 0, 0});
+  diamond->setRotation(45);
+  diamond->setOpacity(128);
+  diamond->setPosition(20, 50);
+  clip->addChild(diamond);
+  render();
+  Color4B halfRed{191, 64, 64, 255};
+  EXPECT_TRUE(near(at(320, 300), halfRed));
+  EXPECT_TRUE(near(at(345, 300), halfRed));
+  EXPECT_TRUE(near(at(320, 325), halfRed));
+  EXPECT_TRUE(near(at(320, 332), kGrey)) << "beyond the top corner";
+  EXPECT_TRUE(near(at(338, 318), kGrey)) << "beyond an edge";
+  EXPECT_TRUE(near(at(296, 300), kGrey)) << "left of the clip";
+}
+
 TEST_F(SdlRendererTest, ShapesLabelsAtlasesAndProgress) {
   DrawNode *shapes = DrawNode::create();
   Vec2 triangle[3] = {{0, 0}, {60, 0}, {0, 60}};

@@ -241,4 +241,32 @@ TEST_F(ShuffleTest, ASpecialGemCountsAsAMove) {
   }
 }
 
+TEST_F(ShuffleTest, AFiveStarBoxedInByChainsStonesAndHolesIsNoMoveAndTheBoardShuffles) {
+  // A five-star fires only when swapped onto a neighbour it can move into.
+  const std::vector<std::vector<Code>> boxes = {
+      {{0, 0, "15"}, {1, 0, "2c"}, {0, 1, "3c"}},
+      {{0, 0, "15"}, {1, 0, "20"}, {0, 1, "0"}},
+      {{3, 3, "15"}, {2, 3, "20"}, {4, 3, "0"}, {3, 2, "4c"}, {3, 4, "1c"}},
+  };
+  for (const std::vector<Code> &box : boxes) {
+    open();
+    setGrid(gridWith(box, deadGrid()));
+    SCOPED_TRACE(grid());
+    EXPECT_EQ(g_pGameLogic->FullScreenJudgment(), 0);
+    frame();
+    EXPECT_TRUE(anyMoving()) << "the next still frame shuffles";
+    EXPECT_TRUE(restsWithAMove(30));
+    close();
+    frame();
+  }
+  // One neighbour it can take is a move, a wooden block or an enemy as much as a gem.
+  for (const char *free : {"2", "21", "24"}) {
+    open();
+    setGrid(gridWith({{0, 0, "15"}, {1, 0, "2c"}, {0, 1, free}}, deadGrid()));
+    EXPECT_EQ(g_pGameLogic->FullScreenJudgment(), 1) << free;
+    close();
+    frame();
+  }
+}
+
 } // namespace

@@ -20,8 +20,8 @@
 namespace {
 
 using TouchType = tv::ui::Widget::TouchEventType;
-constexpr int kShopTag = 19, kMapTag = 3, kEquipTag = 25;
-constexpr int kWeapon3 = 4, kPr01 = 0; // shop items
+constexpr int kShopLayerTag = 19, kMapLayerTag = 3, kEquipTag = 25;
+constexpr int kShopWeapon3 = 4, kShopPr01 = 0; // shop items
 
 class CollectionFlow : public tv::test::ScreenTest {
 protected:
@@ -41,28 +41,28 @@ TEST_F(CollectionFlow, AWeaponBoughtAndEquippedIsHeldAndFiredInTheNextStage) {
   data.m_iGold = 1000;
   data.UpDataGoldOnline("G");
 
-  SceneSwitch::GameSwitchScene(kShopTag);
+  SceneSwitch::GameSwitchScene(kShopLayerTag);
   frame();
-  buy(kWeapon3, 0);
-  buy(kPr01, 2);
+  buy(kShopWeapon3, 0);
+  buy(kShopPr01, 2);
   data.LoadGoldOnline("G");
   EXPECT_EQ(data.m_iGold, 1000 - 500 - 15);
   data.LoadCommonQuestOnLine("B");
   EXPECT_EQ(data.m_iCommonQuest, 3);
 
   tap(tv::ui::seekWidgetByTag(g_pstore->m_pRoot, 81)); // close: to the map
-  ASSERT_TRUE(scene->getChildByTag(kMapTag));
+  ASSERT_TRUE(scene->getChildByTag(kMapLayerTag));
   // The networked map waits for the service's clock, which this test has none of: on to
   // the equip page as its button goes.
-  SceneSwitch::GameLeaveScene(kMapTag);
+  SceneSwitch::GameLeaveScene(kMapLayerTag);
   SceneSwitch::GameSwitchScene(kEquipTag);
   ASSERT_TRUE(g_pWeapon);
   tap(g_pWeapon->m_pEquipPanel[2]);
   EXPECT_EQ(g_pWeapon->GetCurWeapon(), 3);
   tap("quit_Button");
-  ASSERT_TRUE(scene->getChildByTag(kMapTag));
+  ASSERT_TRUE(scene->getChildByTag(kMapLayerTag));
 
-  SceneSwitch::GameLeaveScene(kMapTag);
+  SceneSwitch::GameLeaveScene(kMapLayerTag);
   std::string error;
   ASSERT_TRUE(openStage(1, 1, 1, error)) << error;
   frame();

@@ -77,6 +77,27 @@ TEST_F(DatabaseTest, BoundTextIsStoredAsItIs) {
   EXPECT_EQ(value("select s from T"), text);
 }
 
+TEST_F(DatabaseTest, WritesInATransactionReachTheFileTogetherWhenItEnds) {
+  CreateDataBase();
+  {
+    SaveTransaction outer;
+    data_.m_iGold = 40;
+    data_.UpDateGoleData(false); // opens and closes the save as it always does
+    {
+      SaveTransaction inner;
+      data_.m_strData = "H:3;G:40;";
+      data_.UpDataStrData(data_.m_strData);
+    }
+    data_.LoadDataStrData(); // reads what the transaction wrote
+    EXPECT_EQ(data_.m_strData, "H:3;G:40;");
+    // Another connection sees none of it yet.
+    EXPECT_EQ(value("select Gold from Otherdata"), "500");
+    EXPECT_NE(value("select strData from UERLOCK"), "H:3;G:40;");
+  }
+  EXPECT_EQ(pDB, nullptr);
+  EXPECT_EQ(value("select Gold from Otherdata"), "40");
+  EXPECT_EQ(value("select strData from UERLOCK"), "H:3;G:40;");
+}
 TEST_F(DatabaseTest, StageTableReaderFillsTheStageListAndBothVectorsInRowOrder) {
   Database::initDB("tav.db");
   Database::ModifyData(
