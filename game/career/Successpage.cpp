@@ -92,10 +92,11 @@ void Successpage::MyTouc(int row) {
     text->runAction(tv::FadeOut::create(kNoticeSeconds));
   }
 
-  Database::initDB("tav.db");
-  Database::ModifyData(sqlFormat("update CareerUnlock set %s = %d", CareerColumn(achievement.slot), 2));
-  Database::ModifyData(sqlFormat("update Otherdata set Gold = %d", gold));
-  Database::closeDB();
+  {
+    SaveTransaction collect; // the collected mark and the gold it gives, together
+    Database::ModifyData(sqlFormat("update CareerUnlock set %s = %d", CareerColumn(achievement.slot), 2));
+    Database::ModifyData(sqlFormat("update Otherdata set Gold = %d", gold));
+  }
   if (m_iConOrLockMode == 1) {
     g_pOtherData->LoadGoldOnline("G");
     g_pOtherData->m_iGold += achievement.reward;

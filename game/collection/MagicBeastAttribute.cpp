@@ -143,6 +143,8 @@ void MagicBeastAttribute::UpgradeCallback() {
   g_pOtherData->LoadOtherDataToSql();
   if (g_pOtherData->m_iFruit < price)
     return;
+  // The fruit paid, the new level and the career's count are saved together.
+  SaveTransaction upgrade;
   g_pOtherData->m_iFruit -= price;
   g_pOtherData->UpDateOtherData();
   ShowFruit();

@@ -8,6 +8,7 @@
 #include "engine/anim/Bone.h"
 #include "engine/ui/UIHelper.h"
 #include "game/collection/ScrollThumb.h"
+#include "game/save/Database.h"
 #include "game/save/OtherData.h"
 #include "game/shell/MainMenu.h"
 #include "game/shell/SceneSwitch.h"
@@ -67,6 +68,7 @@ int Weapon::ReadWeaponCode() {
   if (!g_pOtherData)
     return 1000000;
   if (online()) {
+    SaveTransaction equip; // the old weapon put down and the new one taken up, together
     std::vector<int> digits = onlineDigits();
     int equipped = static_cast<int>(std::count(digits.begin() + 1, digits.end(), 2));
     int code = equipped == 0 || equipped == kWeapons - 1 ? 2 : 1;
