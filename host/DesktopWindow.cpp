@@ -69,7 +69,7 @@ void DesktopWindow::run(const std::function<void()> &launch, long frameLimit) {
       std::cout << "First frame drawn" << std::endl;
     // Opening the sound device takes as long as the rest of the start: the game
     // shows first, and its music follows a frame later.
-    tv::AudioEngine::shared().setBackend(tv::createSdlAudio());
+    tv::AudioEngine::shared().setBackend(tv::createSdlAudio(true));
   });
   if (launch)
     launch();
