@@ -2,7 +2,9 @@
 // build/tavrin on a private X server (Xvfb):
 //   start-up   process start to the first frame shown in the window, on an
 //              existing save and on a fresh one; and a whole headless run that
-//              starts the same way and quits (no window, nothing drawn);
+//              starts the same way and quits (no window, nothing drawn). Where the
+//              program opens by itself (the logo, then the main menu) the figure is
+//              to the main menu's first frame, less the game time the logo ran;
 //   idle       CPU used by the window over SECONDS of the scene with nobody playing,
 //              as a share of one core;
 //   memory     peak resident size, headless and in the window, over those SECONDS.
@@ -11,6 +13,7 @@
 //
 // usage: bench_desktop [--runs N] [--seconds S] [-- ARGS...]
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -34,15 +37,17 @@ namespace {
 struct Run {
   double wallSeconds = 0;
   double shownSeconds = 0; // until the window said its first frame was drawn; 0 if it never did
+  double menuSeconds = 0;  // until the main menu's first frame, less the logo's game time; 0 if none
   double cpuSeconds = 0;
   long peakKb = 0;
   int status = -1;
 };
 
 // Runs the program with `args`; `input` goes to its standard input; its output is
-// read for the window's first-frame line.
+// read for the window's first-frame line and its main-menu line. With `untilMenu` the
+// run is ended (as a window manager closes it) once the main menu has been drawn.
 Run runOnce(const std::string &program, const std::vector<std::string> &args, const std::string &display,
-            const std::string &input) {
+            const std::string &input, bool untilMenu = false) {
   int in[2], out[2];
   if (pipe(in) != 0 || pipe(out) != 0)
     return {};
@@ -70,10 +75,18 @@ Run runOnce(const std::string &program, const std::vector<std::string> &args, co
   Run run;
   std::string said;
   char buffer[4096];
+  const std::string menuLine = "Main menu drawn after ";
   for (ssize_t n; (n = read(out[0], buffer, sizeof buffer)) > 0;) {
     said.append(buffer, std::size_t(n));
+    double now = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     if (run.shownSeconds == 0 && said.find("First frame drawn") != std::string::npos)
-      run.shownSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+      run.shownSeconds = now;
+    if (std::size_t at = said.find(menuLine);
+        run.menuSeconds == 0 && at != std::string::npos && said.find('\n', at) != std::string::npos) {
+      run.menuSeconds = now - std::atof(said.c_str() + at + menuLine.size());
+      if (untilMenu)
+        kill(pid, SIGTERM);
+    }
   }
   close(out[0]);
   int status = 0;
@@ -132,22 +145,25 @@ int main(int argc, char **argv) {
     sceneText += (sceneText.empty() ? "" : " ") + a;
   std::printf("tavrin %s, %d runs each, %.0f s idle\n", sceneText.c_str(), runs, seconds);
 
+  // The program opens the main menu by itself only where no stage is asked for.
+  bool toMenu = std::find(scene.begin(), scene.end(), "--stage") == scene.end();
   auto startUp = [&](const char *label, bool fresh, bool headless) {
     std::vector<double> ms;
     for (int i = 0; i <= runs; ++i) {
       std::string save = fresh ? (work / ("fresh" + std::to_string(i))).string() : kept;
-      std::vector<std::string> args =
-          headless ? with(scene, {"--headless", "--script", "-"}) : with(scene, {"--frames", "1"});
-      Run run = runOnce(program, with(args, {"--save-dir", save}), display.name(), headless ? "quit\n" : "");
+      std::vector<std::string> args = headless ? with(scene, {"--headless", "--script", "-"})
+                                               : with(scene, {"--frames", toMenu ? "100000" : "1"});
+      Run run = runOnce(program, with(args, {"--save-dir", save}), display.name(), headless ? "quit\n" : "",
+                        !headless && toMenu);
       if (run.status != 0)
         std::fprintf(stderr, "bench_desktop: a run ended with status %d\n", run.status);
       if (i > 0 || fresh) // the first run on the kept save makes it
-        ms.push_back((headless ? run.wallSeconds : run.shownSeconds) * 1000);
+        ms.push_back((headless ? run.wallSeconds : toMenu ? run.menuSeconds : run.shownSeconds) * 1000);
     }
-    std::printf("  start-up, %-28s %7.1f ms (median)\n", label, median(ms));
+    std::printf("  start-up, %-40s %7.1f ms (median)\n", label, median(ms));
   };
-  startUp("window, existing save:", false, false);
-  startUp("window, fresh save:", true, false);
+  startUp(toMenu ? "window to the main menu, existing save:" : "window, existing save:", false, false);
+  startUp(toMenu ? "window to the main menu, fresh save:" : "window, fresh save:", true, false);
   startUp("headless, start to exit:", false, true);
 
   std::string frames = std::to_string(long(seconds * 60));

@@ -28,7 +28,10 @@ constexpr float kMaxFrameSeconds = 0.25f;
 // One run of the window: its SDL objects and the input state between events.
 class DesktopWindow {
 public:
-  DesktopWindow(SDL_Window *window, SDL_Renderer *sdl) : window_(window), sdl_(sdl), renderer_(sdl) {}
+  DesktopWindow(SDL_Window *window, SDL_Renderer *sdl) : window_(window), sdl_(sdl), renderer_(sdl) {
+    // On the software renderer the window's surface keeps its picture: only what changed is drawn.
+    renderer_.setIncremental(true);
+  }
 
   void run(const std::function<void()> &launch, long frameLimit);
 
@@ -36,6 +39,7 @@ private:
   void handle(const SDL_Event &event);
   void handleWindowEvent(const SDL_WindowEvent &event);
   void handleKey(const SDL_KeyboardEvent &key);
+  void present();
   void setBackground(bool background);
   void syncFrameSize();
   // A window point (mouse coordinates) to design coordinates.
@@ -56,7 +60,7 @@ void DesktopWindow::run(const std::function<void()> &launch, long frameLimit) {
   syncFrameSize();
   director.setRenderHook([this, frameLimit](tv::Scene &scene) {
     renderer_.render(scene);
-    SDL_RenderPresent(sdl_);
+    present();
     if (shown_)
       return;
     shown_ = true;
@@ -65,7 +69,7 @@ void DesktopWindow::run(const std::function<void()> &launch, long frameLimit) {
       std::cout << "First frame drawn" << std::endl;
     // Opening the sound device takes as long as the rest of the start: the game
     // shows first, and its music follows a frame later.
-    tv::AudioEngine::shared().setBackend(tv::createSdlAudio());
+    tv::AudioEngine::shared().setBackend(tv::createSdlAudio(true));
   });
   if (launch)
     launch();
@@ -140,7 +144,27 @@ void DesktopWindow::handle(const SDL_Event &event) {
   }
 }
 
+void DesktopWindow::present() {
+  if (!renderer_.isIncremental()) {
+    SDL_RenderPresent(sdl_);
+    return;
+  }
+  // A frame like the last one needs no drawing and no present.
+  const std::vector<SDL_Rect> &changed = renderer_.changedRects();
+  if (changed.empty())
+    return;
+  SDL_RenderFlush(sdl_);
+  SDL_UpdateWindowSurfaceRects(window_, changed.data(), int(changed.size()));
+}
+
 void DesktopWindow::handleWindowEvent(const SDL_WindowEvent &event) {
+  // A resized window has a new surface, drawn whole on the next frame. An uncovered one
+  // is shown again from the surface, which keeps the last picture (even in the background,
+  // where no frames are drawn).
+  if (event.event == SDL_WINDOWEVENT_SIZE_CHANGED)
+    renderer_.invalidate();
+  if (event.event == SDL_WINDOWEVENT_EXPOSED && renderer_.isIncremental())
+    SDL_UpdateWindowSurface(window_);
   switch (event.event) {
   case SDL_WINDOWEVENT_MINIMIZED:
     minimised_ = true;

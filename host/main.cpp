@@ -3,6 +3,7 @@
 #include <fstream>
 #include <iostream>
 #include <sstream>
+#include <thread>
 
 #include "engine/base/Clock.h"
 #include "engine/director/Director.h"
@@ -179,12 +180,24 @@ int runHeadless(const Options &options) {
 // Its clock is the game's, so a headless run on the virtual clock sees the same server time.
 // The request key is the game's own unless TAVRIN_SERVICE_KEY names another (as it may for
 // tavrin-service); the built-in service then uses it too.
-std::unique_ptr<GameService> startService(const Options &options) {
+// It listens at once, so the game has its address, and opens its database (on a first start,
+// the tables and their disk syncs) on a thread of its own beside the window's and the game's
+// own start-up; a request sent before then waits in the socket's queue.
+struct BuiltInService {
+  std::unique_ptr<GameService> service;
+  std::thread opening;
+  ~BuiltInService() {
+    if (opening.joinable())
+      opening.join();
+  }
+};
+
+void startService(const Options &options, BuiltInService &builtIn) {
   if (const char *key = std::getenv("TAVRIN_SERVICE_KEY"); key && *key)
     MyHttpLink::setRequestKey(key);
   if (options.service) {
     MyHttpLink::setBaseAddress(*options.service);
-    return nullptr;
+    return;
   }
   ServiceOptions settings;
   settings.dataDir = tv::FileUtils::shared().getWritablePath();
@@ -193,13 +206,38 @@ std::unique_ptr<GameService> startService(const Options &options) {
   settings.key = MyHttpLink::requestKey();
   auto service = std::make_unique<GameService>(settings);
   std::string error;
-  if (!service->start(error)) {
+  if (!service->listen(error)) {
     std::cerr << "tavrin: the built-in game service did not start (" << error
               << "); Play will not connect.\n";
-    return nullptr;
+    return;
   }
   MyHttpLink::setBaseAddress("http://127.0.0.1:" + std::to_string(service->port()) + "/");
-  return service;
+  builtIn.opening = std::thread([started = service.get()] {
+    std::string error;
+    if (!started->start(error))
+      std::cerr << "tavrin: the built-in game service cannot open its data (" << error
+                << "); Play will not connect.\n";
+  });
+  builtIn.service = std::move(service);
+}
+
+// A timing run (--frames) also says when the home screen first showed, and how long the
+// logo before it ran in game time, so that a benchmark can leave out the wait the logo
+// imposes by design and count only the work of starting.
+void reportMainMenuShown() {
+  tv::Director &director = tv::Director::shared();
+  static double logoSeconds = 0;
+  static bool reported = false;
+  director.getScheduler().scheduleUpdate(
+      &logoSeconds, 0, [](float dt) { logoSeconds += dt; }, false);
+  director.setRenderHook([draw = director.getRenderHook()](tv::Scene &scene) {
+    draw(scene);
+    if (reported || !g_pMainMenu)
+      return;
+    reported = true;
+    std::cout << "Main menu drawn after " << logoSeconds << " s of logo" << std::endl;
+    tv::Director::shared().getScheduler().unscheduleUpdate(&logoSeconds);
+  });
 }
 
 } // namespace
@@ -223,7 +261,8 @@ int main(int argc, char **argv) {
   setUpFiles(*options);
   DesktopHostBridge bridge({options->deviceId, options->platform.value_or(0)});
   setHostBridge(&bridge);
-  std::unique_ptr<GameService> service = startService(*options);
+  BuiltInService service;
+  startService(*options, service);
 
   // The demo is a tour of the first stage; everything else starts at the logo.
   if (!options->stage && options->demo) {
@@ -240,6 +279,8 @@ int main(int argc, char **argv) {
         [&] {
           if (!(launched = launch(*options)))
             tv::Director::shared().end();
+          else if (options->frames > 0 && !options->stage)
+            reportMainMenuShown();
         },
         options->frames);
     if (!launched)

@@ -269,24 +269,9 @@ int64_t GameService::now() const {
       .count();
 }
 
-bool GameService::start(std::string &error) {
-  std::unique_ptr<SqlDatabase> db;
-  const std::string &url = options_.database;
-  if (url.empty()) {
-    std::error_code ec;
-    std::filesystem::create_directories(options_.dataDir, ec);
-    db = openSqliteDatabase((std::filesystem::path(options_.dataDir) / kSqliteFile).string(), error);
-  } else if (url.rfind("postgresql://", 0) == 0 || url.rfind("postgres://", 0) == 0) {
-    db = openPostgresDatabase(url, options_.workers, error);
-  } else {
-    error = "the database must be a postgresql:// URL (or none, for SQLite in the data directory)";
-  }
-  if (!db)
-    return false;
-  store_ = std::make_unique<GameStore>(std::move(db), options_.log);
-  if (!store_->createSchema(error))
-    return false;
-
+bool GameService::listen(std::string &error) {
+  if (server_)
+    return true;
   server_ = std::make_unique<httplib::Server>();
   int workers = options_.workers, queued = options_.queued;
   server_->new_task_queue = [workers, queued] { return new BoundedPool(workers, queued); };
@@ -304,12 +289,46 @@ bool GameService::start(std::string &error) {
   if (port_ <= 0) {
     error = "cannot listen on " + options_.host + ":" + std::to_string(options_.port);
     port_ = 0;
+    server_.reset();
     return false;
   }
+  return true;
+}
+
+bool GameService::openStore(std::string &error) {
+  std::unique_ptr<SqlDatabase> db;
+  const std::string &url = options_.database;
+  if (url.empty()) {
+    std::error_code ec;
+    std::filesystem::create_directories(options_.dataDir, ec);
+    db = openSqliteDatabase((std::filesystem::path(options_.dataDir) / kSqliteFile).string(), error);
+  } else if (url.rfind("postgresql://", 0) == 0 || url.rfind("postgres://", 0) == 0) {
+    db = openPostgresDatabase(url, options_.workers, error);
+  } else {
+    error = "the database must be a postgresql:// URL (or none, for SQLite in the data directory)";
+  }
+  if (!db)
+    return false;
+  auto store = std::make_unique<GameStore>(std::move(db), options_.log);
+  if (!store->createSchema(error))
+    return false;
+  store_ = std::move(store);
+  return true;
+}
+
+bool GameService::start(std::string &error) {
+  bool listening = server_ != nullptr;
+  bool opened = openStore(error);
+  if (!opened && !listening)
+    return false;
+  if (!listen(error))
+    return false;
+  // Once listening, the service serves even without its database (every action then
+  // answers a database error) rather than leave requests waiting in its queue.
   thread_ = std::thread([this] { server_->listen_after_bind(); });
   while (!server_->is_running() && thread_.joinable())
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  return true;
+  return opened;
 }
 
 void GameService::stop() {
@@ -331,16 +350,17 @@ void GameService::route() {
     std::snprintf(line, sizeof line, "%s %d code %d %.1f ms", what.c_str(), status, code, ms);
     options_.log(line);
   };
-  server_->Get("/gameservice/index.php",
-               [this, logLine](const httplib::Request &req, httplib::Response &res) {
-                 auto started = std::chrono::steady_clock::now();
-                 Reply reply = req.has_param("data")
-                                   ? handle(req.get_param_value("data"))
-                                   : Reply{400, kNoPayload, "-", codeBody(kNoPayload, "no data parameter")};
-                 res.status = reply.status;
-                 res.set_content(reply.body, "application/json");
-                 logLine(reply.action, reply.status, reply.code, started);
-               });
+  server_->Get(
+      "/gameservice/index.php", [this, logLine](const httplib::Request &req, httplib::Response &res) {
+        auto started = std::chrono::steady_clock::now();
+        Reply reply = !store_ ? Reply{500, kDatabaseError, "-", codeBody(kDatabaseError, "database error")}
+                      : req.has_param("data")
+                          ? handle(req.get_param_value("data"))
+                          : Reply{400, kNoPayload, "-", codeBody(kNoPayload, "no data parameter")};
+        res.status = reply.status;
+        res.set_content(reply.body, "application/json");
+        logLine(reply.action, reply.status, reply.code, started);
+      });
   server_->Get("/gameservice/now.php", [this, logLine](const httplib::Request &, httplib::Response &res) {
     auto started = std::chrono::steady_clock::now();
     time_t t = time_t(now());

@@ -35,7 +35,12 @@ public:
   GameService(const GameService &) = delete;
   GameService &operator=(const GameService &) = delete;
 
-  // Opens the database (creating the tables), binds and serves on threads of its own.
+  // Binds, so that port() is known, without serving yet: connections wait in the
+  // socket's queue until start() has the database open.
+  bool listen(std::string &error);
+  // Opens the database (creating the tables), binds unless listen() did, and serves on
+  // threads of its own. After listen() it serves even when the database fails (each
+  // action then answers a database error) and returns false with the reason.
   bool start(std::string &error);
   void stop();
   int port() const { return port_; }
@@ -43,6 +48,7 @@ public:
 
 private:
   struct Reply;
+  bool openStore(std::string &error);
   void route();
   Reply handle(const std::string &data);
   int64_t now() const;

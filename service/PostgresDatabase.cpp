@@ -1,5 +1,7 @@
 #include "service/SqlDatabase.h"
 
+#include "engine/base/LateLibrary.h"
+
 #include <libpq-fe.h>
 
 #include <algorithm>
@@ -9,6 +11,28 @@
 
 namespace {
 
+// libpq is loaded when a PostgreSQL address is given: the game's built-in service, on
+// SQLite, never brings it (or the Kerberos and LDAP libraries behind it) in.
+// clang-format off
+#define PQ_FUNCTIONS(X) \
+  X(PQ, connectdb) X(PQ, status) X(PQ, reset) X(PQ, finish) X(PQ, errorMessage) X(PQ, setNoticeProcessor) \
+  X(PQ, execParams) X(PQ, resultStatus) X(PQ, resultErrorField) X(PQ, ntuples) X(PQ, nfields) \
+  X(PQ, getvalue) X(PQ, getlength) X(PQ, clear)
+// clang-format on
+
+struct Pq {
+  PQ_FUNCTIONS(TV_LATE_MEMBER)
+  bool load(std::string &error) {
+    return tv::openLateLibrary("libpq.so.5", {PQ_FUNCTIONS(TV_LATE_ENTRY)}, error);
+  }
+};
+
+// The table, once openPostgresDatabase has loaded it.
+const Pq &libpq() {
+  std::string loaded;
+  return *tv::lateTable<Pq>(loaded);
+}
+
 // A pool of connections; each statement borrows one.
 class PostgresDatabase : public SqlDatabase {
 public:
@@ -16,16 +40,16 @@ public:
       : all_(connections), idle_(std::move(connections)) {}
   ~PostgresDatabase() override {
     for (PGconn *connection : all_)
-      PQfinish(connection);
+      libpq().finish(connection);
   }
 
   Result run(const std::string &sql, const std::vector<std::string> &params) override {
     PGconn *connection = borrow();
     Result result = runOn(connection, sql, params);
-    if (!result.ok && PQstatus(connection) != CONNECTION_OK) {
+    if (!result.ok && libpq().status(connection) != CONNECTION_OK) {
       // The server went away and came back: one new attempt on a fresh connection.
-      PQreset(connection);
-      if (PQstatus(connection) == CONNECTION_OK)
+      libpq().reset(connection);
+      if (libpq().status(connection) == CONNECTION_OK)
         result = runOn(connection, sql, params);
     }
     giveBack(connection);
@@ -43,24 +67,24 @@ private:
       values.push_back(param.c_str());
       lengths.push_back(int(param.size()));
     }
-    PGresult *pg = PQexecParams(connection, sql.c_str(), int(params.size()), nullptr, values.data(),
-                                lengths.data(), nullptr, 0);
+    PGresult *pg = libpq().execParams(connection, sql.c_str(), int(params.size()), nullptr, values.data(),
+                                      lengths.data(), nullptr, 0);
     Result result;
-    ExecStatusType status = PQresultStatus(pg);
+    ExecStatusType status = libpq().resultStatus(pg);
     result.ok = status == PGRES_COMMAND_OK || status == PGRES_TUPLES_OK;
     if (result.ok) {
-      for (int r = 0; r < PQntuples(pg); ++r) {
+      for (int r = 0; r < libpq().ntuples(pg); ++r) {
         std::vector<std::string> row;
-        for (int c = 0; c < PQnfields(pg); ++c)
-          row.emplace_back(PQgetvalue(pg, r, c), PQgetlength(pg, r, c));
+        for (int c = 0; c < libpq().nfields(pg); ++c)
+          row.emplace_back(libpq().getvalue(pg, r, c), libpq().getlength(pg, r, c));
         result.rows.push_back(std::move(row));
       }
     } else {
-      const char *state = PQresultErrorField(pg, PG_DIAG_SQLSTATE);
+      const char *state = libpq().resultErrorField(pg, PG_DIAG_SQLSTATE);
       result.constraint = state && std::strncmp(state, "23", 2) == 0; // integrity constraint violation
-      result.error = PQerrorMessage(connection);
+      result.error = libpq().errorMessage(connection);
     }
-    PQclear(pg);
+    libpq().clear(pg);
     return result;
   }
 
@@ -90,19 +114,23 @@ private:
 
 std::unique_ptr<SqlDatabase> openPostgresDatabase(const std::string &url, int connections,
                                                   std::string &error) {
+  if (!tv::lateTable<Pq>(error)) {
+    error = "cannot use PostgreSQL: " + error;
+    return nullptr;
+  }
   std::vector<PGconn *> pool;
   for (int i = 0; i < std::max(1, connections); ++i) {
-    PGconn *connection = PQconnectdb(url.c_str());
-    if (PQstatus(connection) != CONNECTION_OK) {
+    PGconn *connection = libpq().connectdb(url.c_str());
+    if (libpq().status(connection) != CONNECTION_OK) {
       // The message names the server, never the password.
-      error = std::string("cannot connect to PostgreSQL: ") + PQerrorMessage(connection);
-      PQfinish(connection);
+      error = std::string("cannot connect to PostgreSQL: ") + libpq().errorMessage(connection);
+      libpq().finish(connection);
       for (PGconn *open : pool)
-        PQfinish(open);
+        libpq().finish(open);
       return nullptr;
     }
     // Notices (such as "relation already exists, skipping") are not the operator's concern.
-    PQsetNoticeProcessor(
+    libpq().setNoticeProcessor(
         connection, [](void *, const char *) {}, nullptr);
     pool.push_back(connection);
   }

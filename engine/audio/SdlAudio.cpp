@@ -1,10 +1,10 @@
 #include "engine/audio/SdlAudio.h"
 
+#include "engine/base/LateLibrary.h"
 #include "engine/base/Log.h"
 
 #include <SDL.h>
 #include <SDL_mixer.h>
-#include <dlfcn.h>
 
 #include <algorithm>
 #include <map>
@@ -35,13 +35,30 @@ void ignoreAlsaError(const char *, int, const char *, int, const char *, ...) {}
 
 void silenceAlsa() {
   using Handler = void (*)(const char *file, int line, const char *function, int err, const char *fmt, ...);
-  void *alsa = dlopen("libasound.so.2", RTLD_NOW | RTLD_GLOBAL);
-  if (!alsa)
-    return;
-  auto setHandler = reinterpret_cast<int (*)(Handler)>(dlsym(alsa, "snd_lib_error_set_handler"));
-  if (setHandler)
+  int (*setHandler)(Handler) = nullptr;
+  std::string missing;
+  if (openLateLibrary("libasound.so.2",
+                      {{"snd_lib_error_set_handler", reinterpret_cast<void **>(&setHandler)}}, missing))
     setHandler(ignoreAlsaError);
 }
+
+// SDL_mixer and the thirty-odd decoder and synthesiser libraries it brings are loaded
+// when sound is first wanted, not at start.
+// clang-format off
+#define MIXER_FUNCTIONS(X) \
+  X(Mix_, Init) X(Mix_, Quit) X(Mix_, OpenAudio) X(Mix_, CloseAudio) X(Mix_, AllocateChannels) \
+  X(Mix_, LoadMUS_RW) X(Mix_, FreeMusic) X(Mix_, PlayMusic) X(Mix_, HaltMusic) X(Mix_, PauseMusic) \
+  X(Mix_, ResumeMusic) X(Mix_, PlayingMusic) X(Mix_, PausedMusic) X(Mix_, VolumeMusic) \
+  X(Mix_, LoadWAV_RW) X(Mix_, FreeChunk) X(Mix_, PlayChannelTimed) X(Mix_, HaltChannel) X(Mix_, Pause) \
+  X(Mix_, Resume) X(Mix_, GetChunk) X(Mix_, GroupAvailable) X(Mix_, Volume) X(Mix_, SetPanning)
+// clang-format on
+
+struct Mixer {
+  MIXER_FUNCTIONS(TV_LATE_MEMBER)
+  bool load(std::string &error) {
+    return openLateLibrary("libSDL2_mixer-2.0.so.0", {MIXER_FUNCTIONS(TV_LATE_ENTRY)}, error);
+  }
+};
 
 class SdlAudio final : public AudioBackend {
 public:
@@ -51,8 +68,8 @@ public:
     Mix_Music *music = open() ? loadMusic(file) : nullptr;
     if (!music)
       return;
-    if (Mix_PlayMusic(music, loop ? -1 : 1) != 0) {
-      log("audio: cannot play %s: %s", file.name.c_str(), Mix_GetError());
+    if (mix_->PlayMusic(music, loop ? -1 : 1) != 0) {
+      log("audio: cannot play %s: %s", file.name.c_str(), SDL_GetError());
       return;
     }
     currentMusic_ = file.path;
@@ -61,10 +78,10 @@ public:
   void stopMusic(bool releaseData) override {
     if (state_ != State::Open)
       return;
-    Mix_HaltMusic();
+    mix_->HaltMusic();
     if (releaseData) {
       if (auto it = music_.find(currentMusic_); it != music_.end()) {
-        Mix_FreeMusic(it->second);
+        mix_->FreeMusic(it->second);
         music_.erase(it);
       }
       currentMusic_.clear();
@@ -73,16 +90,16 @@ public:
 
   void pauseMusic() override {
     if (state_ == State::Open)
-      Mix_PauseMusic();
+      mix_->PauseMusic();
   }
 
   void resumeMusic() override {
     if (state_ == State::Open)
-      Mix_ResumeMusic();
+      mix_->ResumeMusic();
   }
 
   bool isMusicPlaying() const override {
-    return state_ == State::Open && Mix_PlayingMusic() && !Mix_PausedMusic();
+    return state_ == State::Open && mix_->PlayingMusic() && !mix_->PausedMusic();
   }
 
   void preloadMusic(const SoundFile &file) override {
@@ -94,15 +111,15 @@ public:
     Mix_Chunk *chunk = open() ? loadChunk(file) : nullptr;
     if (!chunk)
       return 0;
-    int channel = Mix_GroupAvailable(-1);
+    int channel = mix_->GroupAvailable(-1);
     if (channel < 0)
       return 0; // every channel is busy: drop this one rather than cut another
     gain_[channel] = gain;
-    Mix_Volume(channel, mixVolume(gain * effectsVolume_));
+    mix_->Volume(channel, mixVolume(gain * effectsVolume_));
     // Full level on both sides for pan 0, which also removes the panning effect of a reused channel.
-    Mix_SetPanning(channel, panLevel(1.0f - pan), panLevel(1.0f + pan));
-    if (Mix_PlayChannel(channel, chunk, loop ? -1 : 0) < 0) {
-      log("audio: cannot play %s: %s", file.name.c_str(), Mix_GetError());
+    mix_->SetPanning(channel, panLevel(1.0f - pan), panLevel(1.0f + pan));
+    if (mix_->PlayChannelTimed(channel, chunk, loop ? -1 : 0, -1) < 0) {
+      log("audio: cannot play %s: %s", file.name.c_str(), SDL_GetError());
       return 0;
     }
     unsigned id = nextId_++;
@@ -117,24 +134,24 @@ public:
       return;
     for (int channel = 0; channel < kChannels; ++channel)
       if (ids_[channel] == id) {
-        Mix_HaltChannel(channel);
+        mix_->HaltChannel(channel);
         ids_[channel] = 0;
       }
   }
 
   void stopAllEffects() override {
     if (state_ == State::Open)
-      Mix_HaltChannel(-1);
+      mix_->HaltChannel(-1);
   }
 
   void pauseAllEffects() override {
     if (state_ == State::Open)
-      Mix_Pause(-1);
+      mix_->Pause(-1);
   }
 
   void resumeAllEffects() override {
     if (state_ == State::Open)
-      Mix_Resume(-1);
+      mix_->Resume(-1);
   }
 
   void preloadEffect(const SoundFile &file) override {
@@ -148,35 +165,64 @@ public:
       return;
     // A chunk must not be freed while a channel still plays it.
     for (int channel = 0; channel < kChannels; ++channel)
-      if (Mix_GetChunk(channel) == it->second)
-        Mix_HaltChannel(channel);
-    Mix_FreeChunk(it->second);
+      if (mix_->GetChunk(channel) == it->second)
+        mix_->HaltChannel(channel);
+    mix_->FreeChunk(it->second);
     chunks_.erase(it);
   }
 
   void setMusicVolume(float volume) override {
     musicVolume_ = volume;
     if (state_ == State::Open)
-      Mix_VolumeMusic(mixVolume(volume));
+      mix_->VolumeMusic(mixVolume(volume));
   }
 
   void setEffectsVolume(float volume) override {
     effectsVolume_ = volume;
     if (state_ == State::Open)
       for (int channel = 0; channel < kChannels; ++channel)
-        Mix_Volume(channel, mixVolume(gain_[channel] * volume));
+        mix_->Volume(channel, mixVolume(gain_[channel] * volume));
+  }
+
+  // Opens the device the first time sound is wanted. Without one (no sound card, CI)
+  // the failure is logged once and the back end stays silent until end().
+  bool open() {
+    if (state_ != State::Closed)
+      return state_ == State::Open;
+    state_ = State::Failed;
+    std::string missing;
+    if (!(mix_ = lateTable<Mixer>(missing))) {
+      log("audio: SDL_mixer cannot be loaded, sound is off (%s)", missing.c_str());
+      return false;
+    }
+    silenceAlsa();
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+      log("audio: no audio device, sound is off (%s)", SDL_GetError());
+      return false;
+    }
+    mix_->Init(MIX_INIT_MP3 | MIX_INIT_OGG); // a missing decoder shows when its file fails to load
+    if (mix_->OpenAudio(MIX_DEFAULT_FREQUENCY, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+      log("audio: no audio device, sound is off (%s)", SDL_GetError());
+      mix_->Quit();
+      SDL_QuitSubSystem(SDL_INIT_AUDIO);
+      return false;
+    }
+    mix_->AllocateChannels(kChannels);
+    mix_->VolumeMusic(mixVolume(musicVolume_));
+    state_ = State::Open;
+    return true;
   }
 
   void end() override {
     if (state_ == State::Open) {
-      Mix_HaltChannel(-1);
-      Mix_HaltMusic();
+      mix_->HaltChannel(-1);
+      mix_->HaltMusic();
       for (auto &entry : chunks_)
-        Mix_FreeChunk(entry.second);
+        mix_->FreeChunk(entry.second);
       for (auto &entry : music_)
-        Mix_FreeMusic(entry.second);
-      Mix_CloseAudio();
-      Mix_Quit();
+        mix_->FreeMusic(entry.second);
+      mix_->CloseAudio();
+      mix_->Quit();
       SDL_QuitSubSystem(SDL_INIT_AUDIO);
     }
     chunks_.clear();
@@ -188,37 +234,13 @@ public:
 private:
   enum class State { Closed, Open, Failed };
 
-  // Opens the device the first time sound is wanted. Without one (no sound card, CI)
-  // the failure is logged once and the back end stays silent until end().
-  bool open() {
-    if (state_ != State::Closed)
-      return state_ == State::Open;
-    state_ = State::Failed;
-    silenceAlsa();
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-      log("audio: no audio device, sound is off (%s)", SDL_GetError());
-      return false;
-    }
-    Mix_Init(MIX_INIT_MP3 | MIX_INIT_OGG); // a missing decoder shows when its file fails to load
-    if (Mix_OpenAudio(MIX_DEFAULT_FREQUENCY, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
-      log("audio: no audio device, sound is off (%s)", Mix_GetError());
-      Mix_Quit();
-      SDL_QuitSubSystem(SDL_INIT_AUDIO);
-      return false;
-    }
-    Mix_AllocateChannels(kChannels);
-    Mix_VolumeMusic(mixVolume(musicVolume_));
-    state_ = State::Open;
-    return true;
-  }
-
   Mix_Music *loadMusic(const SoundFile &file) {
     if (auto it = music_.find(file.path); it != music_.end())
       return it->second;
     // From a stream, so the decoder follows the content rather than the name's extension.
-    Mix_Music *music = Mix_LoadMUS_RW(SDL_RWFromFile(file.path.c_str(), "rb"), 1);
+    Mix_Music *music = mix_->LoadMUS_RW(SDL_RWFromFile(file.path.c_str(), "rb"), 1);
     if (!music) {
-      log("audio: cannot load %s: %s", file.name.c_str(), Mix_GetError());
+      log("audio: cannot load %s: %s", file.name.c_str(), SDL_GetError());
       return nullptr;
     }
     music_[file.path] = music;
@@ -228,9 +250,9 @@ private:
   Mix_Chunk *loadChunk(const SoundFile &file) {
     if (auto it = chunks_.find(file.path); it != chunks_.end())
       return it->second;
-    Mix_Chunk *chunk = Mix_LoadWAV(file.path.c_str());
+    Mix_Chunk *chunk = mix_->LoadWAV_RW(SDL_RWFromFile(file.path.c_str(), "rb"), 1);
     if (!chunk) {
-      log("audio: cannot load %s: %s", file.name.c_str(), Mix_GetError());
+      log("audio: cannot load %s: %s", file.name.c_str(), SDL_GetError());
       return nullptr;
     }
     chunks_[file.path] = chunk;
@@ -238,6 +260,7 @@ private:
   }
 
   State state_ = State::Closed;
+  const Mixer *mix_ = nullptr;                                      // from the first open on
   std::map<std::string, Mix_Chunk *> chunks_;                       // by path
   std::map<std::string, Mix_Music *> music_;                        // by path
   std::string currentMusic_;                                        // path of the music last started
@@ -250,8 +273,11 @@ private:
 
 } // namespace
 
-std::shared_ptr<AudioBackend> createSdlAudio() {
-  return std::make_shared<SdlAudio>();
+std::shared_ptr<AudioBackend> createSdlAudio(bool openNow) {
+  auto audio = std::make_shared<SdlAudio>();
+  if (openNow)
+    audio->open();
+  return audio;
 }
 
 } // namespace tv

@@ -63,6 +63,7 @@ public:
   void step(float dt);
   // Called during `step` after the scheduler, when set; the renderer attaches here.
   void setRenderHook(std::function<void(Scene &)> hook) { renderHook_ = std::move(hook); }
+  const std::function<void(Scene &)> &getRenderHook() const { return renderHook_; }
   uint64_t getTotalFrames() const { return totalFrames_; }
   float getAnimationInterval() const { return animationInterval_; }
   void setAnimationInterval(float seconds) { animationInterval_ = seconds; }

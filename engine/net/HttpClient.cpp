@@ -1,5 +1,8 @@
 #include "engine/net/HttpClient.h"
 
+#include "engine/base/LateLibrary.h"
+#include "engine/base/Log.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -10,6 +13,27 @@ struct HttpClient::Transfer {
   uint64_t id = 0;
   HttpResponse response;
   char error[CURL_ERROR_SIZE] = {};
+};
+
+namespace {
+
+// libcurl and the TLS, Kerberos and LDAP libraries behind it are loaded with the first
+// request rather than at start.
+// clang-format off
+#define CURL_FUNCTIONS(X) \
+  X(curl_, global_init) X(curl_, global_cleanup) X(curl_, easy_init) X(curl_, easy_setopt) \
+  X(curl_, easy_getinfo) X(curl_, easy_cleanup) X(curl_, easy_strerror) X(curl_, multi_init) \
+  X(curl_, multi_cleanup) X(curl_, multi_add_handle) X(curl_, multi_remove_handle) X(curl_, multi_perform) \
+  X(curl_, multi_info_read) X(curl_, multi_poll) X(curl_, multi_wakeup) X(curl_, multi_strerror)
+// clang-format on
+
+} // namespace
+
+struct HttpClient::Curl {
+  CURL_FUNCTIONS(TV_LATE_MEMBER)
+  bool load(std::string &error) {
+    return openLateLibrary("libcurl.so.4", {CURL_FUNCTIONS(TV_LATE_ENTRY)}, error);
+  }
 };
 
 namespace {
@@ -34,16 +58,20 @@ HttpClient &HttpClient::shared() {
 HttpClient::~HttpClient() {
   shutdown();
   if (curlReady_)
-    curl_global_cleanup();
+    curl_->global_cleanup();
 }
 
 void HttpClient::send(HttpRequest request) {
   Job job{std::move(request), milliseconds(connectTimeout_), milliseconds(readTimeout_), ++nextId_};
   if (!worker_.joinable()) {
     // Once per process, on the main thread: curl_global_init is not thread-safe.
-    if (!curlReady_)
-      curlReady_ = curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK;
-    multi_ = curlReady_ ? curl_multi_init() : nullptr;
+    if (!curlReady_) {
+      std::string missing;
+      if (!(curl_ = lateTable<Curl>(missing)))
+        log("http: libcurl cannot be loaded, no request can be sent (%s)", missing.c_str());
+      curlReady_ = curl_ && curl_->global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK;
+    }
+    multi_ = curlReady_ ? curl_->multi_init() : nullptr;
     if (!multi_) {
       HttpResponse response;
       response.request = std::move(job.request);
@@ -60,7 +88,7 @@ void HttpClient::send(HttpRequest request) {
                                      std::chrono::microseconds(std::llround(std::max(cap, 0.0) * 1e6))});
     pending_.push_back(std::move(job));
   }
-  curl_multi_wakeup(multi_);
+  curl_->multi_wakeup(multi_);
 }
 
 void HttpClient::waitForReplies() {
@@ -94,16 +122,16 @@ void HttpClient::shutdown() {
     std::lock_guard lock(mutex_);
     stopping_ = true;
   }
-  curl_multi_wakeup(multi_);
+  curl_->multi_wakeup(multi_);
   worker_.join();
 
   // Handlers are destroyed here, on the main thread, like everything they may hold.
   for (const auto &transfer : active_) {
-    curl_multi_remove_handle(multi_, transfer->easy);
-    curl_easy_cleanup(transfer->easy);
+    curl_->multi_remove_handle(multi_, transfer->easy);
+    curl_->easy_cleanup(transfer->easy);
   }
   active_.clear();
-  curl_multi_cleanup(multi_);
+  curl_->multi_cleanup(multi_);
   multi_ = nullptr;
 
   std::lock_guard lock(mutex_);
@@ -126,13 +154,13 @@ void HttpClient::run() {
       start(std::move(job));
 
     int running = 0;
-    curl_multi_perform(multi_, &running);
+    curl_->multi_perform(multi_, &running);
     int queued = 0;
-    while (CURLMsg *message = curl_multi_info_read(multi_, &queued))
+    while (CURLMsg *message = curl_->multi_info_read(multi_, &queued))
       if (message->msg == CURLMSG_DONE)
         finish(message->easy_handle, message->data.result);
     // Woken early by curl_multi_wakeup when a request is sent or on shutdown.
-    curl_multi_poll(multi_, nullptr, 0, 1000, nullptr);
+    curl_->multi_poll(multi_, nullptr, 0, 1000, nullptr);
   }
 }
 
@@ -140,26 +168,26 @@ void HttpClient::start(Job job) {
   auto transfer = std::make_unique<Transfer>();
   transfer->id = job.id;
   transfer->response.request = std::move(job.request);
-  CURL *easy = curl_easy_init();
+  CURL *easy = curl_->easy_init();
   if (!easy) {
     transfer->response.errorBuffer = "libcurl could not create a transfer";
     deliver(std::move(transfer->response), job.id);
     return;
   }
   transfer->easy = easy;
-  curl_easy_setopt(easy, CURLOPT_URL, transfer->response.request.url.c_str());
-  curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
-  curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L); // signals would reach the wrong thread
-  curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, job.connectTimeoutMs);
-  curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, job.readTimeoutMs);
-  curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, appendBody);
-  curl_easy_setopt(easy, CURLOPT_WRITEDATA, &transfer->response.data);
-  curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, transfer->error);
+  curl_->easy_setopt(easy, CURLOPT_URL, transfer->response.request.url.c_str());
+  curl_->easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
+  curl_->easy_setopt(easy, CURLOPT_NOSIGNAL, 1L); // signals would reach the wrong thread
+  curl_->easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, job.connectTimeoutMs);
+  curl_->easy_setopt(easy, CURLOPT_TIMEOUT_MS, job.readTimeoutMs);
+  curl_->easy_setopt(easy, CURLOPT_WRITEFUNCTION, appendBody);
+  curl_->easy_setopt(easy, CURLOPT_WRITEDATA, &transfer->response.data);
+  curl_->easy_setopt(easy, CURLOPT_ERRORBUFFER, transfer->error);
 
-  CURLMcode added = curl_multi_add_handle(multi_, easy);
+  CURLMcode added = curl_->multi_add_handle(multi_, easy);
   if (added != CURLM_OK) {
-    curl_easy_cleanup(easy);
-    transfer->response.errorBuffer = curl_multi_strerror(added);
+    curl_->easy_cleanup(easy);
+    transfer->response.errorBuffer = curl_->multi_strerror(added);
     deliver(std::move(transfer->response), job.id);
     return;
   }
@@ -172,15 +200,15 @@ void HttpClient::finish(CURL *easy, CURLcode result) {
   HttpResponse &response = (*found)->response;
   if (result == CURLE_OK) {
     response.succeed = true;
-    curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &response.responseCode);
+    curl_->easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &response.responseCode);
   } else {
     // Whatever arrived before the failure is not a reply.
     response.data.clear();
     const char *error = (*found)->error;
-    response.errorBuffer = error[0] ? error : curl_easy_strerror(result);
+    response.errorBuffer = error[0] ? error : curl_->easy_strerror(result);
   }
-  curl_multi_remove_handle(multi_, easy);
-  curl_easy_cleanup(easy);
+  curl_->multi_remove_handle(multi_, easy);
+  curl_->easy_cleanup(easy);
   deliver(std::move(response), (*found)->id);
   active_.erase(found);
 }

@@ -16,8 +16,8 @@
 
 namespace tv {
 
-// Asynchronous HTTP GET. Transfers run on one worker thread (libcurl, started by
-// the first send); finished responses wait in a queue until the main thread calls
+// Asynchronous HTTP GET. Transfers run on one worker thread (libcurl, loaded and
+// started by the first send); finished responses wait in a queue until the main thread calls
 // dispatchResponses(), which runs their handlers. Every member is for the main
 // thread only.
 class HttpClient {
@@ -64,6 +64,7 @@ private:
     TimePoint waitUntil; // waitForReplies stops waiting for it from then on
   };
   struct Transfer;
+  struct Curl; // libcurl's functions, loaded by the first send
 
   HttpClient() = default;
   void run();
@@ -74,6 +75,7 @@ private:
   double connectTimeout_ = 10;
   double readTimeout_ = 30;
   bool curlReady_ = false;
+  const Curl *curl_ = nullptr;
 
   std::mutex mutex_; // guards pending_, finished_, inFlight_ and stopping_
   std::condition_variable delivered_;

@@ -48,6 +48,8 @@ SdlRenderer::~SdlRenderer() {
   std::unordered_set<Texture2D *> uploaded = uploaded_;
   for (Texture2D *texture : uploaded)
     texture->setRendererHandle(nullptr, {});
+  for (auto &[size, scratch] : tinted_)
+    SDL_DestroyTexture(scratch);
 }
 
 void SdlRenderer::render(Node &root, const ViewMapping &view) {
@@ -62,12 +64,55 @@ void SdlRenderer::render(Node &root, const ViewMapping &view) {
   setClip(nullptr);
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
   SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-  SDL_RenderClear(renderer_);
+  if (incremental_) {
+    // Recorded now, drawn by redrawChanges once the whole frame is known.
+    SDL_Rect output{0, 0, 0, 0};
+    SDL_GetRendererOutputSize(renderer_, &output.w, &output.h);
+    whole_ = whole_ || output.w != outputRect_.w || output.h != outputRect_.h;
+    outputRect_ = output;
+    now_.clear();
+  } else {
+    SDL_RenderClear(renderer_);
+  }
   // Only the design area is drawn: where the screen's shape differs, the bars stay black.
   Size design = Director::shared().getDesignResolutionSize();
   pushClipRect({0, 0, design.width, design.height});
   drawScene(root);
   popClipRect();
+  if (incremental_)
+    redrawChanges();
+}
+
+void SdlRenderer::setIncremental(bool incremental) {
+  incremental_ = incremental && software_;
+  whole_ = true;
+  before_.clear();
+  changed_.clear();
+}
+
+void SdlRenderer::redrawChanges() {
+  if (whole_)
+    changed_.assign(1, outputRect_);
+  else
+    changed_ = dirtyRects(before_, now_);
+  whole_ = false;
+  for (const SDL_Rect &area : changed_) {
+    applyClip(area);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    SDL_RenderFillRect(renderer_, &area); // the black a whole frame starts from
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    for (const DrawRecord::Call &call : now_.calls()) {
+      SDL_Rect clip = area;
+      if (!SDL_HasIntersection(&call.bounds, &area) ||
+          (call.clipped && !SDL_IntersectRect(&call.clip, &area, &clip)))
+        continue;
+      applyClip(clip);
+      vertices_.assign(now_.vertices(call), now_.vertices(call) + call.vertexCount);
+      issue(call.texture, now_.indices(call), call.indexCount);
+    }
+  }
+  setClip(nullptr);
+  std::swap(before_, now_);
 }
 
 SDL_Texture *SdlRenderer::upload(Texture2D *texture) {
@@ -116,18 +161,55 @@ void SdlRenderer::drawTriangles(Texture2D *texture, const Vertex *vertices, std:
     Vec2 p = view_.toPixel(v.world);
     vertices_[i] = {{p.x, p.y}, {v.color.r, v.color.g, v.color.b, v.color.a}, {v.uv.x, v.uv.y}};
   }
-  if (software_ && sdlTexture) {
+  if (incremental_)
+    record(sdlTexture, texture ? texture->id() : 0, indices, indexCount);
+  else
+    issue(sdlTexture, indices, indexCount);
+}
+
+void SdlRenderer::issue(SDL_Texture *texture, const int *indices, std::size_t indexCount) {
+  if (software_ && texture) {
     // Unturned quads are SDL's fast copy, the rest blitAffine; SDL's triangles
     // only where the output's pixels cannot be reached.
-    bool quad = vertexCount == 4 && indexCount == 6;
-    if ((quad && !isTransposed() && drawQuadAsCopy(sdlTexture)) || drawAffine(sdlTexture))
+    bool quad = vertices_.size() == 4 && indexCount == 6;
+    if ((quad && !isTransposed() && drawQuadAsCopy(texture)) || drawAffine(texture))
       return;
     if (quad && isTransposed()) {
-      drawQuadAsFan(sdlTexture);
+      drawQuadAsFan(texture);
       return;
     }
   }
-  SDL_RenderGeometry(renderer_, sdlTexture, vertices_.data(), int(vertexCount), indices, int(indexCount));
+  SDL_RenderGeometry(renderer_, texture, vertices_.data(), int(vertices_.size()), indices, int(indexCount));
+}
+
+void SdlRenderer::record(SDL_Texture *texture, uint64_t textureId, const int *indices,
+                         std::size_t indexCount) {
+  SDL_Rect source;
+  SDL_FRect dest;
+  int flip;
+  bool copy = software_ && texture && vertices_.size() == 4 && indexCount == 6 && !isTransposed() &&
+              copyRects(texture, source, dest, flip);
+  if (copy)
+    snapToCopy(texture, source, dest);
+  // SDL resamples a scaled copy from where a clip cuts it, so its pixels depend on the clip.
+  bool scaled = copy && (float(source.w) != dest.w || float(source.h) != dest.h);
+  now_.add(texture, textureId, vertices_.data(), vertices_.size(), indices, indexCount,
+           clipped_ ? &clipRect_ : nullptr, scaled, outputRect_);
+}
+
+// Moves the quad's corners onto the whole pixels and texels the copy is made of: two
+// frames that make the same copy then record the same call, however the quad drifted.
+void SdlRenderer::snapToCopy(SDL_Texture *texture, const SDL_Rect &source, const SDL_FRect &dest) {
+  int width = 0, height = 0;
+  SDL_QueryTexture(texture, nullptr, nullptr, &width, &height);
+  float centreX = dest.x + dest.w / 2, centreY = dest.y + dest.h / 2;
+  float centreU = (source.x + source.w / 2.f) / width, centreV = (source.y + source.h / 2.f) / height;
+  for (SDL_Vertex &v : vertices_) {
+    v.position = {v.position.x < centreX ? dest.x : dest.x + dest.w,
+                  v.position.y < centreY ? dest.y : dest.y + dest.h};
+    v.tex_coord = {float(v.tex_coord.x < centreU ? source.x : source.x + source.w) / width,
+                   float(v.tex_coord.y < centreV ? source.y : source.y + source.h) / height};
+  }
 }
 
 // SDL's software renderer draws a textured quad that covers a screen-aligned
@@ -161,8 +243,9 @@ bool SdlRenderer::evenlyTinted() const {
 
 // An unturned quad goes through the software renderer's copy, which samples the
 // whole rectangle alike: drawn as two triangles, one half would be filtered and
-// blended differently from the other. False when the quad is turned or tinted unevenly.
-bool SdlRenderer::drawQuadAsCopy(SDL_Texture *texture) {
+// blended differently from the other. The copy's rectangles; false when the quad
+// is turned or tinted unevenly.
+bool SdlRenderer::copyRects(SDL_Texture *texture, SDL_Rect &source, SDL_FRect &dest, int &flip) const {
   const SDL_Vertex *v = vertices_.data();
   auto same = [](float a, float b) { return std::fabs(a - b) < 0.01f; };
   bool rows = same(v[0].position.y, v[1].position.y) && same(v[2].position.y, v[3].position.y) &&
@@ -176,19 +259,73 @@ bool SdlRenderer::drawQuadAsCopy(SDL_Texture *texture) {
   float u0 = std::min(v[0].tex_coord.x, v[2].tex_coord.x), u1 = std::max(v[0].tex_coord.x, v[2].tex_coord.x);
   float t0 = std::min(v[0].tex_coord.y, v[2].tex_coord.y), t1 = std::max(v[0].tex_coord.y, v[2].tex_coord.y);
   // The picture runs against the screen where the texture coordinates fall as the positions rise.
-  int flip =
+  flip =
       ((v[1].position.x > v[0].position.x) != (v[1].tex_coord.x > v[0].tex_coord.x) ? SDL_FLIP_HORIZONTAL
                                                                                     : 0) |
       ((v[3].position.y > v[0].position.y) != (v[3].tex_coord.y > v[0].tex_coord.y) ? SDL_FLIP_VERTICAL : 0);
-  SDL_Rect src{int(std::lround(u0 * width)), int(std::lround(t0 * height)),
-               int(std::lround((u1 - u0) * width)), int(std::lround((t1 - t0) * height))};
-  SDL_FRect dst{x0, y0, x1 - x0, y1 - y0};
-  SDL_SetTextureColorMod(texture, v[0].color.r, v[0].color.g, v[0].color.b);
-  SDL_SetTextureAlphaMod(texture, v[0].color.a);
-  SDL_RenderCopyExF(renderer_, texture, &src, &dst, 0, nullptr, SDL_RendererFlip(flip));
+  source = {int(std::lround(u0 * width)), int(std::lround(t0 * height)), int(std::lround((u1 - u0) * width)),
+            int(std::lround((t1 - t0) * height))};
+  // In whole pixels, cut as SDL's software copy cuts them.
+  dest = {std::trunc(x0), std::trunc(y0), std::trunc(x1 - x0), std::trunc(y1 - y0)};
+  return true;
+}
+
+bool SdlRenderer::drawQuadAsCopy(SDL_Texture *texture) {
+  SDL_Rect source;
+  SDL_FRect dest;
+  int flip;
+  if (!copyRects(texture, source, dest, flip))
+    return false;
+  const SDL_Color &color = vertices_[0].color;
+  bool tint = color.r != 255 || color.g != 255 || color.b != 255 || color.a != 255;
+  if (tint && (float(source.w) != dest.w || float(source.h) != dest.h)) {
+    if (SDL_Texture *scratch = tinted(texture, source, color)) {
+      SDL_Rect whole{0, 0, source.w, source.h};
+      SDL_RenderCopyExF(renderer_, scratch, &whole, &dest, 0, nullptr, SDL_RendererFlip(flip));
+      return true;
+    }
+  }
+  SDL_SetTextureColorMod(texture, color.r, color.g, color.b);
+  SDL_SetTextureAlphaMod(texture, color.a);
+  SDL_RenderCopyExF(renderer_, texture, &source, &dest, 0, nullptr, SDL_RendererFlip(flip));
   SDL_SetTextureColorMod(texture, 255, 255, 255);
   SDL_SetTextureAlphaMod(texture, 255);
   return true;
+}
+
+// SDL scales a tinted or faded picture and then blends it through its slowest
+// blitter, more than twice the time of a plain one (the main menu's pulsing glows).
+// Tinted first, at its own size, the picture only needs scaling and the fast blend;
+// the colours come out within a level or two. Null where the pixels cannot be reached.
+SDL_Texture *SdlRenderer::tinted(SDL_Texture *texture, const SDL_Rect &source, SDL_Color color) {
+  SDL_Texture *&scratch = tinted_[(uint64_t(source.w) << 32) | uint32_t(source.h)];
+  if (!scratch) {
+    scratch = SDL_CreateTexture(renderer_, kPixelFormat, SDL_TEXTUREACCESS_STREAMING, source.w, source.h);
+    if (!scratch)
+      return nullptr;
+    SDL_SetTextureBlendMode(scratch, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(scratch, SDL_ScaleModeLinear);
+  }
+  void *from = nullptr, *to = nullptr;
+  int fromPitch = 0, toPitch = 0;
+  if (SDL_LockTexture(texture, &source, &from, &fromPitch) != 0)
+    return nullptr;
+  if (SDL_LockTexture(scratch, nullptr, &to, &toPitch) != 0) {
+    SDL_UnlockTexture(texture);
+    return nullptr;
+  }
+  for (int y = 0; y < source.h; ++y) {
+    auto *in = reinterpret_cast<const Uint32 *>(static_cast<const uint8_t *>(from) + y * fromPitch);
+    auto *out = reinterpret_cast<Uint32 *>(static_cast<uint8_t *>(to) + y * toPitch);
+    for (int x = 0; x < source.w; ++x) {
+      Uint32 p = in[x];
+      out[x] = (((p >> 24) * color.a / 255) << 24) | (((p >> 16 & 255) * color.r / 255) << 16) |
+               (((p >> 8 & 255) * color.g / 255) << 8) | ((p & 255) * color.b / 255);
+    }
+  }
+  SDL_UnlockTexture(scratch);
+  SDL_UnlockTexture(texture);
+  return scratch;
 }
 
 // Straight into the output's pixels, once what SDL has queued has landed there.
@@ -216,6 +353,7 @@ bool SdlRenderer::drawAffine(SDL_Texture *texture) {
 }
 
 void SdlRenderer::setClip(const Rect *worldRect) {
+  clipped_ = worldRect != nullptr;
   if (!worldRect) {
     clip_ = {0, 0, INT_MAX, INT_MAX};
     SDL_RenderSetClipRect(renderer_, nullptr);
@@ -226,7 +364,11 @@ void SdlRenderer::setClip(const Rect *worldRect) {
   int x0 = int(std::lround(topLeft.x)), y0 = int(std::lround(topLeft.y));
   int x1 = int(std::lround(bottomRight.x)), y1 = int(std::lround(bottomRight.y));
   // SDL takes an empty rectangle as "no clip": keep one pixel outside the output instead.
-  SDL_Rect rect = x1 > x0 && y1 > y0 ? SDL_Rect{x0, y0, x1 - x0, y1 - y0} : SDL_Rect{-2, -2, 1, 1};
+  clipRect_ = x1 > x0 && y1 > y0 ? SDL_Rect{x0, y0, x1 - x0, y1 - y0} : SDL_Rect{-2, -2, 1, 1};
+  applyClip(clipRect_);
+}
+
+void SdlRenderer::applyClip(const SDL_Rect &rect) {
   clip_ = {rect.x, rect.y, rect.x + rect.w, rect.y + rect.h};
   SDL_RenderSetClipRect(renderer_, &rect);
 }

@@ -2,16 +2,13 @@
 
 #include <cstdint>
 #include <string>
+#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
 #include "engine/render/AffineBlit.h"
+#include "engine/render/DirtyRects.h"
 #include "engine/render/Renderer.h"
-
-struct SDL_Renderer;
-struct SDL_Surface;
-struct SDL_Texture;
-struct SDL_Vertex;
 
 namespace tv {
 
@@ -49,6 +46,18 @@ public:
   void render(Node &root) { render(root, ViewMapping::fromDirector()); }
   void render(Node &root, const ViewMapping &view);
 
+  // For a software renderer whose output keeps its pixels between frames (the
+  // window's surface): render() then redraws only the rectangles where the
+  // picture changed since the last frame, the same pixels as a whole redraw. The
+  // first frame, one at a new output size and the one after invalidate() are whole.
+  void setIncremental(bool incremental);
+  bool isIncremental() const { return incremental_; }
+  // The output lost its picture (a new window surface).
+  void invalidate() { whole_ = true; }
+  // The output pixels the last incremental render() changed, to present; empty
+  // when the frame is the same as the one before.
+  const std::vector<SDL_Rect> &changedRects() const { return changed_; }
+
   SDL_Renderer *sdlRenderer() const { return renderer_; }
   std::size_t uploadedTextureCount() const { return uploaded_.size(); }
 
@@ -59,10 +68,20 @@ private:
   void drawTriangles(Texture2D *texture, const Vertex *vertices, std::size_t vertexCount, const int *indices,
                      std::size_t indexCount) override;
   void setClip(const Rect *worldRect) override;
+  // The clip for SDL and for blitAffine.
+  void applyClip(const SDL_Rect &rect);
+  // Draws the triangles in `vertices_` (output pixels).
+  void issue(SDL_Texture *texture, const int *indices, std::size_t indexCount);
+  // Adds them to this frame's record instead.
+  void record(SDL_Texture *texture, uint64_t textureId, const int *indices, std::size_t indexCount);
+  void redrawChanges();
   bool isTransposed() const;
   bool evenlyTinted() const;
   void drawQuadAsFan(SDL_Texture *texture);
+  bool copyRects(SDL_Texture *texture, SDL_Rect &source, SDL_FRect &dest, int &flip) const;
   bool drawQuadAsCopy(SDL_Texture *texture);
+  SDL_Texture *tinted(SDL_Texture *texture, const SDL_Rect &source, SDL_Color color);
+  void snapToCopy(SDL_Texture *texture, const SDL_Rect &source, const SDL_FRect &dest);
   bool drawAffine(SDL_Texture *texture);
 
   SDL_Renderer *renderer_;
@@ -70,11 +89,18 @@ private:
   SDL_Surface *target_;
   SDL_Surface *output_ = nullptr; // this frame's pixels, when blitAffine can write them
   PixelBox clip_{};
+  bool clipped_ = false;
+  SDL_Rect clipRect_{};
   ViewMapping view_;
+  bool incremental_ = false, whole_ = true;
+  SDL_Rect outputRect_{};
+  DrawRecord before_, now_;
+  std::vector<SDL_Rect> changed_;
   std::unordered_set<Texture2D *> uploaded_;
   std::vector<SDL_Vertex> vertices_;
   std::vector<BlitPoint> points_;
-  std::vector<uint8_t> converted_; // a picture's pixels in SDL's format, while uploading
+  std::vector<uint8_t> converted_;                     // a picture's pixels in SDL's format, while uploading
+  std::unordered_map<uint64_t, SDL_Texture *> tinted_; // by width and height
 };
 
 // A software renderer on a surface of its own, so drawing needs no display.

@@ -5,13 +5,26 @@
 
 #include <stb_truetype.h>
 
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cmath>
 
 namespace tv {
 
+// The file is mapped rather than read: stb_truetype reads it in place, and only the
+// pages of the glyphs drawn come into memory (a fallback face is several megabytes).
 struct Font::Face {
-  std::vector<unsigned char> data; // stb_truetype reads the file in place
+  Face(const unsigned char *bytes, size_t length) : data(bytes), size(length) {}
+  ~Face() { munmap(const_cast<unsigned char *>(data), size); }
+  Face(const Face &) = delete;
+  Face &operator=(const Face &) = delete;
+
+  const unsigned char *data;
+  size_t size;
   stbtt_fontinfo info{};
   float ascent = 0, descent = 0, lineGap = 0; // per pixel of em size
 
@@ -193,6 +206,40 @@ FontCache &FontCache::shared() {
   return instance;
 }
 
+namespace {
+
+// The face in the file at `path`, mapped; null (after a log line) when it cannot be read
+// or is no TrueType font.
+std::shared_ptr<Font::Face> mapFace(const std::string &path) {
+  std::string full = FileUtils::shared().fullPathForFilename(path);
+  int fd = full.empty() ? -1 : open(full.c_str(), O_RDONLY | O_CLOEXEC);
+  struct stat file {};
+  if (fd < 0 || fstat(fd, &file) != 0) {
+    if (fd >= 0)
+      close(fd);
+    log("Font: cannot read font '%s'", path.c_str());
+    return nullptr;
+  }
+  // stb_truetype reads the table directory unchecked; anything shorter is no font.
+  constexpr off_t kHeaderBytes = 12;
+  void *bytes = file.st_size < kHeaderBytes
+                    ? MAP_FAILED
+                    : mmap(nullptr, size_t(file.st_size), PROT_READ, MAP_PRIVATE, fd, 0);
+  close(fd);
+  std::shared_ptr<Font::Face> face;
+  if (bytes != MAP_FAILED) {
+    face = std::make_shared<Font::Face>(static_cast<const unsigned char *>(bytes), size_t(file.st_size));
+    int offset = stbtt_GetFontOffsetForIndex(face->data, 0);
+    if (offset < 0 || !stbtt_InitFont(&face->info, face->data, offset))
+      face.reset();
+  }
+  if (!face)
+    log("Font: '%s' is not a TrueType font", path.c_str());
+  return face;
+}
+
+} // namespace
+
 Font *FontCache::font(const std::string &name) {
   if (auto found = fonts_.find(name); found != fonts_.end())
     return found->second.get();
@@ -220,26 +267,13 @@ Font *FontCache::font(const std::string &name) {
 std::shared_ptr<const Font::Face> FontCache::face(const std::string &path) {
   if (auto found = faces_.find(path); found != faces_.end())
     return found->second;
-  std::shared_ptr<Font::Face> loaded;
-  if (std::optional<std::vector<unsigned char>> data = FileUtils::shared().getDataFromFile(path)) {
-    loaded = std::make_shared<Font::Face>();
-    loaded->data = std::move(*data);
-    // stb_truetype reads the table directory unchecked; anything shorter is no font.
-    constexpr size_t kHeaderBytes = 12;
-    int offset =
-        loaded->data.size() < kHeaderBytes ? -1 : stbtt_GetFontOffsetForIndex(loaded->data.data(), 0);
-    if (offset < 0 || !stbtt_InitFont(&loaded->info, loaded->data.data(), offset)) {
-      log("Font: '%s' is not a TrueType font", path.c_str());
-      loaded.reset();
-    } else {
-      int ascent, descent, lineGap;
-      stbtt_GetFontVMetrics(&loaded->info, &ascent, &descent, &lineGap);
-      float perPixel = loaded->scale(1);
-      loaded->ascent = ascent * perPixel, loaded->descent = descent * perPixel;
-      loaded->lineGap = lineGap * perPixel;
-    }
-  } else {
-    log("Font: cannot read font '%s'", path.c_str());
+  std::shared_ptr<Font::Face> loaded = mapFace(path);
+  if (loaded) {
+    int ascent, descent, lineGap;
+    stbtt_GetFontVMetrics(&loaded->info, &ascent, &descent, &lineGap);
+    float perPixel = loaded->scale(1);
+    loaded->ascent = ascent * perPixel, loaded->descent = descent * perPixel;
+    loaded->lineGap = lineGap * perPixel;
   }
   faces_.emplace(path, loaded);
   return loaded;

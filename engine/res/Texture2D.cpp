@@ -12,7 +12,10 @@ namespace tv {
 
 Texture2D::Texture2D(int width, int height, std::vector<uint8_t> rgba, std::string name, std::string path)
     : width_(width), height_(height), pixels_(std::move(rgba)), name_(std::move(name)),
-      path_(std::move(path)) {}
+      path_(std::move(path)) {
+  static uint64_t made = 0;
+  id_ = ++made;
+}
 
 Texture2D::~Texture2D() {
   setRendererHandle(nullptr, {});

@@ -35,6 +35,8 @@ public:
   void dropPixels();
   // The name it was loaded from; empty for textures made from pixels.
   const std::string &name() const { return name_; }
+  // Unique in the run: a picture made where a dead one was is still another picture.
+  uint64_t id() const { return id_; }
 
   using HandleRelease = std::function<void(void *handle)>;
   void *rendererHandle() const { return rendererHandle_; }
@@ -48,6 +50,7 @@ private:
 
   int width_;
   int height_;
+  uint64_t id_;
   mutable std::vector<uint8_t> pixels_;
   std::string name_;
   std::string path_; // the file the pixels are decoded from; empty for pixels given in memory

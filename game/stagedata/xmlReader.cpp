@@ -5,6 +5,7 @@
 #include "game/stagedata/XmlDepth.h"
 
 #include <cstdlib>
+#include <map>
 #include <optional>
 #include <span>
 #include <tinyxml.h>
@@ -16,15 +17,13 @@ const char *const kStageAttributes[] = {"ID",   "str",  "stra", "strb", "strc", 
 const char *const kPlotAttributes[] = {"ID",   "str",  "stra", "strb", "strc",
                                        "strd", "stre", "strf", "strg", "strh"};
 
-// Calls visit(row) for every row whose key is `key`. A missing or unparsable file, or one
-// without "resources", has no rows.
-template <class Visit> void forEachRow(int key, const char *file, TiXmlEncoding encoding, Visit visit) {
-  std::optional<std::string> text = tv::FileUtils::shared().getStringFromFile(file);
-  if (!text)
-    return;
+// Calls visit(row, index, key) for every row of `text`, the contents of `file`. Text that
+// does not parse, or has no "resources", has no rows.
+template <class Visit>
+void forEachRow(const char *file, const std::string &text, TiXmlEncoding encoding, Visit visit) {
   TiXmlDocument doc;
   std::string problem;
-  if (!parseXml(doc, *text, encoding, problem)) {
+  if (!parseXml(doc, text, encoding, problem)) {
     tv::log("xml: %s cannot be read: %s", file, problem.c_str());
     return;
   }
@@ -36,9 +35,19 @@ template <class Visit> void forEachRow(int key, const char *file, TiXmlEncoding 
     const char *keyText = row->GetText();
     if (!keyText)
       tv::log("xml: %s row %d has no key; it counts as key 0", file, index);
-    if (std::atoi(keyText ? keyText : "") == key)
-      visit(*row, index);
+    visit(*row, index, std::atoi(keyText ? keyText : ""));
   }
+}
+
+// Calls visit(row, index) for every row whose key is `key`. A missing file has no rows.
+template <class Visit> void forEachRow(int key, const char *file, TiXmlEncoding encoding, Visit visit) {
+  std::optional<std::string> text = tv::FileUtils::shared().getStringFromFile(file);
+  if (!text)
+    return;
+  forEachRow(file, *text, encoding, [&](const TiXmlElement &row, int index, int rowKey) {
+    if (rowKey == key)
+      visit(row, index);
+  });
 }
 
 // A missing attribute reads as empty (so 0 for every consumer) rather than dropping the
@@ -77,7 +86,21 @@ std::vector<std::string> xmlReader::getxmlPlotData(int key, const char *file) {
 }
 
 int xmlReader::getxmlDataCount(int key, const char *file) {
-  int count = 0;
-  forEachRow(key, file, TIXML_DEFAULT_ENCODING, [&](const TiXmlElement &, int) { ++count; });
-  return count;
+  // The rows of every key, counted in one parse and kept with the text they came from:
+  // the save's creation counts the stages of each map in the same file in turn.
+  struct Counts {
+    std::string file, text;
+    std::map<int, int> byKey;
+  };
+  static Counts last;
+  std::optional<std::string> text = tv::FileUtils::shared().getStringFromFile(file);
+  if (!text)
+    return 0;
+  if (last.file != file || last.text != *text) {
+    last = {file, std::move(*text), {}};
+    forEachRow(file, last.text, TIXML_DEFAULT_ENCODING,
+               [](const TiXmlElement &, int, int rowKey) { ++last.byKey[rowKey]; });
+  }
+  auto found = last.byKey.find(key);
+  return found == last.byKey.end() ? 0 : found->second;
 }

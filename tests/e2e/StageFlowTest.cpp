@@ -15,7 +15,7 @@ tv::test::ProgramRun play(const tv::test::TempDir &dir, const std::string &stage
   std::ofstream(script) << lines;
   return tv::test::runProgram(std::string(TAVRIN_BINARY_DIR) +
                               "/tavrin --headless --assets " TAVRIN_BINARY_DIR "/assets --stage " + stage +
-                              " --seed 2 --save-dir " + dir.file("save") + " --script " + script);
+                              " --seed 11 --save-dir " + dir.file("save") + " --script " + script);
 }
 
 TEST(StageFlow, TheFirstStageIsPlayedFromItsDialogueToItsResults) {
@@ -36,7 +36,7 @@ TEST(StageFlow, TheFirstStageIsPlayedFromItsDialogueToItsResults) {
 
 TEST(StageFlow, AStageLostByItsStepsWithTheOfferDeclinedReachesTheResultsNotCleared) {
   tv::test::TempDir dir;
-  // The bot does not meet this stage's goals in its steps (seed 2): the offer comes.
+  // The bot does not meet this stage's goals in its steps (seed 11): the offer comes.
   tv::test::ProgramRun run = play(dir, "1:7",
                                   "tap-through\n"
                                   "wait 3\n"

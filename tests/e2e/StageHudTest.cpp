@@ -9,7 +9,8 @@
 namespace {
 
 // A player's script against the real program: raise the weapon by tapping the character
-// by name, fire at a cell, and read the stage back.
+// by name, fire at a cell, and read the stage back. On this seed's board the gem shot leaves
+// no line behind, so the shot scores its 100 alone.
 TEST(StageHud, AScriptAimsTheCharacterAndShootsACell) {
   tv::test::TempDir dir;
   std::string script = dir.file("fire.txt");
@@ -24,7 +25,7 @@ TEST(StageHud, AScriptAimsTheCharacterAndShootsACell) {
                            "quit\n";
   tv::test::ProgramRun run = tv::test::runProgram(std::string(TAVRIN_BINARY_DIR) +
                                                   "/tavrin --headless --assets " TAVRIN_BINARY_DIR
-                                                  "/assets --stage 1:1 --skip-intro --seed 1 --save-dir " +
+                                                  "/assets --stage 1:1 --skip-intro --seed 3 --save-dir " +
                                                   dir.file("save") + " --script " + script);
   ASSERT_EQ(run.status, 0) << run.output;
   std::size_t aimed = run.output.find("\"weapon\":1,\"bullets\":1,\"charge\":1,\"aiming\":true");

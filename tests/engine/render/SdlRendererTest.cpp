@@ -116,6 +116,30 @@ TEST_F(SdlRendererTest, ColourTintsAndOpacityBlendsDownTheTree) {
   EXPECT_TRUE(near(at(300, 300), kGrey));
 }
 
+// Scaled tinted pictures are tinted before SDL scales them, each with its own colour,
+// however many share a size in one frame.
+TEST_F(SdlRendererTest, ScaledPicturesOfOneSizeKeepTheirOwnTints) {
+  struct Case {
+    Color3B color;
+    uint8_t opacity;
+    Color4B expected; // over grey 128
+  } cases[] = {{{255, 0, 0}, 255, kRed},
+               {{0, 0, 255}, 128, {64, 64, 191, 255}},
+               {{255, 255, 255}, 64, {160, 160, 160, 255}}};
+  float x = 200;
+  for (const Case &c : cases) {
+    Sprite *sprite = solid(10, 10, c.color);
+    sprite->setOpacity(c.opacity);
+    sprite->setScale(3.5f);
+    sprite->setPosition(x += 100, 300);
+    scene->addChild(sprite);
+  }
+  render();
+  x = 200;
+  for (const Case &c : cases)
+    EXPECT_TRUE(near(at(x += 100, 300), c.expected)) << x;
+}
+
 TEST_F(SdlRendererTest, HigherZOnTopThenLaterOnTopAndNegativeZUnderTheParent) {
   Sprite *low = solid(40, 40, {255, 0, 0});
   Sprite *high = solid(40, 40, {0, 255, 0});

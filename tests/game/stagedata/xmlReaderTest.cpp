@@ -1,6 +1,8 @@
 #include "game/stagedata/xmlReader.h"
 #include "tests/game/save/SaveFixture.h"
 
+#include <fstream>
+
 namespace {
 
 using xmlReaderTest = SaveFixture;
@@ -35,6 +37,23 @@ TEST_F(xmlReaderTest, CountsRowsOfAKey) {
   EXPECT_EQ(reader.getxmlDataCount(1, "xml/task_set.xml"), 6);
   EXPECT_EQ(reader.getxmlDataCount(13, "xml/check_point.xml"), 2);
   EXPECT_EQ(reader.getxmlDataCount(14, "xml/check_point.xml"), 0);
+}
+
+TEST_F(xmlReaderTest, CountsFollowTheFileAsItIsNow) {
+  std::filesystem::create_directories(dir_ + "/xml");
+  tv::FileUtils::shared().setSearchPaths({dir_});
+  auto write = [&](const std::string &rows) {
+    std::ofstream(dir_ + "/xml/check_point.xml") << "<resources>" << rows << "</resources>";
+  };
+  write("<r>1</r><r>2</r><r>1</r>");
+  xmlReader reader;
+  EXPECT_EQ(reader.getxmlDataCount(1, "xml/check_point.xml"), 2);
+  EXPECT_EQ(reader.getxmlDataCount(2, "xml/check_point.xml"), 1);
+  write("<r>2</r><r>2</r>");
+  EXPECT_EQ(reader.getxmlDataCount(1, "xml/check_point.xml"), 0);
+  EXPECT_EQ(reader.getxmlDataCount(2, "xml/check_point.xml"), 2);
+  std::filesystem::remove(dir_ + "/xml/check_point.xml");
+  EXPECT_EQ(reader.getxmlDataCount(2, "xml/check_point.xml"), 0);
 }
 
 TEST_F(xmlReaderTest, KeysAreReadLikeAtoi) {
