@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <iostream>
@@ -291,6 +292,21 @@ SDL_Renderer *createRenderer(SDL_Window *window) {
 }
 
 } // namespace
+
+bool WindowSystemReady(std::string &why) {
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+    why = std::string("the window system did not start: ") + SDL_GetError();
+    return false;
+  }
+  const char *driver = SDL_GetCurrentVideoDriver();
+  bool unseen = driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0);
+  if (unseen && !std::getenv("SDL_VIDEODRIVER")) {
+    why = "no display was found";
+    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    return false;
+  }
+  return true;
+}
 
 int runWindowed(const std::function<void()> &launch, long frameLimit) {
   if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <string>
 
 // Opens the resizable "Tavrin" window (1024 x 615 pixels at first) on the real
 // clock, installs SDL message boxes, then calls `launch`, which sets the design
@@ -13,4 +14,8 @@
 // frames, music paused. `frameLimit` frames (0: any number) end the run; such a
 // timing run says "First frame drawn" on standard output once the first is shown.
 // Returns 0, or 1 when no window opens.
+// Starts SDL's window system and tells whether a window would be seen: false, with the
+// reason, when it cannot start or found no display (SDL then offers only an unseen window).
+// When ready, the system stays started for runWindowed, so it is not set up twice.
+bool WindowSystemReady(std::string &why);
 int runWindowed(const std::function<void()> &launch, long frameLimit = 0);

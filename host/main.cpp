@@ -137,6 +137,16 @@ bool launch(const Options &options) {
   return true;
 }
 
+// The demo is a tour of the first stage; everything else starts at the logo.
+void becomeDemo(Options &options) {
+  options.demo = true;
+  if (!options.stage) {
+    options.stageMap = kDemoMap;
+    options.stage = kDemoStage;
+  }
+  options.seed = options.seed.value_or(kDemoSeed);
+}
+
 int runHeadless(const Options &options) {
   tv::Clock::useVirtualTime();
   tv::Director &director = tv::Director::shared();
@@ -254,6 +264,12 @@ int main(int argc, char **argv) {
     return 0;
   }
   mergeSettings(loadSettings(settingsPath()), *options);
+  std::string why;
+  if (!options->headless && !WindowSystemReady(why)) {
+    std::cout << "No window could be opened (" << why << "): running headless instead.\n";
+    options->headless = true;
+    options->demo = options->demo || options->script.empty();
+  }
   // The demo plays on a save of its own, so it starts as a new player and leaves the real one alone.
   DemoSave demoSave(options->demo && options->saveDir.empty());
   if (!demoSave.path.empty())
@@ -264,13 +280,8 @@ int main(int argc, char **argv) {
   BuiltInService service;
   startService(*options, service);
 
-  // The demo is a tour of the first stage; everything else starts at the logo.
-  if (!options->stage && options->demo) {
-    options->stageMap = kDemoMap;
-    options->stage = kDemoStage;
-  }
   if (options->demo)
-    options->seed = options->seed.value_or(kDemoSeed);
+    becomeDemo(*options);
 
   int status = -1;
   if (!options->headless) {
@@ -287,10 +298,8 @@ int main(int argc, char **argv) {
       status = 2;
     if (status == 1) {
       std::cout << "No window could be opened: running headless instead.\n";
-      if (options->script.empty()) {
-        options->demo = true;
-        options->seed = options->seed.value_or(kDemoSeed);
-      }
+      if (options->script.empty())
+        becomeDemo(*options);
       status = -1;
     }
   }

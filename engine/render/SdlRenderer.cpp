@@ -48,8 +48,8 @@ SdlRenderer::~SdlRenderer() {
   std::unordered_set<Texture2D *> uploaded = uploaded_;
   for (Texture2D *texture : uploaded)
     texture->setRendererHandle(nullptr, {});
-  for (auto &[size, scratch] : tinted_)
-    SDL_DestroyTexture(scratch);
+  for (auto &[key, scaled] : prescaled_)
+    SDL_DestroyTexture(scaled.texture);
 }
 
 void SdlRenderer::render(Node &root, const ViewMapping &view) {
@@ -81,6 +81,10 @@ void SdlRenderer::render(Node &root, const ViewMapping &view) {
   popClipRect();
   if (incremental_)
     redrawChanges();
+  // Only the scaled pictures this frame or the last one drew are kept: one that
+  // changes size every frame (a pulsing glow) leaves none behind.
+  if (++renders_ >= 2)
+    forgetPrescaled(nullptr, renders_ - 2);
 }
 
 void SdlRenderer::setIncremental(bool incremental) {
@@ -142,6 +146,7 @@ SDL_Texture *SdlRenderer::upload(Texture2D *texture) {
   SDL_SetTextureScaleMode(sdlTexture, SDL_ScaleModeLinear);
   texture->setRendererHandle(new Upload{this, sdlTexture}, [texture](void *handle) {
     auto *upload = static_cast<Upload *>(handle);
+    upload->owner->forgetPrescaled(upload->texture, 0);
     SDL_DestroyTexture(upload->texture);
     upload->owner->uploaded_.erase(texture);
     delete upload;
@@ -191,8 +196,10 @@ void SdlRenderer::record(SDL_Texture *texture, uint64_t textureId, const int *in
               copyRects(texture, source, dest, flip);
   if (copy)
     snapToCopy(texture, source, dest);
-  // SDL resamples a scaled copy from where a clip cuts it, so its pixels depend on the clip.
-  bool scaled = copy && (float(source.w) != dest.w || float(source.h) != dest.h);
+  // SDL resamples a scaled copy from where a clip cuts it, so the pixels of one not
+  // kept scaled depend on the clip.
+  bool scaled = copy && (float(source.w) != dest.w || float(source.h) != dest.h) &&
+                !isPrescaled(int(dest.w), int(dest.h));
   now_.add(texture, textureId, vertices_.data(), vertices_.size(), indices, indexCount,
            clipped_ ? &clipRect_ : nullptr, scaled, outputRect_);
 }
@@ -277,55 +284,66 @@ bool SdlRenderer::drawQuadAsCopy(SDL_Texture *texture) {
   if (!copyRects(texture, source, dest, flip))
     return false;
   const SDL_Color &color = vertices_[0].color;
-  bool tint = color.r != 255 || color.g != 255 || color.b != 255 || color.a != 255;
-  if (tint && (float(source.w) != dest.w || float(source.h) != dest.h)) {
-    if (SDL_Texture *scratch = tinted(texture, source, color)) {
-      SDL_Rect whole{0, 0, source.w, source.h};
-      SDL_RenderCopyExF(renderer_, scratch, &whole, &dest, 0, nullptr, SDL_RendererFlip(flip));
-      return true;
+  const SDL_Rect *part = &source;
+  if (float(source.w) != dest.w || float(source.h) != dest.h) {
+    if (SDL_Texture *scaled = prescaled(texture, source, int(dest.w), int(dest.h))) {
+      texture = scaled;
+      part = nullptr;
     }
   }
   SDL_SetTextureColorMod(texture, color.r, color.g, color.b);
   SDL_SetTextureAlphaMod(texture, color.a);
-  SDL_RenderCopyExF(renderer_, texture, &source, &dest, 0, nullptr, SDL_RendererFlip(flip));
+  SDL_RenderCopyExF(renderer_, texture, part, &dest, 0, nullptr, SDL_RendererFlip(flip));
   SDL_SetTextureColorMod(texture, 255, 255, 255);
   SDL_SetTextureAlphaMod(texture, 255);
   return true;
 }
 
-// SDL scales a tinted or faded picture and then blends it through its slowest
-// blitter, more than twice the time of a plain one (the main menu's pulsing glows).
-// Tinted first, at its own size, the picture only needs scaling and the fast blend;
-// the colours come out within a level or two. Null where the pixels cannot be reached.
-SDL_Texture *SdlRenderer::tinted(SDL_Texture *texture, const SDL_Rect &source, SDL_Color color) {
-  SDL_Texture *&scratch = tinted_[(uint64_t(source.w) << 32) | uint32_t(source.h)];
-  if (!scratch) {
-    scratch = SDL_CreateTexture(renderer_, kPixelFormat, SDL_TEXTUREACCESS_STREAMING, source.w, source.h);
-    if (!scratch)
-      return nullptr;
-    SDL_SetTextureBlendMode(scratch, SDL_BLENDMODE_BLEND);
-    SDL_SetTextureScaleMode(scratch, SDL_ScaleModeLinear);
-  }
-  void *from = nullptr, *to = nullptr;
-  int fromPitch = 0, toPitch = 0;
-  if (SDL_LockTexture(texture, &source, &from, &fromPitch) != 0)
+// A scaled copy is drawn from the picture scaled once to the size it is shown at
+// (as SDL scales it for a copy: the same pixels), kept while it goes on being drawn.
+// A still one then costs only its blend, and a clip cuts an unscaled copy without
+// resampling it, so only what changed needs drawing at any window size. Null (SDL
+// then scales the copy itself) for pictures too large to keep.
+SDL_Texture *SdlRenderer::prescaled(SDL_Texture *texture, const SDL_Rect &source, int width, int height) {
+  if (!isPrescaled(width, height))
     return nullptr;
-  if (SDL_LockTexture(scratch, nullptr, &to, &toPitch) != 0) {
-    SDL_UnlockTexture(texture);
-    return nullptr;
+  PrescaledKey key{texture, source.x, source.y, source.w, source.h, width, height};
+  if (auto found = prescaled_.find(key); found != prescaled_.end()) {
+    found->second.lastUsed = renders_;
+    return found->second.texture;
   }
-  for (int y = 0; y < source.h; ++y) {
-    auto *in = reinterpret_cast<const Uint32 *>(static_cast<const uint8_t *>(from) + y * fromPitch);
-    auto *out = reinterpret_cast<Uint32 *>(static_cast<uint8_t *>(to) + y * toPitch);
-    for (int x = 0; x < source.w; ++x) {
-      Uint32 p = in[x];
-      out[x] = (((p >> 24) * color.a / 255) << 24) | (((p >> 16 & 255) * color.r / 255) << 16) |
-               (((p >> 8 & 255) * color.g / 255) << 8) | ((p & 255) * color.b / 255);
+  SDL_Texture *scaled = SDL_CreateTexture(renderer_, kPixelFormat, SDL_TEXTUREACCESS_TARGET, width, height);
+  if (!scaled)
+    return nullptr;
+  SDL_SetTextureBlendMode(scaled, SDL_BLENDMODE_BLEND);
+  SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
+  SDL_SetRenderTarget(renderer_, scaled);
+  SDL_RenderCopy(renderer_, texture, &source, nullptr);
+  SDL_SetRenderTarget(renderer_, nullptr);
+  SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+  // SDL keeps the clip of each target, but blitAffine has only ours.
+  if (clip_.x1 == INT_MAX)
+    SDL_RenderSetClipRect(renderer_, nullptr);
+  else
+    applyClip({clip_.x0, clip_.y0, clip_.x1 - clip_.x0, clip_.y1 - clip_.y0});
+  prescaled_[key] = {scaled, renders_};
+  return scaled;
+}
+
+// Past this many pixels a scaled picture is not kept (a picture blown up far past the screen).
+bool SdlRenderer::isPrescaled(int width, int height) {
+  constexpr long kMaxPixels = 4096L * 2048;
+  return width > 0 && height > 0 && long(width) * height <= kMaxPixels;
+}
+
+void SdlRenderer::forgetPrescaled(SDL_Texture *texture, uint64_t unusedSince) {
+  for (auto it = prescaled_.begin(); it != prescaled_.end();)
+    if (it->first.texture == texture || it->second.lastUsed < unusedSince) {
+      SDL_DestroyTexture(it->second.texture);
+      it = prescaled_.erase(it);
+    } else {
+      ++it;
     }
-  }
-  SDL_UnlockTexture(scratch);
-  SDL_UnlockTexture(texture);
-  return scratch;
 }
 
 // Straight into the output's pixels, once what SDL has queued has landed there.

@@ -1,8 +1,9 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <string>
-#include <unordered_map>
+#include <tuple>
 #include <unordered_set>
 #include <vector>
 
@@ -80,7 +81,10 @@ private:
   void drawQuadAsFan(SDL_Texture *texture);
   bool copyRects(SDL_Texture *texture, SDL_Rect &source, SDL_FRect &dest, int &flip) const;
   bool drawQuadAsCopy(SDL_Texture *texture);
-  SDL_Texture *tinted(SDL_Texture *texture, const SDL_Rect &source, SDL_Color color);
+  SDL_Texture *prescaled(SDL_Texture *texture, const SDL_Rect &source, int width, int height);
+  static bool isPrescaled(int width, int height);
+  // Drops the scaled pictures of `texture` and those not drawn since render `unusedSince`.
+  void forgetPrescaled(SDL_Texture *texture, uint64_t unusedSince);
   void snapToCopy(SDL_Texture *texture, const SDL_Rect &source, const SDL_FRect &dest);
   bool drawAffine(SDL_Texture *texture);
 
@@ -99,8 +103,21 @@ private:
   std::unordered_set<Texture2D *> uploaded_;
   std::vector<SDL_Vertex> vertices_;
   std::vector<BlitPoint> points_;
-  std::vector<uint8_t> converted_;                     // a picture's pixels in SDL's format, while uploading
-  std::unordered_map<uint64_t, SDL_Texture *> tinted_; // by width and height
+  std::vector<uint8_t> converted_; // a picture's pixels in SDL's format, while uploading
+  struct PrescaledKey {
+    SDL_Texture *texture;
+    int x, y, w, h, width, height; // the part of the picture and the size it is shown at
+    bool operator<(const PrescaledKey &o) const {
+      return std::tie(texture, x, y, w, h, width, height) <
+             std::tie(o.texture, o.x, o.y, o.w, o.h, o.width, o.height);
+    }
+  };
+  struct Prescaled {
+    SDL_Texture *texture;
+    uint64_t lastUsed;
+  };
+  std::map<PrescaledKey, Prescaled> prescaled_;
+  uint64_t renders_ = 0;
 };
 
 // A software renderer on a surface of its own, so drawing needs no display.

@@ -60,6 +60,19 @@ TEST_F(StartUpFailure, ASaveFolderThatCannotBeWrittenIsReported) {
   EXPECT_NE(run.output.find("there is no save in"), std::string::npos) << run.output;
 }
 
+// SDL finds a window system even without a display: an offscreen one nobody would see.
+TEST_F(StartUpFailure, WithoutADisplayTheGamePlaysTheHeadlessDemoInsteadOfAnUnseenWindow) {
+  ProgramRun run = tv::test::runProgram(
+      "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER " TAVRIN_BINARY_DIR "/tavrin --save-dir " +
+      save() + " --shots " + dir.file("shots") + " --assets " TAVRIN_BINARY_DIR "/assets");
+  EXPECT_EQ(run.status, 0) << run.output;
+  EXPECT_NE(run.output.find("No window could be opened (no display was found): running headless instead."),
+            std::string::npos)
+      << run.output;
+  EXPECT_NE(run.output.find("Headless demo: stage 1:1"), std::string::npos) << run.output;
+  EXPECT_TRUE(std::filesystem::exists(dir.file("shots/01-opening-dialogue.png"))) << run.output;
+}
+
 TEST_F(StartUpFailure, TheRunnerRefusesWhatItCannotDo) {
   std::string longToken(100000, 'z');
   struct Case {

@@ -59,13 +59,11 @@ TEST_F(DirtyRectsTest, FrameByFrameTheChangedRectanglesGiveTheWholeRedraw) {
   struct Case {
     Size frame;
     ResolutionPolicy policy;
-    bool partial; // whether a frame in which some things move redraws less than all
   };
-  // At one pixel a unit pictures are plain copies; at any other size every picture is
-  // scaled, the background too, and any change redraws all of it.
-  const Case cases[] = {{{1024, 615}, ResolutionPolicy::ShowAll, true},
-                        {{1300, 700}, ResolutionPolicy::ShowAll, false},  // bars at the sides
-                        {{900, 700}, ResolutionPolicy::NoBorder, false}}; // scaled down and cropped
+  // At one pixel a unit pictures are plain copies; at any other size every picture is scaled.
+  const Case cases[] = {{{1024, 615}, ResolutionPolicy::ShowAll},
+                        {{1300, 700}, ResolutionPolicy::ShowAll},  // bars at the sides
+                        {{900, 700}, ResolutionPolicy::NoBorder}}; // scaled down and cropped
   for (const Case &c : cases) {
     SCOPED_TRACE(testing::Message() << c.frame.width << " x " << c.frame.height);
     setFrame(c.frame.width, c.frame.height, c.policy);
@@ -148,7 +146,7 @@ TEST_F(DirtyRectsTest, FrameByFrameTheChangedRectanglesGiveTheWholeRedraw) {
         EXPECT_EQ(area(changed()), long(c.frame.width * c.frame.height)) << "the first frame is whole";
       } else if (still) {
         EXPECT_TRUE(changed().empty()) << "a frame like the last one draws nothing";
-      } else if (c.partial) {
+      } else {
         EXPECT_LT(area(changed()), long(c.frame.width * c.frame.height) / 2) << "only some of it changed";
       }
     }
@@ -184,23 +182,22 @@ TEST_F(DirtyRectsTest, ASmallMoveRedrawsOnlyAroundItsOldAndNewPlaces) {
   EXPECT_EQ(area(changed()), 1024L * 615);
 }
 
-// A scaled picture that a change touches is redrawn whole: SDL would sample the
-// part inside a clip differently from the whole picture.
-TEST_F(DirtyRectsTest, AScaledPictureIsNeverCutByARedraw) {
+// A picture blown up too far to keep scaled is scaled by SDL as it is drawn, and
+// SDL samples the part inside a clip differently from the whole: a change that
+// touches it redraws all of it.
+TEST_F(DirtyRectsTest, APictureTooLargeToKeepScaledIsNeverCutByARedraw) {
   makeRenderers();
-  Sprite *big = Sprite::createWithTexture(noise(100, 100, 1));
-  big->setScale(2.7f);
-  big->setPosition(300, 300);
-  scene->addChild(big);
+  Sprite *huge = Sprite::createWithTexture(noise(100, 100, 1));
+  huge->setScale(31);
+  huge->setPosition(1200, 0);
+  scene->addChild(huge);
   Sprite *dot = Sprite::createWithTexture(noise(8, 8, 2));
   dot->setPosition(300, 300);
   scene->addChild(dot);
   ASSERT_TRUE(drawBothAndCompare());
   dot->setPosition(310, 305);
   ASSERT_TRUE(drawBothAndCompare());
-  ASSERT_EQ(changed().size(), 1u);
-  EXPECT_GE(changed()[0].w, 270);
-  EXPECT_GE(changed()[0].h, 270);
+  EXPECT_EQ(area(changed()), 1024L * 615);
 }
 
 } // namespace

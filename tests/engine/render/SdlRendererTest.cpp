@@ -116,9 +116,9 @@ TEST_F(SdlRendererTest, ColourTintsAndOpacityBlendsDownTheTree) {
   EXPECT_TRUE(near(at(300, 300), kGrey));
 }
 
-// Scaled tinted pictures are tinted before SDL scales them, each with its own colour,
-// however many share a size in one frame.
-TEST_F(SdlRendererTest, ScaledPicturesOfOneSizeKeepTheirOwnTints) {
+// One picture shown scaled in several tints: the scaled picture kept for it is tinted
+// as each copy is drawn, not once for all.
+TEST_F(SdlRendererTest, OneScaledPictureShownInSeveralTints) {
   struct Case {
     Color3B color;
     uint8_t opacity;
@@ -126,18 +126,22 @@ TEST_F(SdlRendererTest, ScaledPicturesOfOneSizeKeepTheirOwnTints) {
   } cases[] = {{{255, 0, 0}, 255, kRed},
                {{0, 0, 255}, 128, {64, 64, 191, 255}},
                {{255, 255, 255}, 64, {160, 160, 160, 255}}};
+  Texture2D *white = Texture2D::createWithPixels(10, 10, std::vector<uint8_t>(400, 255));
   float x = 200;
   for (const Case &c : cases) {
-    Sprite *sprite = solid(10, 10, c.color);
+    Sprite *sprite = Sprite::createWithTexture(white);
+    sprite->setColor(c.color);
     sprite->setOpacity(c.opacity);
     sprite->setScale(3.5f);
     sprite->setPosition(x += 100, 300);
     scene->addChild(sprite);
   }
-  render();
-  x = 200;
-  for (const Case &c : cases)
-    EXPECT_TRUE(near(at(x += 100, 300), c.expected)) << x;
+  for (int frame = 0; frame < 2; ++frame) { // made, then kept
+    render();
+    x = 200;
+    for (const Case &c : cases)
+      EXPECT_TRUE(near(at(x += 100, 300), c.expected)) << x << " in frame " << frame;
+  }
 }
 
 TEST_F(SdlRendererTest, HigherZOnTopThenLaterOnTopAndNegativeZUnderTheParent) {
