@@ -93,7 +93,8 @@ int GameLogic::FullScreenJudgment() {
   int col = 0, row = 0, direction = 0;
   if (!FindMove(col, row, direction))
     return 0;
-  if (direction >= 0 && millis(tv::Clock::timeOfDay()) - millis(m_tLastTouch) >= kIdleMs)
+  // A hint is for a player who could make the move: none once the stage is over or while paused.
+  if (direction >= 0 && InputGate() && millis(tv::Clock::timeOfDay()) - millis(m_tLastTouch) >= kIdleMs)
     LoadArrow(GemAt(col, row)->m_vHomePos, direction);
   return 1;
 }

@@ -80,6 +80,21 @@ TEST_P(HintTest, TheFirstMoveInScanOrderIsShownOnceThePlayerIsIdle) {
   EXPECT_FALSE(board->m_pArrowUp);
 }
 
+TEST_F(ShuffleTest, NoHintOnceTheStageIsOverOrWhilePaused) {
+  open();
+  setGrid(gridWith({{2, 0, "1"}, {3, 0, "1"}}, deadGrid()));
+  GameLogic *board = g_pGameLogic;
+  for (bool over : {false, true}) {
+    SCOPED_TRACE(over ? "stage over" : "paused");
+    board->m_bStageOver = over;
+    isPuase = !over;
+    idleFor(8);
+    EXPECT_EQ(board->FullScreenJudgment(), 1) << "the move is still there";
+    EXPECT_FALSE(board->m_pArrowUp);
+  }
+  isPuase = false;
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Boards, HintTest,
     testing::Values(
