@@ -15,6 +15,7 @@
 #include "engine/res/FileUtils.h"
 #include "engine/scene/Scene.h"
 #include "game/board/GameLogic.h"
+#include "game/shell/ScreenTags.h"
 #include "game/shell/SoundSwitches.h"
 #include "game/stage/GameTimer.h"
 #include "game/stage/TotalLayer.h"
@@ -49,7 +50,7 @@ public:
     gCurrStepMessage.iTaskType2 = gCurrStepMessage.iTaskType3 = -1;
     gCurrStepMessage.iTaskNum2 = gCurrStepMessage.iTaskNum3 = -1;
     srand48(7);
-    tv::Director::shared().getRunningScene()->addChild(TotalLayer::create(), 0, TotalLayer::kTag);
+    tv::Director::shared().getRunningScene()->addChild(TotalLayer::create(), 0, kStageScreen);
     g_pGameLogic->CountdownAnimation(nullptr, {});
     tv::Director::shared().step(kFrame);
   }

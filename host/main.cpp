@@ -15,7 +15,6 @@
 #include "game/online/MyHttpLink.h"
 #include "game/progress/StageStart.h"
 #include "game/shell/AppDelegate.h"
-#include "game/shell/GameLogo.h"
 #include "game/shell/MainMenu.h"
 #include "game/shell/QuitGame.h"
 #include "game/shell/SceneSwitch.h"
@@ -123,7 +122,7 @@ bool launch(const Options &options) {
     return false;
   if (!options.stage)
     return true;
-  SceneSwitch::GameLeaveScene(GameLogo::kTag);
+  SceneSwitch::GameLeaveScene(kLogoScreen);
   KeyRetMen();
   if (options.mode)
     m_iConOrLockMode = *options.mode;

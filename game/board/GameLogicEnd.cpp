@@ -29,7 +29,6 @@ constexpr int kStepPrice = 30;   // gold for the extra steps
 constexpr int kBoughtSteps = 6;  // one of them is taken at once by the redraw
 constexpr int kStepBonus = 2000; // points for each step left
 constexpr int kMaxScore = 99999999;
-constexpr int kDialogueTag = 22;
 constexpr float kShootHintSeconds = 15;
 
 enum BuyWidget { kCancelButton = 1778, kTimeBadge = 1780, kOkButton = 1784, kTimeLabel = 1795 };
@@ -445,7 +444,7 @@ void GameLogic::TotalStep(float) {
   }
   GamePlot *plot = GamePlot::create(g_iMapIndex + 1, this, 1);
   if (plot->getPlotNum() > 0 && g_pGameMenu) {
-    g_pGameMenu->addChild(plot, 100, kDialogueTag);
+    g_pGameMenu->addChild(plot, 100, GamePlot::kTag);
     return;
   }
   m_bStageOver = true;

@@ -17,7 +17,6 @@ Careerpage *g_pCareerpage = nullptr;
 
 namespace {
 
-constexpr int kCareerTag = 6, kMapTag = 3;
 constexpr float kThumbTravel = 355;
 
 tv::MenuItemImage *tab(const char *normal, const char *chosen, const char *name,
@@ -144,8 +143,8 @@ void Careerpage::TrophyCallback() {
 }
 
 void Careerpage::BackMenuCallback() {
-  SceneSwitch::GameLeaveScene(kCareerTag);
-  SceneSwitch::GameSwitchScene(kMapTag);
+  SceneSwitch::GameLeaveScene(kCareerScreen);
+  SceneSwitch::GameSwitchScene(kMapScreen);
 }
 
 void Careerpage::scrollBar(float atTop, float atBottom, float now) {

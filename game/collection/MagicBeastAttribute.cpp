@@ -17,7 +17,6 @@
 
 namespace {
 
-constexpr int kPageTag = 4, kAttributeTag = 5;
 constexpr int kUpgradeSlot = 9; // career counter of beast upgrades
 constexpr float kFly = 0.3f;
 constexpr int kTopLevel = 2;
@@ -177,8 +176,8 @@ void MagicBeastAttribute::onTouchEnded(tv::Vec2 world) {
   bool onCard = m_pCardSprite && m_pCardSprite->getBoundingBox().contains(world);
   if (onPanel || onCard)
     return;
-  SceneSwitch::GameLeaveScene(kAttributeTag);
+  SceneSwitch::GameLeaveScene(kBeastAttributeScreen);
   MagicBeastPage::SaveSquad();
-  SceneSwitch::GameLeaveScene(kPageTag);
-  SceneSwitch::GameSwitchScene(kPageTag);
+  SceneSwitch::GameLeaveScene(kBeastPageScreen);
+  SceneSwitch::GameSwitchScene(kBeastPageScreen);
 }

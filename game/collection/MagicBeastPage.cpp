@@ -22,7 +22,6 @@ const tv::Vec2 MagicBeastPage::kSlotPositions[kSlots] = {{772, 433}, {772, 347},
 
 namespace {
 
-constexpr int kPageTag = 4, kAttributeTag = 5, kMapTag = 3;
 constexpr float kCardScale = 0.35f;
 constexpr float kDropX = 140, kDropY = 35;
 
@@ -309,11 +308,11 @@ void MagicBeastPage::onTouchEnded(tv::Vec2 world) {
 }
 
 void MagicBeastPage::OpenAttribute(int card) {
-  if (!m_bCanOpenAttribute || getChildByTag(kAttributeTag))
+  if (!m_bCanOpenAttribute || getChildByTag(kBeastAttributeScreen))
     return;
   MAGICBEASTCARDSTRCUT &view = m_pCardView[card];
   tv::Vec2 at = m_pBackground->convertToWorldSpace(view.pPicture->getPosition());
-  addChild(MagicBeastAttribute::create(at, view.strPicture, card), 30, kAttributeTag);
+  addChild(MagicBeastAttribute::create(at, view.strPicture, card), 30, kBeastAttributeScreen);
 }
 
 void MagicBeastPage::RandomButtonCallback() {
@@ -344,6 +343,6 @@ void MagicBeastPage::SaveSquad() {
 
 void MagicBeastPage::CloseButtonCallback() {
   SaveSquad();
-  SceneSwitch::GameLeaveScene(kPageTag);
-  SceneSwitch::GameSwitchScene(kMapTag);
+  SceneSwitch::GameLeaveScene(kBeastPageScreen);
+  SceneSwitch::GameSwitchScene(kMapScreen);
 }

@@ -25,7 +25,6 @@ namespace {
 
 using TouchType = tv::ui::Widget::TouchEventType;
 
-constexpr int kShopTag = 19, kQuantityTag = 21, kMapTag = 3;
 enum Widgets {
   kList = 84,
   kBigPicture = 57,
@@ -142,7 +141,7 @@ void StoreZero::BuyCallback(tv::ui::Widget *button, TouchType type) {
   if (type != TouchType::Ended)
     return;
   PlayEffectSound("sound/effect/SE_Positive.mp3");
-  SceneSwitch::GameSwitchScene(kQuantityTag);
+  SceneSwitch::GameSwitchScene(kShopQuantityScreen);
 }
 
 void StoreZero::CloseCallback(tv::ui::Widget *, TouchType type) {
@@ -153,8 +152,8 @@ void StoreZero::CloseCallback(tv::ui::Widget *, TouchType type) {
     g_pOtherData->LoadDataStrData();
     MyHttpLink::getInstanceHttpLink()->SetPlayerInfoFromNet(hashedDeviceID(), g_pOtherData->GetStrData(), -1);
   }
-  SceneSwitch::GameLeaveScene(kShopTag);
-  SceneSwitch::GameSwitchScene(kMapTag);
+  SceneSwitch::GameLeaveScene(kShopScreen);
+  SceneSwitch::GameSwitchScene(kMapScreen);
 }
 
 void StoreZero::SetSCBar(tv::ui::ScrollView *list) {

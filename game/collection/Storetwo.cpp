@@ -21,7 +21,6 @@ namespace {
 
 using TouchType = tv::ui::Widget::TouchEventType;
 
-constexpr int kShopTag = 19, kQuantityTag = 21;
 enum Widgets {
   kName = 1600,
   kTotal = 1596,
@@ -195,9 +194,9 @@ void Storetwo::OkMenuCallback() {
       return;
   }
   // The shop is built again so its labels and sold-out marks show what was bought.
-  SceneSwitch::GameLeaveScene(kQuantityTag);
-  SceneSwitch::GameLeaveScene(kShopTag);
-  SceneSwitch::GameSwitchScene(kShopTag);
+  SceneSwitch::GameLeaveScene(kShopQuantityScreen);
+  SceneSwitch::GameLeaveScene(kShopScreen);
+  SceneSwitch::GameSwitchScene(kShopScreen);
 }
 
 bool Storetwo::Purchase() {
@@ -243,5 +242,5 @@ void Storetwo::CloseBuyItemCallback(tv::ui::Widget *, TouchType type) {
   if (type != TouchType::Ended)
     return;
   PlayEffectSound("sound/effect/SE_Negative.mp3");
-  SceneSwitch::GameLeaveScene(kQuantityTag);
+  SceneSwitch::GameLeaveScene(kShopQuantityScreen);
 }

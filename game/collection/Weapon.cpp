@@ -21,7 +21,6 @@ namespace {
 
 using TouchType = tv::ui::Widget::TouchEventType;
 
-constexpr int kWeaponTag = 25, kMapTag = 3;
 constexpr int kBarSpan = 135; // the thumb's own height within the bar
 constexpr const char *kPeople[3] = {"CH01", "CH02", "CH03"};
 constexpr float kPeopleY[3] = {3, 10, 3};
@@ -314,6 +313,6 @@ void Weapon::BackCallback(tv::ui::Widget *, TouchType type) {
   if (type != TouchType::Ended)
     return;
   PlayEffectSound("sound/effect/SE_Positive.mp3");
-  SceneSwitch::GameLeaveScene(kWeaponTag);
-  SceneSwitch::GameSwitchScene(kMapTag);
+  SceneSwitch::GameLeaveScene(kWeaponScreen);
+  SceneSwitch::GameSwitchScene(kMapScreen);
 }

@@ -27,7 +27,6 @@ namespace {
 
 using TouchType = tv::ui::Widget::TouchEventType;
 
-constexpr int kMapTag = 3, kMainMenuTag = 2, kBuyPowerTag = 28;
 constexpr int kPanelZOrder = 10000, kReconnectZOrder = 100001;
 constexpr float kPollInterval = 0.1f;
 enum Widgets {
@@ -100,7 +99,7 @@ MyRank::MyRank() {
   g_Hp = LoadStamina();
   if (g_Hp < 1) {
     // No point left: the buy dialog on the map instead, and this popup stays empty.
-    SceneSwitch::GameSwitchScene(kBuyPowerTag);
+    SceneSwitch::GameSwitchScene(kBuyStaminaOnMapScreen);
     return;
   }
   if (!IsOnlineMode())
@@ -269,9 +268,9 @@ void MyRank::MyCloyr(tv::ui::Widget *, TouchType type) {
   if (type != TouchType::Ended)
     return;
   PlayEffectSound("sound/effect/SE_Positive.mp3");
-  SceneSwitch::GameLeaveScene(kTag); // this popup is gone from here on
-  SceneSwitch::GameLeaveScene(kMapTag);
-  SceneSwitch::GameSwitchScene(kMainMenuTag);
+  SceneSwitch::GameLeaveScene(kRankScreen); // this popup is gone from here on
+  SceneSwitch::GameLeaveScene(kMapScreen);
+  SceneSwitch::GameSwitchScene(kMainMenuScreen);
 }
 
 void MyRank::ButtonStartTouchEvent(tv::ui::Widget *, TouchType type) {
@@ -285,7 +284,7 @@ void MyRank::ButtonCloseTouchEvent(tv::ui::Widget *, TouchType type) {
   if (type != TouchType::Ended)
     return;
   PlayEffectSound("sound/effect/SE_Negative.mp3");
-  SceneSwitch::GameLeaveScene(kTag);
+  SceneSwitch::GameLeaveScene(kRankScreen);
 }
 
 void MyRank::startInit() {

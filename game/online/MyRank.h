@@ -9,7 +9,6 @@
 // own score) with a start and a close button; in the local mode the stage starts at once.
 class MyRank : public tv::Layer {
 public:
-  static constexpr int kTag = 26;
   static constexpr int kRows = 20;
   static constexpr int kWaitTicks = 150; // 0.1 s each: 15 s for the leaderboard
 

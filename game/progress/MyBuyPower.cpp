@@ -81,13 +81,13 @@ void MyBuyPower::buy(bool five) {
 void MyBuyPower::close() {
   switch (m_ibuyItemIndex) {
   case 1:
-    SceneSwitch::GameLeaveScene(kMapTag);
+    SceneSwitch::GameLeaveScene(kBuyStaminaOnMapScreen);
     break;
   case 2:
-    SceneSwitch::GameLeaveScene(kStageTag);
+    SceneSwitch::GameLeaveScene(kBuyStaminaOnStageScreen);
     break;
   case 3:
-    SceneSwitch::GameLeaveScene(kResultsTag);
+    SceneSwitch::GameLeaveScene(kBuyStaminaOnResultsScreen);
     break;
   default:
     break; // opened from nowhere known: it stays

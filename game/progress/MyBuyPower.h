@@ -7,8 +7,6 @@
 // the world map (tag 28), the stage (29) or the results (30); m_ibuyItemIndex says which.
 class MyBuyPower : public tv::Layer {
 public:
-  static constexpr int kMapTag = 28, kStageTag = 29, kResultsTag = 30;
-
   static MyBuyPower *create();
   MyBuyPower();
 

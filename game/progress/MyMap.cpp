@@ -48,12 +48,6 @@ enum Tag {
   kCloudTag = 20021,
   kDotMarkTag = 20341,
   kSidePictureTag = 12138,
-  kMainMenuTag = 2,
-  kEquipPageTag = 25,
-  kShopPageTag = 19,
-  kBeastPageTag = 4,
-  kCareerPageTag = 6,
-  kPopupTag = 26,
 };
 
 constexpr int kLastPage = kMapCount - 1;
@@ -736,7 +730,7 @@ void MyMap::selectStage(Widget *sender, TouchType type) {
   if (type != TouchType::Ended)
     return;
   PlayEffectSound("sound/effect/SE_Positive.mp3");
-  SceneSwitch::GameSwitchScene(kPopupTag);
+  SceneSwitch::GameSwitchScene(kRankScreen);
 }
 
 void MyMap::savePage() {
@@ -745,7 +739,7 @@ void MyMap::savePage() {
 
 void MyMap::leaveFor(int tag) {
   savePage();
-  SceneSwitch::GameLeaveScene(kTag);
+  SceneSwitch::GameLeaveScene(kMapScreen);
   SceneSwitch::GameSwitchScene(tag);
 }
 
@@ -753,7 +747,7 @@ void MyMap::CloseButton(Widget *, TouchType type) {
   if (type != TouchType::Ended)
     return;
   PlayEffectSound("sound/effect/SE_Negative.mp3");
-  leaveFor(kMainMenuTag);
+  leaveFor(kMainMenuScreen);
 }
 
 namespace {
@@ -770,7 +764,7 @@ void MyMap::EquipButton(Widget *sender, TouchType type) {
   if (type != TouchType::Ended)
     return;
   PlayEffectSound("sound/effect/SE_Equipment.mp3");
-  leaveFor(kEquipPageTag);
+  leaveFor(kWeaponScreen);
 }
 
 // The beast cards and the career are reached from the map, as the equip page is.
@@ -779,7 +773,7 @@ void MyMap::BeastButton(Widget *sender, TouchType type) {
   if (type != TouchType::Ended)
     return;
   PlayEffectSound("sound/effect/SE_Positive.mp3");
-  leaveFor(kBeastPageTag);
+  leaveFor(kBeastPageScreen);
 }
 
 void MyMap::CareerButton(Widget *sender, TouchType type) {
@@ -787,7 +781,7 @@ void MyMap::CareerButton(Widget *sender, TouchType type) {
   if (type != TouchType::Ended)
     return;
   PlayEffectSound("sound/effect/SE_Positive.mp3");
-  leaveFor(kCareerPageTag);
+  leaveFor(kCareerScreen);
 }
 
 void MyMap::ShopButton(Widget *sender, TouchType type) {
@@ -796,7 +790,7 @@ void MyMap::ShopButton(Widget *sender, TouchType type) {
     return;
   if (IsOnlineMode()) {
     PlayEffectSound("sound/effect/SE_Equipment.mp3");
-    leaveFor(kShopPageTag);
+    leaveFor(kShopScreen);
     return;
   }
   Widget *frameP = frame();
@@ -887,8 +881,8 @@ void MyMap::MyConnect() {
 }
 
 void MyMap::MyCloyr() {
-  SceneSwitch::GameLeaveScene(kTag);
-  SceneSwitch::GameSwitchScene(kMainMenuTag);
+  SceneSwitch::GameLeaveScene(kMapScreen);
+  SceneSwitch::GameSwitchScene(kMainMenuScreen);
 }
 
 void MyMap::startCountdown(int remain, const char *key, void (MyMap::*tick)(float)) {

@@ -18,7 +18,6 @@ enum class MovementEventType;
 // reveal of a newly opened map, and the stamina counter with its countdown.
 class MyMap : public tv::Layer {
 public:
-  static constexpr int kTag = 3;
   static constexpr int kStageSlots = 50;
 
   static MyMap *create();

@@ -44,9 +44,6 @@ enum Tag {
   kMenuButton = 3096,
   kNextButton = 3079,
   kLowStaminaTag = 100,
-  kMapTag = 3,
-  kMainMenuTag = 2,
-  kBuyTag = 30,
 };
 
 constexpr int kWaitLimit = 149; // 0.1-second polls: 15 s for the service to answer
@@ -192,7 +189,7 @@ void Settlement::SettlementInit() {
 }
 
 void Settlement::SetSettlementPosition() {
-  SceneSwitch::GameLeaveScene(TotalLayer::kTag);
+  SceneSwitch::GameLeaveScene(kStageScreen);
   m_iStageScore = iGameCount;
   // A time stage is judged by its score alone.
   bool threeStars =
@@ -405,8 +402,8 @@ void Settlement::MyConnect() {
 }
 
 void Settlement::MyCloyr() {
-  SceneSwitch::GameLeaveScene(kTag);
-  SceneSwitch::GameSwitchScene(kMainMenuTag);
+  SceneSwitch::GameLeaveScene(kResultsScreen);
+  SceneSwitch::GameSwitchScene(kMainMenuScreen);
 }
 
 void Settlement::DataUpdate() {
@@ -446,26 +443,26 @@ void Settlement::leadOn(void (Settlement::*action)()) {
 
 void Settlement::NextButtonCallBack() {
   PlayLoopingMusic("sound/music/home.mp3");
-  SceneSwitch::GameLeaveScene(kTag);
-  SceneSwitch::GameSwitchScene(kMapTag);
+  SceneSwitch::GameLeaveScene(kResultsScreen);
+  SceneSwitch::GameSwitchScene(kMapScreen);
 }
 
 void Settlement::MonsterButtonCallback() {
   PlayLoopingMusic("sound/music/home.mp3");
-  SceneSwitch::GameLeaveScene(kTag);
-  SceneSwitch::GameSwitchScene(kMainMenuTag);
+  SceneSwitch::GameLeaveScene(kResultsScreen);
+  SceneSwitch::GameSwitchScene(kMainMenuScreen);
 }
 
 void Settlement::ContinueButtonCallBack() {
   if (!SpendStaminaPoint()) {
     if (IsOnlineMode())
-      SceneSwitch::GameSwitchScene(kBuyTag);
+      SceneSwitch::GameSwitchScene(kBuyStaminaOnResultsScreen);
     else
       showLowStamina();
     return;
   }
-  SceneSwitch::GameLeaveScene(kTag);
-  SceneSwitch::GameSwitchScene(TotalLayer::kTag);
+  SceneSwitch::GameLeaveScene(kResultsScreen);
+  SceneSwitch::GameSwitchScene(kStageScreen);
 }
 
 void Settlement::showLowStamina() {

@@ -25,8 +25,6 @@ struct REAWARD {
 // rewards of the box, and next, replay and main menu lead on.
 class Settlement : public tv::Layer {
 public:
-  static constexpr int kTag = 18;
-
   static Settlement *create();
   Settlement();
 

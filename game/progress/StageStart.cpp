@@ -23,8 +23,6 @@ bool parseNumber(const std::string &text, int &value) {
   return true;
 }
 
-constexpr int kMapTag = 3, kPopupTag = 26;
-
 // The selection values, the saved stars of the map's stages and the current-stage records.
 void selectMapStage(int map, int stageIndex) {
   g_mID = map;
@@ -71,7 +69,7 @@ bool StartStage(int map, int stage, std::string &error) {
   g_Index = map - 1;
   g_smallIndex = stage - 1;
   selectMapStage(map, stage - 1);
-  SceneSwitch::GameSwitchScene(TotalLayer::kTag);
+  SceneSwitch::GameSwitchScene(kStageScreen);
   return true;
 }
 
@@ -81,7 +79,7 @@ bool StartStageFromMap(int page, int stageIndex, std::string &error) {
   SpendStaminaPoint();
   SaveMapPage(page);
   // The popup is a child of the map and goes with it.
-  SceneSwitch::GameLeaveScene(kPopupTag);
-  SceneSwitch::GameLeaveScene(kMapTag);
+  SceneSwitch::GameLeaveScene(kRankScreen);
+  SceneSwitch::GameLeaveScene(kMapScreen);
   return true;
 }

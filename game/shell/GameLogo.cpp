@@ -83,6 +83,6 @@ void GameLogo::Logocallback() {
   Database::getMusicData("select * from Music");
   Database::closeDB();
   PlayBackgroundMusic(kHomeMusic);
-  SceneSwitch::GameLeaveScene(kTag); // this layer goes with it
-  SceneSwitch::GameSwitchScene(2);
+  SceneSwitch::GameLeaveScene(kLogoScreen); // this layer goes with it
+  SceneSwitch::GameSwitchScene(kMainMenuScreen);
 }

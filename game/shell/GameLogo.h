@@ -6,7 +6,6 @@
 // first sound decisions and the main menu.
 class GameLogo : public tv::Layer {
 public:
-  static constexpr int kTag = 0;
   static constexpr int kPictureTag = 10001;
 
   static GameLogo *create();

@@ -11,6 +11,7 @@
 #include "game/save/OtherData.h"
 #include "game/save/SaveSchema.h"
 #include "game/shell/GameLogo.h"
+#include "game/shell/ScreenTags.h"
 
 GameScence *g_pLogin_scene = nullptr;
 float g_fScreenScaleX = 1, g_fScreenScaleY = 1;
@@ -25,7 +26,7 @@ GameScence *GameScence::create() {
 GameScence::GameScence() {
   g_pLogin_scene = this;
   SeedRandomAtStart();
-  addChild(GameLogo::create(), 0, GameLogo::kTag);
+  addChild(GameLogo::create(), 0, kLogoScreen);
 
   g_pOtherData = new OtherData;
   if (!(m_bSaveReady = CreateDataBase()))

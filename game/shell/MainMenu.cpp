@@ -42,7 +42,6 @@ namespace {
 
 constexpr const char *kDefinition = "json/DateDefine_MainMenu.json";
 constexpr const char *kHomeArmature = "fx_home/fx_home.json";
-constexpr int kMapTag = 3, kOptionTag = 8;
 // Records of the definition the screen reads.
 constexpr std::size_t kBackground0 = 0, kTwinkle0 = 5, kOptionItem = 15, kPlayItem = 16;
 // Platforms whose host has accounts of its own.
@@ -320,7 +319,7 @@ void MainMenu::OptionCallback() {
   if (!m_bCanTouch)
     return;
   PlayEffectSound(kPositiveSound);
-  SceneSwitch::GameSwitchScene(kOptionTag);
+  SceneSwitch::GameSwitchScene(kOptionsScreen);
 }
 
 void MainMenu::PlayCallback() {
@@ -402,8 +401,8 @@ void MainMenu::MyInfoUpDate2() {
   unschedule(kPollKey);
   removeChildByTag(MyLayer::kTag);
   g_pOtherData->UpDataStrData(g_strData);
-  SceneSwitch::GameLeaveScene(kTag);
-  SceneSwitch::GameSwitchScene(kMapTag);
+  SceneSwitch::GameLeaveScene(kMainMenuScreen);
+  SceneSwitch::GameSwitchScene(kMapScreen);
 }
 
 void MainMenu::showReconnect() {
@@ -428,8 +427,8 @@ void MainMenu::MyCloyr() {
   PlayEffectSound(kPositiveSound);
   // Unless the networked mode was asked for alone, the fresh home screen offers the local one.
   g_bOfferLocal = g_iPlayMode == 0;
-  SceneSwitch::GameLeaveScene(kTag);
-  SceneSwitch::GameSwitchScene(kTag);
+  SceneSwitch::GameLeaveScene(kMainMenuScreen);
+  SceneSwitch::GameSwitchScene(kMainMenuScreen);
 }
 
 void MainMenu::connetDataCallback(const std::string &data) {
@@ -444,8 +443,8 @@ void MainMenu::connetDataCallback2() {
   if (m_iConOrLockMode != 1)
     return;
   PlayEffectSound(kPositiveSound);
-  SceneSwitch::GameLeaveScene(kTag);
-  SceneSwitch::GameSwitchScene(kMapTag);
+  SceneSwitch::GameLeaveScene(kMainMenuScreen);
+  SceneSwitch::GameSwitchScene(kMapScreen);
 }
 
 void MainMenu::connetDataSchedule() {
@@ -515,6 +514,6 @@ void MainMenu::connetDataSchedule() {
 
 void MainMenu::LocalModelCallback() {
   PlayEffectSound(kPositiveSound);
-  SceneSwitch::GameLeaveScene(kTag);
-  SceneSwitch::GameSwitchScene(kMapTag);
+  SceneSwitch::GameLeaveScene(kMainMenuScreen);
+  SceneSwitch::GameSwitchScene(kMapScreen);
 }

@@ -14,8 +14,6 @@ class DateDefine;
 // on hosts with accounts of their own, the account switch.
 class MainMenu : public tv::Layer {
 public:
-  static constexpr int kTag = 2;
-
   static MainMenu *create();
   MainMenu();
 

@@ -14,7 +14,6 @@
 namespace {
 constexpr int kCloseTag = 144, kSwitchesTag = 1503, kProfileTag = 20865, kMusicTag = 3042, kSoundTag = 3045,
               kMusicOnTag = 1514, kSoundOnTag = 1516;
-constexpr int kProfileLayerTag = 27;
 
 // Writes one switch of the Music row and reads the row back into the switches.
 void storeSwitch(const char *column, int value) {
@@ -73,11 +72,11 @@ void Option::showSwitches() {
 
 void Option::CloseCallback() {
   PlayEffectSound(kNegativeSound);
-  SceneSwitch::GameLeaveScene(kTag);
+  SceneSwitch::GameLeaveScene(kOptionsScreen);
 }
 
 void Option::SetPlayerCallback() {
-  SceneSwitch::GameSwitchScene(kProfileLayerTag);
+  SceneSwitch::GameSwitchScene(kProfileScreen);
   PlayEffectSound(kPositiveSound);
 }
 

@@ -7,8 +7,6 @@
 // player identifier, and the way to the profile.
 class Option : public tv::Layer {
 public:
-  static constexpr int kTag = 8;
-
   static Option *create();
   Option();
 

@@ -135,7 +135,7 @@ void PlayerInfo::MyRankUpDate() {
     g_pOtherData->m_iAvatarID = m_iSentAvatar;
     g_pOtherData->UpDateAvatarIDData(false);
     ShowFadingNotice("UI/home/home_ok_word.png", 1.5f);
-    SceneSwitch::GameLeaveScene(kTag);
+    SceneSwitch::GameLeaveScene(kProfileScreen);
   } else if (answer == 3) {
     ShowFadingNotice("UI/home/home_illegitmacy_word.png", 1.5f);
   } else {
@@ -144,5 +144,5 @@ void PlayerInfo::MyRankUpDate() {
 }
 
 void PlayerInfo::CloseCallback() {
-  SceneSwitch::GameLeaveScene(kTag);
+  SceneSwitch::GameLeaveScene(kProfileScreen);
 }

@@ -9,8 +9,6 @@
 // the game service; the name is stored only once the service has accepted it.
 class PlayerInfo : public tv::Layer {
 public:
-  static constexpr int kTag = 27;
-
   static PlayerInfo *create();
   PlayerInfo();
 

@@ -20,7 +20,7 @@ QuitGame::QuitGame() {
   addChild(tv::LayerColor::create({0, 0, 0, 200}));
   if (tv::ui::Widget *root = AddCentredLayout(this, "UI/quit.json")) {
     OnRelease(root, kNoTag, [] {
-      SceneSwitch::GameLeaveScene(kTag);
+      SceneSwitch::GameLeaveScene(kQuitScreen);
       isClick = false;
     });
     if (tv::ui::Widget *ok = tv::ui::seekWidgetByTag(root, kOkTag)) {
@@ -47,7 +47,7 @@ void KeyRetMen() {
   tv::EventListenerKeyboard *listener = tv::EventListenerKeyboard::create();
   listener->onKeyReleased = [](tv::KeyCode key, tv::Event *) {
     if (key == tv::KeyCode::Back)
-      SceneSwitch::GameSwitchScene(QuitGame::kTag);
+      SceneSwitch::GameSwitchScene(kQuitScreen);
   };
   tv::Director::shared().getEventDispatcher().addEventListenerWithSceneGraphPriority(listener,
                                                                                      g_pLogin_scene);

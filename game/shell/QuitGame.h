@@ -5,8 +5,6 @@
 // The quit dialog the back key opens, above every screen: No closes it, OK ends the game.
 class QuitGame : public tv::Layer {
 public:
-  static constexpr int kTag = 24;
-
   static QuitGame *create();
   QuitGame();
 

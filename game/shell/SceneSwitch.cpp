@@ -47,34 +47,34 @@ template <int From> tv::Layer *makeBuyPower() {
 
 constexpr int kNone = -1;
 constexpr Screen kScreens[] = {
-    {0, {kNone, kNone}, 0, make<GameLogo>},
-    {2, {kNone, kNone}, 0, make<MainMenu>},
-    {3, {kNone, kNone}, 0, make<MyMap>},
-    {4,
+    {kLogoScreen, {kNone, kNone}, 0, make<GameLogo>},
+    {kMainMenuScreen, {kNone, kNone}, 0, make<MainMenu>},
+    {kMapScreen, {kNone, kNone}, 0, make<MyMap>},
+    {kBeastPageScreen,
      {kNone, kNone},
      0,
      make<MagicBeastPage>,
      [](tv::Layer *page) { static_cast<MagicBeastPage *>(page)->MagicBeastPageInit(); }},
-    {5, {4, kNone}, 0, nullptr}, // the beast attribute panel
-    {6,
+    {kBeastAttributeScreen, {kBeastPageScreen, kNone}, 0, nullptr},
+    {kCareerScreen,
      {kNone, kNone},
      0,
      make<Careerpage>,
      [](tv::Layer *page) { static_cast<Careerpage *>(page)->CareerpageInit(); }},
-    {8, {2, kNone}, 1, make<Option>},
-    {11, {kNone, kNone}, 0, make<TotalLayer>},
-    {16, {11, kNone}, 0, nullptr}, // the goal panel
-    {17, {11, kNone}, 20, make<PauseMenu>},
-    {18, {kNone, kNone}, 0, make<Settlement>},
-    {19, {kNone, kNone}, 0, make<StoreZero>},
-    {21, {kNone, kNone}, 0, make<Storetwo>},
-    {24, {kNone, kNone}, 10, make<QuitGame>},
-    {25, {kNone, kNone}, 0, make<Weapon>},
-    {26, {3, kNone}, 1, make<MyRank>},
-    {27, {2, 8}, 1, make<PlayerInfo>},
-    {28, {3, kNone}, 1, makeBuyPower<1>},
-    {29, {11, kNone}, 10000, makeBuyPower<2>},
-    {30, {18, kNone}, 10000, makeBuyPower<3>},
+    {kOptionsScreen, {kMainMenuScreen, kNone}, 1, make<Option>},
+    {kStageScreen, {kNone, kNone}, 0, make<TotalLayer>},
+    {kGoalPanelScreen, {kStageScreen, kNone}, 0, nullptr},
+    {kPauseScreen, {kStageScreen, kNone}, 20, make<PauseMenu>},
+    {kResultsScreen, {kNone, kNone}, 0, make<Settlement>},
+    {kShopScreen, {kNone, kNone}, 0, make<StoreZero>},
+    {kShopQuantityScreen, {kNone, kNone}, 0, make<Storetwo>},
+    {kQuitScreen, {kNone, kNone}, 10, make<QuitGame>},
+    {kWeaponScreen, {kNone, kNone}, 0, make<Weapon>},
+    {kRankScreen, {kMapScreen, kNone}, 1, make<MyRank>},
+    {kProfileScreen, {kMainMenuScreen, kOptionsScreen}, 1, make<PlayerInfo>},
+    {kBuyStaminaOnMapScreen, {kMapScreen, kNone}, 1, makeBuyPower<1>},
+    {kBuyStaminaOnStageScreen, {kStageScreen, kNone}, 10000, makeBuyPower<2>},
+    {kBuyStaminaOnResultsScreen, {kResultsScreen, kNone}, 10000, makeBuyPower<3>},
 };
 
 const Screen *find(int tag) {
@@ -104,7 +104,7 @@ void SceneSwitch::GameSwitchScene(int tag) {
   tv::Node *parent = parentOf(*screen);
   if (!parent)
     return;
-  if (tag == 24) {
+  if (tag == kQuitScreen) {
     // One quit dialog however often the back key is pressed.
     if (isClick)
       return;

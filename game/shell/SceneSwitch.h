@@ -1,5 +1,7 @@
 #pragma once
 
+#include "game/shell/ScreenTags.h"
+
 // The one place that knows every screen: for each layer tag, the class it creates, where the
 // layer goes and at which z-order. A screen change is always leave-then-switch, issued by
 // the screen being left.

@@ -28,7 +28,6 @@ using TouchType = tv::ui::Widget::TouchEventType;
 constexpr int kLayoutZ = 2, kTimeBarZ = 10;
 constexpr int kTimePanelTag = 1296, kPauseButtonTag = 1310, kTimeBarMarkTag = 1317;
 constexpr int kGoalPanelFrameTag = 148, kGoalPanelTag = 192;
-constexpr int kDialogueTag = 22, kPauseLayerTag = 17;
 constexpr int kMaxReloads = 3, kShotsPerReload = 3, kBulletIcons = 10;
 const tv::Color3B kBarTint{17, 255, 255};
 const tv::Vec2 kStepBarAt{60, 60}, kPeopleAt{100, 15};
@@ -405,11 +404,11 @@ void GameMenu::ClosingDialogue() {
   // Without lines the dialogue ends as it is made, and the stage goes to the results.
   GamePlot *plot = GamePlot::create(g_iMapIndex + 1, this, 1);
   if (plot->getPlotNum() > 0)
-    addChild(plot, 100, kDialogueTag);
+    addChild(plot, 100, GamePlot::kTag);
 }
 
 void GameMenu::initPassCondition() {
-  removeChildByTag(kDialogueTag);
+  removeChildByTag(GamePlot::kTag);
   if (!g_pGameLogic)
     return;
   g_pGameLogic->m_bStageOver = true;
@@ -602,5 +601,5 @@ void GameMenu::MenuCallback(tv::ui::Widget *, TouchType type) {
     g_pGameTimer->unscheduleUpdate();
   }
   isPuase = true;
-  SceneSwitch::GameSwitchScene(kPauseLayerTag);
+  SceneSwitch::GameSwitchScene(kPauseScreen);
 }

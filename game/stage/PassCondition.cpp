@@ -13,6 +13,7 @@
 #include "engine/ui/TextAtlas.h"
 #include "engine/ui/UIHelper.h"
 #include "game/board/GameLogic.h"
+#include "game/shell/ScreenTags.h"
 #include "game/shell/SoundSwitches.h"
 #include "game/stage/GameMenu.h"
 #include "game/stage/GamePlot.h"
@@ -20,7 +21,6 @@
 
 namespace {
 
-constexpr int kDialogueTag = 22;
 constexpr int kScoreBox = 53652, kScoreLabel = 53653;
 // The panel's goal slots: picture and number label.
 constexpr std::array<std::array<int, 2>, 3> kSlots = {{{1648, 1649}, {1646, 1647}, {1607, 1642}}};
@@ -56,7 +56,7 @@ PassCondition::PassCondition() {
   setName("PassCondition");
   GamePlot *plot = GamePlot::create(g_iMapIndex + 1, this, 0);
   if (plot->getPlotNum() > 0 && g_pGameMenu)
-    g_pGameMenu->addChild(plot, 100, kDialogueTag);
+    g_pGameMenu->addChild(plot, 100, GamePlot::kTag);
 }
 
 void PassCondition::StartWithoutIntro() {
@@ -68,7 +68,7 @@ void PassCondition::StartWithoutIntro() {
 
 void PassCondition::initPassCondition() {
   if (g_pGameMenu)
-    g_pGameMenu->removeChildByTag(kDialogueTag);
+    g_pGameMenu->removeChildByTag(GamePlot::kTag);
   if (m_pLayout) // shown already
     return;
   scheduleOnce([this](float dt) { PassSchedule(dt); }, 1.5f, "PassSchedule");
@@ -176,7 +176,7 @@ void PassCondition::Scalecallback() {
   GameLogic *board = g_pGameLogic;
   // This panel goes with its removal: nothing of it is used after.
   if (tv::Node *stage = getParent())
-    stage->removeChildByTag(kTag);
+    stage->removeChildByTag(kGoalPanelScreen);
   if (board)
     board->CountdownAnimation(nullptr, {});
 }

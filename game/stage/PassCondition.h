@@ -8,8 +8,6 @@
 // starts play. The board takes no touches while it is up.
 class PassCondition : public tv::Layer {
 public:
-  static constexpr int kTag = 16;
-
   static PassCondition *create();
   PassCondition();
 

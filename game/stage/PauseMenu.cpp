@@ -15,19 +15,17 @@
 #include "game/shell/SoundSwitches.h"
 #include "game/stage/GameMenu.h"
 #include "game/stage/GameTimer.h"
-#include "game/stage/TotalLayer.h"
 
 namespace {
 
 constexpr int kContinueButton = 55480, kRetryButton = 55489, kMapButton = 55502, kHomeButton = 55505;
 constexpr int kLowStaminaTag = 100;
-constexpr int kMapTag = 3, kMainMenuTag = 2, kBuyStaminaTag = 29;
 // The stage goes, whatever comes after it.
 void leaveStage(int next) {
   tv::Director &director = tv::Director::shared();
   director.purgeCachedData();
   director.resume();
-  SceneSwitch::GameLeaveScene(TotalLayer::kTag);
+  SceneSwitch::GameLeaveScene(kStageScreen);
   SceneSwitch::GameSwitchScene(next);
 }
 
@@ -94,7 +92,7 @@ void PauseMenu::BackCallback(tv::ui::Widget *, tv::ui::Widget::TouchEventType ty
   if (g_pGameTimer && g_pGameLogic && g_pGameLogic->m_bStageRunning)
     g_pGameTimer->scheduleUpdate();
   isPuase = false;
-  SceneSwitch::GameLeaveScene(kTag);
+  SceneSwitch::GameLeaveScene(kPauseScreen);
 }
 
 void PauseMenu::RetryCallback(tv::ui::Widget *, tv::ui::Widget::TouchEventType type) {
@@ -102,7 +100,7 @@ void PauseMenu::RetryCallback(tv::ui::Widget *, tv::ui::Widget::TouchEventType t
     return;
   if (!SpendStaminaPoint()) {
     if (IsOnlineMode()) {
-      SceneSwitch::GameSwitchScene(kBuyStaminaTag);
+      SceneSwitch::GameSwitchScene(kBuyStaminaOnStageScreen);
     } else if (!getChildByTag(kLowStaminaTag)) {
       if (tv::Sprite *low = tv::Sprite::create("UI/main/main_low_icon.png")) {
         tv::Size win = tv::Director::shared().getWinSize();
@@ -114,14 +112,14 @@ void PauseMenu::RetryCallback(tv::ui::Widget *, tv::ui::Widget::TouchEventType t
   }
   if (isMusicOpen == 0)
     tv::AudioEngine::shared().stopBackgroundMusic();
-  leaveStage(TotalLayer::kTag);
+  leaveStage(kStageScreen);
 }
 
 void PauseMenu::BackStage(tv::ui::Widget *, tv::ui::Widget::TouchEventType type) {
   if (!touchUp(type))
     return;
   playHomeMusic(true);
-  leaveStage(kMapTag);
+  leaveStage(kMapScreen);
 }
 
 void PauseMenu::MenuCallback(tv::ui::Widget *, tv::ui::Widget::TouchEventType type) {
@@ -130,5 +128,5 @@ void PauseMenu::MenuCallback(tv::ui::Widget *, tv::ui::Widget::TouchEventType ty
   if (g_pOtherData)
     SpendStaminaPoint(); // none when none is left
   playHomeMusic(false);
-  leaveStage(kMainMenuTag);
+  leaveStage(kMainMenuScreen);
 }

@@ -7,8 +7,6 @@
 // Retry and the main menu cost a stamina point.
 class PauseMenu : public tv::Layer {
 public:
-  static constexpr int kTag = 17;
-
   static PauseMenu *create();
   PauseMenu();
 

@@ -20,7 +20,6 @@ bool g_bSkipIntro = false;
 namespace {
 
 enum Tag { kMenuTag = 13, kBoardTag = 12, kTimerTag = 14, kKeepOutTag = 15, kTimerDigitsWidget = 1318 };
-constexpr int kResultsTag = 18;
 
 } // namespace
 
@@ -44,7 +43,7 @@ TotalLayer::TotalLayer() : m_fStartTime(tv::Clock::now()) {
   if (g_bSkipIntro)
     PassCondition::StartWithoutIntro();
   else
-    addChild(PassCondition::create(), 20, PassCondition::kTag);
+    addChild(PassCondition::create(), 20, kGoalPanelScreen);
   scheduleUpdate();
 }
 
@@ -65,8 +64,8 @@ void TotalLayer::update(float) {
   director.purgeCachedData();
   director.resume(); // the pause menu may have paused it
   // Leaving removes this layer: nothing of it is used after.
-  SceneSwitch::GameLeaveScene(kTag);
-  SceneSwitch::GameSwitchScene(kResultsTag);
+  SceneSwitch::GameLeaveScene(kStageScreen);
+  SceneSwitch::GameSwitchScene(kResultsScreen);
 }
 
 TotalLayer::~TotalLayer() {

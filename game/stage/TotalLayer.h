@@ -7,8 +7,6 @@
 // finished stage over to the results.
 class TotalLayer : public tv::Layer {
 public:
-  static constexpr int kTag = 11; // the stage layer's tag among the screens
-
   static TotalLayer *create();
   TotalLayer();
 

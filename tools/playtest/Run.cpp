@@ -13,7 +13,6 @@
 #include "game/progress/Settlement.h"
 #include "game/progress/StageStart.h"
 #include "game/shell/AppDelegate.h"
-#include "game/shell/GameLogo.h"
 #include "game/shell/MainMenu.h"
 #include "game/shell/SceneSwitch.h"
 #include "game/stage/GameTimer.h"
@@ -66,7 +65,7 @@ Outcome playJob(const Job &job, const std::string &assets) {
     outcome.error = "the game did not start";
     return outcome;
   }
-  SceneSwitch::GameLeaveScene(GameLogo::kTag);
+  SceneSwitch::GameLeaveScene(kLogoScreen);
   m_iConOrLockMode = 2;
   srand48(job.seed);
   g_bSkipIntro = true;

@@ -14,6 +14,7 @@
 #include "engine/res/SpriteFrameCache.h"
 #include "engine/res/TextureCache.h"
 #include "game/board/GameLogic.h"
+#include "game/shell/ScreenTags.h"
 #include "game/shell/SoundSwitches.h"
 #include "game/stage/GameMenu.h"
 #include "game/stage/GamePlot.h"
@@ -72,9 +73,9 @@ protected:
     srand48(seed);
     g_bSkipIntro = play;
     stage = TotalLayer::create();
-    scene->addChild(stage, 0, TotalLayer::kTag);
+    scene->addChild(stage, 0, kStageScreen);
     if (!play) { // built, not started: without the opening, which would start it
-      stage->removeChildByTag(PassCondition::kTag);
+      stage->removeChildByTag(kGoalPanelScreen);
       g_pGameMenu->removeChildByTag(GamePlot::kTag);
     }
     return g_pGameLogic;

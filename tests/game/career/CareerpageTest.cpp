@@ -17,8 +17,6 @@
 
 namespace {
 
-constexpr int kCareerTag = 6;
-
 class CareerpageTest : public tv::test::ScreenTest {
 protected:
   void SetUp() override {
@@ -26,7 +24,7 @@ protected:
     std::fill(std::begin(careerdata), std::end(careerdata), 0);
   }
   Careerpage *open() {
-    SceneSwitch::GameSwitchScene(kCareerTag);
+    SceneSwitch::GameSwitchScene(kCareerScreen);
     frame();
     return g_pCareerpage;
   }
@@ -106,7 +104,7 @@ TEST_F(CareerpageTest, AchievementsAreRaisedWhenTheRecordMeetsThem) {
     sql(c.counters);
     ASSERT_TRUE(open());
     EXPECT_EQ(savedInt(std::string("select ") + c.flag + " from CareerUnlock"), 1) << c.flag;
-    SceneSwitch::GameLeaveScene(kCareerTag);
+    SceneSwitch::GameLeaveScene(kCareerScreen);
     frame();
   }
   // A fresh save has all eight beasts, so the beast achievements wait from the start.
@@ -156,21 +154,21 @@ TEST_F(CareerpageTest, AGlidePastTheStartEndsWithTheFirstRowAtItsStart) {
 }
 
 TEST_F(CareerpageTest, TheWorldMapOpensTheCareerAndTheBeastCards) {
-  SceneSwitch::GameSwitchScene(3);
+  SceneSwitch::GameSwitchScene(kMapScreen);
   step(6); // a first run reveals map one before the map takes touches
   tap("career_Button");
   EXPECT_TRUE(g_pCareerpage);
-  EXPECT_FALSE(scene->getChildByTag(3));
+  EXPECT_FALSE(scene->getChildByTag(kMapScreen));
   tap("back");
   tap("beast_Button");
-  EXPECT_TRUE(scene->getChildByTag(4));
+  EXPECT_TRUE(scene->getChildByTag(kBeastPageScreen));
 }
 
 TEST_F(CareerpageTest, BackGoesToTheWorldMap) {
   ASSERT_TRUE(open());
   tap("back");
-  EXPECT_FALSE(scene->getChildByTag(kCareerTag));
-  EXPECT_TRUE(scene->getChildByTag(3));
+  EXPECT_FALSE(scene->getChildByTag(kCareerScreen));
+  EXPECT_TRUE(scene->getChildByTag(kMapScreen));
 }
 
 TEST_F(CareerpageTest, AStageAddsWhatItClearedAndItsMinutesWhenItEnds) {

@@ -20,7 +20,6 @@
 namespace {
 
 using TouchType = tv::ui::Widget::TouchEventType;
-constexpr int kShopLayerTag = 19, kMapLayerTag = 3, kEquipTag = 25;
 constexpr int kShopWeapon3 = 4, kShopPr01 = 0; // shop items
 
 class CollectionFlow : public tv::test::ScreenTest {
@@ -41,7 +40,7 @@ TEST_F(CollectionFlow, AWeaponBoughtAndEquippedIsHeldAndFiredInTheNextStage) {
   data.m_iGold = 1000;
   data.UpDataGoldOnline("G");
 
-  SceneSwitch::GameSwitchScene(kShopLayerTag);
+  SceneSwitch::GameSwitchScene(kShopScreen);
   frame();
   buy(kShopWeapon3, 0);
   buy(kShopPr01, 2);
@@ -51,18 +50,18 @@ TEST_F(CollectionFlow, AWeaponBoughtAndEquippedIsHeldAndFiredInTheNextStage) {
   EXPECT_EQ(data.m_iCommonQuest, 3);
 
   tap(tv::ui::seekWidgetByTag(g_pstore->m_pRoot, 81)); // close: to the map
-  ASSERT_TRUE(scene->getChildByTag(kMapLayerTag));
+  ASSERT_TRUE(scene->getChildByTag(kMapScreen));
   // The networked map waits for the service's clock, which this test has none of: on to
   // the equip page as its button goes.
-  SceneSwitch::GameLeaveScene(kMapLayerTag);
-  SceneSwitch::GameSwitchScene(kEquipTag);
+  SceneSwitch::GameLeaveScene(kMapScreen);
+  SceneSwitch::GameSwitchScene(kWeaponScreen);
   ASSERT_TRUE(g_pWeapon);
   tap(g_pWeapon->m_pEquipPanel[2]);
   EXPECT_EQ(g_pWeapon->GetCurWeapon(), 3);
   tap("quit_Button");
-  ASSERT_TRUE(scene->getChildByTag(kMapLayerTag));
+  ASSERT_TRUE(scene->getChildByTag(kMapScreen));
 
-  SceneSwitch::GameLeaveScene(kMapLayerTag);
+  SceneSwitch::GameLeaveScene(kMapScreen);
   std::string error;
   ASSERT_TRUE(openStage(1, 1, 1, error)) << error;
   frame();

@@ -18,12 +18,10 @@
 
 namespace {
 
-constexpr int kPageTag = 4, kAttributeTag = 5;
-
 class MagicBeastPageTest : public tv::test::ScreenTest {
 protected:
   MagicBeastPage *open() {
-    SceneSwitch::GameSwitchScene(kPageTag);
+    SceneSwitch::GameSwitchScene(kBeastPageScreen);
     frame();
     return g_pMagicBeastPage;
   }
@@ -84,17 +82,17 @@ TEST_F(MagicBeastPageTest, ACardDroppedOnAnOccupiedSlotSwapsTheOldBeastOut) {
   EXPECT_EQ(slotPicture(1), "huanshou/3-2.png");
   EXPECT_TRUE(g_pMagicBeastPage->m_pCardView[4].pPicture->isVisible());
   EXPECT_FALSE(g_pMagicBeastPage->m_pCardView[4].bWar);
-  EXPECT_FALSE(scene->getChildByTag(kPageTag)->getChildByTag(kAttributeTag));
+  EXPECT_FALSE(scene->getChildByTag(kBeastPageScreen)->getChildByTag(kBeastAttributeScreen));
 }
 
 TEST_F(MagicBeastPageTest, AShortPressOpensTheAttributesAndALongOneDragsWithoutThem) {
   ASSERT_TRUE(open());
   touch(cardAt(0), cardAt(0), 0.1f);
-  EXPECT_TRUE(g_pMagicBeastPage->getChildByTag(kAttributeTag));
-  SceneSwitch::GameLeaveScene(kAttributeTag);
+  EXPECT_TRUE(g_pMagicBeastPage->getChildByTag(kBeastAttributeScreen));
+  SceneSwitch::GameLeaveScene(kBeastAttributeScreen);
   frame();
   touch(cardAt(0), {10, 10}, 0.4f); // dropped nowhere: back on the grid
-  EXPECT_FALSE(g_pMagicBeastPage->getChildByTag(kAttributeTag));
+  EXPECT_FALSE(g_pMagicBeastPage->getChildByTag(kBeastAttributeScreen));
   EXPECT_TRUE(g_pMagicBeastPage->m_pCardView[0].pPicture->isVisible());
   EXPECT_FALSE(g_pMagicBeastPage->m_pDragSprite);
 }
@@ -127,8 +125,8 @@ TEST_F(MagicBeastPageTest, ClosingSavesTheSquadAndGoesToTheMap) {
   tap("close");
   EXPECT_EQ(saved("War"), (std::vector<int>{0, 0, 1, 0, 0, 0, 0, 1}));
   EXPECT_EQ(saved("Posid"), (std::vector<int>{-1, -1, 0, -1, -1, -1, -1, 3}));
-  EXPECT_FALSE(scene->getChildByTag(kPageTag));
-  EXPECT_TRUE(scene->getChildByTag(3));
+  EXPECT_FALSE(scene->getChildByTag(kBeastPageScreen));
+  EXPECT_TRUE(scene->getChildByTag(kMapScreen));
   ASSERT_TRUE(open()); // and the page shows it again
   EXPECT_EQ(g_pMagicBeastMessage[0][0], 2);
   EXPECT_EQ(g_pMagicBeastMessage[3][0], 7);
@@ -141,7 +139,7 @@ TEST_F(MagicBeastPageTest, AnUpgradeCostsFruitRaisesTheLevelAndCountsInTheCareer
   int upgrades = careerdata[9];
   ASSERT_TRUE(open());
   touch(cardAt(0), cardAt(0), 0.1f);
-  auto *panel = static_cast<MagicBeastAttribute *>(g_pMagicBeastPage->getChildByTag(kAttributeTag));
+  auto *panel = static_cast<MagicBeastAttribute *>(g_pMagicBeastPage->getChildByTag(kBeastAttributeScreen));
   ASSERT_TRUE(panel);
   panel->UpgradeCallback();
   data.LoadOtherDataToSql();
@@ -163,7 +161,7 @@ TEST_F(MagicBeastPageTest, UpgradesStopAtLevelTwoAndNeedAnAvailableBeast) {
   tv::test::LogCapture lines;
   ASSERT_TRUE(open());
   touch(cardAt(0), cardAt(0), 0.1f);
-  auto *panel = static_cast<MagicBeastAttribute *>(g_pMagicBeastPage->getChildByTag(kAttributeTag));
+  auto *panel = static_cast<MagicBeastAttribute *>(g_pMagicBeastPage->getChildByTag(kBeastAttributeScreen));
   ASSERT_TRUE(panel);
   panel->UpgradeCallback();
   EXPECT_TRUE(lines.contains("Level cap!!!!!!!!!!!!!!!"));
@@ -177,7 +175,7 @@ TEST_F(MagicBeastPageTest, AFruitCountPastNinetyNineShowsAllItsDigits) {
   sql("update Otherdata set Fruit = 105");
   ASSERT_TRUE(open());
   touch(cardAt(3), cardAt(3), 0.1f);
-  auto *panel = static_cast<MagicBeastAttribute *>(g_pMagicBeastPage->getChildByTag(kAttributeTag));
+  auto *panel = static_cast<MagicBeastAttribute *>(g_pMagicBeastPage->getChildByTag(kBeastAttributeScreen));
   ASSERT_TRUE(panel);
   EXPECT_EQ(panel->m_vFruitDigits.size(), 3u);
 }
@@ -186,12 +184,12 @@ TEST_F(MagicBeastPageTest, ATouchOutsideThePanelClosesItSavesAndRebuildsThePage)
   ASSERT_TRUE(open());
   drag(1, 2);
   touch(cardAt(5), cardAt(5), 0.1f);
-  ASSERT_TRUE(g_pMagicBeastPage->getChildByTag(kAttributeTag));
+  ASSERT_TRUE(g_pMagicBeastPage->getChildByTag(kBeastAttributeScreen));
   step(0.5f);
   touch({20, 20}, {20, 20}, 0.05f);
   step(0.1f);
   ASSERT_TRUE(g_pMagicBeastPage);
-  EXPECT_FALSE(g_pMagicBeastPage->getChildByTag(kAttributeTag));
+  EXPECT_FALSE(g_pMagicBeastPage->getChildByTag(kBeastAttributeScreen));
   EXPECT_EQ(saved("Posid")[1], 2);
   EXPECT_EQ(g_pMagicBeastMessage[2][0], 1);
 }

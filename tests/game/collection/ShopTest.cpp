@@ -14,7 +14,6 @@
 namespace {
 
 using TouchType = tv::ui::Widget::TouchEventType;
-constexpr int kShopTag = 19, kQuantityTag = 21;
 enum Item { kPr01, kStamina, kWeapon1, kWeapon2, kWeapon3, kWeapon4 };
 
 // The shop works on the state string only: the networked mode.
@@ -54,7 +53,7 @@ protected:
 
   // Opens the shop, selects an item and opens its quantity dialog with the buy button.
   Storetwo *dialogFor(int item) {
-    SceneSwitch::GameSwitchScene(kShopTag);
+    SceneSwitch::GameSwitchScene(kShopScreen);
     frame();
     EXPECT_TRUE(g_pstore);
     if (!g_pstore)
@@ -79,7 +78,7 @@ TEST_F(ShopTest, AWeaponBoughtWithEnoughGoldIsOwnedAndTheShopShowsItSoldOut) {
   EXPECT_EQ(gold(), 200);
   EXPECT_EQ(weaponDigit(3), 1);
   EXPECT_EQ(careerdata[kCareerMoney], 500); // the career counts the gold spent
-  EXPECT_FALSE(scene->getChildByTag(kQuantityTag));
+  EXPECT_FALSE(scene->getChildByTag(kShopQuantityScreen));
   ASSERT_TRUE(g_pstore);
   EXPECT_EQ(label(g_pstore->m_pRoot, 92), "200");
   tv::ui::Widget *entry = tv::ui::seekWidgetByName(g_pstore->m_pRoot, "shopItem5_Button");
@@ -93,7 +92,7 @@ TEST_F(ShopTest, TooLittleGoldBuysNothing) {
   press(1558, 1);
   EXPECT_EQ(gold(), 499);
   EXPECT_EQ(weaponDigit(3), 0);
-  EXPECT_TRUE(scene->getChildByTag(kQuantityTag)); // the dialog stays
+  EXPECT_TRUE(scene->getChildByTag(kShopQuantityScreen)); // the dialog stays
 }
 
 TEST_F(ShopTest, TheQuantityStaysWithinTheGoldAndTheMissingStamina) {
@@ -110,8 +109,8 @@ TEST_F(ShopTest, TheQuantityStaysWithinTheGoldAndTheMissingStamina) {
     press(1769, c.presses);
     EXPECT_EQ(g_psotretwo->m_iBuyNum, c.quantity) << c.gold << " gold, " << c.stamina << " stamina";
     EXPECT_EQ(label(g_psotretwo->m_pRoot, 1596), c.total);
-    SceneSwitch::GameLeaveScene(kQuantityTag);
-    SceneSwitch::GameLeaveScene(kShopTag);
+    SceneSwitch::GameLeaveScene(kShopQuantityScreen);
+    SceneSwitch::GameLeaveScene(kShopScreen);
     frame();
   }
 }
@@ -166,8 +165,8 @@ TEST_F(ShopTest, AnOwnedWeaponCannotBeBoughtAgainAndWeaponOneIsNotForSale) {
   EXPECT_EQ(g_psotretwo->m_iBuyNum, 0);
   press(1558, 1);
   EXPECT_EQ(gold(), 5000);
-  SceneSwitch::GameLeaveScene(kQuantityTag);
-  SceneSwitch::GameLeaveScene(kShopTag);
+  SceneSwitch::GameLeaveScene(kShopQuantityScreen);
+  SceneSwitch::GameLeaveScene(kShopScreen);
   frame();
   data.UpDataWeaponOnline(3, 2); // weapon 4 owned and equipped
   ASSERT_TRUE(dialogFor(kWeapon4));
@@ -178,11 +177,11 @@ TEST_F(ShopTest, AnOwnedWeaponCannotBeBoughtAgainAndWeaponOneIsNotForSale) {
 }
 
 TEST_F(ShopTest, ClosingTheShopGoesToTheMap) {
-  SceneSwitch::GameSwitchScene(kShopTag);
+  SceneSwitch::GameSwitchScene(kShopScreen);
   frame();
   tap(tv::ui::seekWidgetByTag(g_pstore->m_pRoot, 81));
-  EXPECT_FALSE(scene->getChildByTag(kShopTag));
-  EXPECT_TRUE(scene->getChildByTag(3));
+  EXPECT_FALSE(scene->getChildByTag(kShopScreen));
+  EXPECT_TRUE(scene->getChildByTag(kMapScreen));
 }
 
 } // namespace

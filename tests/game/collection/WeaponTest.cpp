@@ -13,12 +13,10 @@
 
 namespace {
 
-constexpr int kWeaponTag = 25;
-
 class WeaponTest : public tv::test::ScreenTest {
 protected:
   Weapon *open() {
-    SceneSwitch::GameSwitchScene(kWeaponTag);
+    SceneSwitch::GameSwitchScene(kWeaponScreen);
     frame();
     return g_pWeapon;
   }
@@ -97,7 +95,7 @@ TEST_F(WeaponTest, AnEquippedWeaponTheSaveCannotHaveReadsAsWeaponOne) {
     ASSERT_TRUE(open()) << type;
     EXPECT_EQ(g_pWeapon->GetCurWeapon(), 1) << type;
     EXPECT_TRUE(selected(1)) << type;
-    SceneSwitch::GameLeaveScene(kWeaponTag);
+    SceneSwitch::GameLeaveScene(kWeaponScreen);
     frame();
   }
 }
@@ -135,7 +133,7 @@ TEST_F(WeaponTest, TheCharacterCodeDecidesTheCharacterPages) {
     EXPECT_EQ(g_pWeapon->m_pPeoplePageView->getPageCount(), c.pages) << c.code;
     EXPECT_EQ(g_pWeapon->m_pPeoplePageView->getCurrentPageIndex(), 0) << c.code;
     EXPECT_EQ(Weapon::PeoplePageCount(c.code), c.allowed) << c.code;
-    SceneSwitch::GameLeaveScene(kWeaponTag);
+    SceneSwitch::GameLeaveScene(kWeaponScreen);
     frame();
   }
 }
@@ -143,8 +141,8 @@ TEST_F(WeaponTest, TheCharacterCodeDecidesTheCharacterPages) {
 TEST_F(WeaponTest, BackGoesToTheWorldMap) {
   ASSERT_TRUE(open());
   tap("quit_Button");
-  EXPECT_FALSE(scene->getChildByTag(kWeaponTag));
-  EXPECT_TRUE(scene->getChildByTag(3));
+  EXPECT_FALSE(scene->getChildByTag(kWeaponScreen));
+  EXPECT_TRUE(scene->getChildByTag(kMapScreen));
 }
 
 } // namespace

@@ -27,8 +27,6 @@
 
 namespace {
 
-constexpr int kMapTag = 3;
-
 // The popup over a stand-in world map, in the networked mode, against either our own
 // service (SQLite in a temp dir) or a test server that answers as `reply` says.
 class MyRankTest : public tv::test::ScreenTest {
@@ -42,7 +40,7 @@ protected:
     AllRankDate.clear();
     a_PlayerRankStruct = {};
     map = tv::Layer::create();
-    scene->addChild(map, 0, kMapTag);
+    scene->addChild(map, 0, kMapScreen);
     hlink = MyHttpLink::getInstanceHttpLink();
   }
 
@@ -134,10 +132,10 @@ protected:
     data.UpDateHpOnLineData(false);
   }
 
-  MyRank *popup() const { return dynamic_cast<MyRank *>(map->getChildByTag(MyRank::kTag)); }
+  MyRank *popup() const { return dynamic_cast<MyRank *>(map->getChildByTag(kRankScreen)); }
 
   void open() {
-    SceneSwitch::GameSwitchScene(MyRank::kTag);
+    SceneSwitch::GameSwitchScene(kRankScreen);
     frame();
   }
 
@@ -176,7 +174,7 @@ TEST_F(MyRankTest, WithoutStaminaTheBuyDialogOpensAndThePopupStaysEmpty) {
   open();
   ASSERT_TRUE(popup());
   EXPECT_TRUE(popup()->getChildren().empty());
-  EXPECT_TRUE(map->getChildByTag(28)) << "the buy dialog on the map";
+  EXPECT_TRUE(map->getChildByTag(kBuyStaminaOnMapScreen)) << "the buy dialog on the map";
   EXPECT_TRUE(targets().empty());
 }
 
@@ -300,7 +298,7 @@ TEST_F(MyRankTest, AHostileServiceEndsInTheReconnectDialog) {
     EXPECT_TRUE(find("reconnect_Dialog"));
     EXPECT_FALSE(popup()->m_pPanel);
     EXPECT_FALSE(find("connect_Layer"));
-    SceneSwitch::GameLeaveScene(MyRank::kTag);
+    SceneSwitch::GameLeaveScene(kRankScreen);
     frame();
     tv::HttpClient::shared().shutdown();
     fake_->stop();
@@ -343,12 +341,12 @@ TEST_F(MyRankTest, RetryAsksAgainAndQuitGoesToTheMainMenu) {
   tv::HttpClient::shared().shutdown();
   service_.reset();
   MyHttpLink::setBaseAddress("http://127.0.0.1:9/");
-  SceneSwitch::GameLeaveScene(MyRank::kTag);
+  SceneSwitch::GameLeaveScene(kRankScreen);
   open();
   step(0.5f);
   tap("quit_Button");
-  EXPECT_FALSE(scene->getChildByTag(kMapTag));
-  EXPECT_TRUE(scene->getChildByTag(2));
+  EXPECT_FALSE(scene->getChildByTag(kMapScreen));
+  EXPECT_TRUE(scene->getChildByTag(kMainMenuScreen));
 }
 
 TEST_F(MyRankTest, TheShownLeaderboardStaysHoweverLongThePlayerWaits) {
@@ -367,7 +365,7 @@ TEST_F(MyRankTest, CloseRemovesThePopupOnly) {
   step(0.5f);
   tap("close_Button");
   EXPECT_FALSE(popup());
-  EXPECT_TRUE(scene->getChildByTag(kMapTag));
+  EXPECT_TRUE(scene->getChildByTag(kMapScreen));
 }
 
 TEST_F(MyRankTest, StartSpendsAPointSavesThePageAndOpensTheStage) {
@@ -378,8 +376,8 @@ TEST_F(MyRankTest, StartSpendsAPointSavesThePageAndOpensTheStage) {
   open();
   step(0.5f);
   tap("start_Button");
-  EXPECT_TRUE(scene->getChildByTag(TotalLayer::kTag));
-  EXPECT_FALSE(scene->getChildByTag(kMapTag));
+  EXPECT_TRUE(scene->getChildByTag(kStageScreen));
+  EXPECT_FALSE(scene->getChildByTag(kMapScreen));
   EXPECT_EQ(g_iCheckpointID, 1);
   EXPECT_EQ(g_sMapID, "MapShanMai");
   data.LoadHPOnLine();
@@ -395,8 +393,8 @@ TEST_F(MyRankTest, TheLocalModeStartsTheStageAtOnce) {
   g_smallIndex = 2;
   open();
   frame();
-  EXPECT_TRUE(scene->getChildByTag(TotalLayer::kTag));
-  EXPECT_FALSE(scene->getChildByTag(kMapTag));
+  EXPECT_TRUE(scene->getChildByTag(kStageScreen));
+  EXPECT_FALSE(scene->getChildByTag(kMapScreen));
   EXPECT_EQ(g_iCheckpointID, 3);
   data.LoadOtherDataToSql();
   EXPECT_EQ(data.m_iHp, 0);

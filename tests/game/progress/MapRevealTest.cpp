@@ -16,7 +16,7 @@ class MapReveal : public ProgressTest {};
 TEST_F(MapReveal, TheLastStageOfMapOneWithTheFifthCardRevealsMapTwo) {
   exec("update MapUnlock set map1 = 2; update MapShanMai set Easy = 1, EasyStarsNum = 3 where ID <= 9;"
        "update MapShanMai set Easy = 1 where ID = 10; update Quest set L = 4, P1 = 4");
-  SceneSwitch::GameSwitchScene(MyMap::kTag);
+  SceneSwitch::GameSwitchScene(kMapScreen);
   step(0.5f);
   ASSERT_NE(g_pMyMap->m_pStageButton[9], nullptr);
   tap(g_pMyMap->m_pStageButton[9]);
@@ -28,8 +28,8 @@ TEST_F(MapReveal, TheLastStageOfMapOneWithTheFifthCardRevealsMapTwo) {
   // The stage is won with three stars; the stage container hands over to the results.
   iGameCount = gCurrentcheckpoint.iThreeStarScore;
   isCleaRance = true;
-  SceneSwitch::GameLeaveScene(TotalLayer::kTag);
-  SceneSwitch::GameSwitchScene(Settlement::kTag);
+  SceneSwitch::GameLeaveScene(kStageScreen);
+  SceneSwitch::GameSwitchScene(kResultsScreen);
   step(8);
   EXPECT_EQ(number("select L from Quest"), 5);
   EXPECT_EQ(number("select EasyStarsNum from MapShanMai where ID = 10"), 3);

@@ -17,7 +17,7 @@ namespace {
 class WorldMap : public ProgressTest {
 protected:
   MyMap *open() {
-    SceneSwitch::GameSwitchScene(MyMap::kTag);
+    SceneSwitch::GameSwitchScene(kMapScreen);
     step(0.2f);
     return g_pMyMap;
   }
@@ -64,7 +64,7 @@ TEST_F(WorldMap, AFirstRunRevealsMapOneOnce) {
   EXPECT_EQ(number("select map1 from MapUnlock"), 2);
   // Drawn as an open map once revealed: not dark.
   EXPECT_EQ(map->m_pStageButton[0]->getColor().r, 255);
-  SceneSwitch::GameLeaveScene(MyMap::kTag);
+  SceneSwitch::GameLeaveScene(kMapScreen);
   open();
   EXPECT_FALSE(find("cover_Panel")->isVisible());
 }
@@ -131,7 +131,7 @@ TEST_F(WorldMap, TheRightArrowTellsWhatOpensTheNextMap) {
     EXPECT_EQ(map->m_iCurPageIndex, 6); // it did not scroll
     step(2);
     EXPECT_TRUE(dynamic_cast<tv::ui::Widget *>(find("right_Panel"))->isTouchEnabled());
-    SceneSwitch::GameLeaveScene(MyMap::kTag);
+    SceneSwitch::GameLeaveScene(kMapScreen);
   }
 }
 
@@ -150,7 +150,7 @@ TEST_F(WorldMap, TheArrowsAtTheEndsShowAPictureInstead) {
   EXPECT_EQ(right->getTextureName(), "UI/map/map_arrows_dark_icon.png");
   step(1.2f);
   EXPECT_EQ(frame->getChildByTag(12138), nullptr);
-  SceneSwitch::GameLeaveScene(MyMap::kTag);
+  SceneSwitch::GameLeaveScene(kMapScreen);
   exec("update Otherdata set curMapPageIndex = 0");
   open();
   tap("left_Panel");
@@ -183,7 +183,7 @@ TEST_F(WorldMap, ChoosingAStageOpensThePopup) {
   tap(map->m_pStageButton[1]);
   EXPECT_EQ(g_smallIndex, 1);
   EXPECT_EQ(map->m_iSelectStage, 1);
-  EXPECT_NE(map->getChildByTag(26), nullptr);
+  EXPECT_NE(map->getChildByTag(kRankScreen), nullptr);
 }
 
 TEST_F(WorldMap, CloseSavesThePageAndGoesHome) {
@@ -191,7 +191,7 @@ TEST_F(WorldMap, CloseSavesThePageAndGoesHome) {
   open();
   tap(tv::ui::seekWidgetByTag(find("menu_Panel"), 3055));
   EXPECT_EQ(g_pMyMap, nullptr);
-  EXPECT_NE(scene->getChildByTag(2), nullptr);
+  EXPECT_NE(scene->getChildByTag(kMainMenuScreen), nullptr);
   EXPECT_EQ(number("select curMapPageIndex from Otherdata"), 1);
 }
 

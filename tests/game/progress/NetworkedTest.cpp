@@ -70,7 +70,7 @@ protected:
 TEST_F(Networked, TheMapWaitsForTheServiceClockAndFillsStamina) {
   exec("update MapUnlock set map1 = 2");
   setField("H:", "2");
-  SceneSwitch::GameSwitchScene(MyMap::kTag);
+  SceneSwitch::GameSwitchScene(kMapScreen);
   ASSERT_TRUE(overlay(g_pMyMap));
   ASSERT_TRUE(until([&] { return !overlay(g_pMyMap); }));
   // The first networked opening finds the reference at 0: a very long absence.
@@ -85,7 +85,7 @@ TEST_F(Networked, APointComesBackOnTheServiceClock) {
   exec("update MapUnlock set map1 = 2; update LocaTime set onLineTime = " +
        std::to_string(tv::Clock::epochSeconds() - 1490));
   setField("H:", "3");
-  SceneSwitch::GameSwitchScene(MyMap::kTag);
+  SceneSwitch::GameSwitchScene(kMapScreen);
   ASSERT_TRUE(until([&] { return !overlay(g_pMyMap); }));
   EXPECT_LE(g_pMyMap->m_iRemainSec, 10);
   for (int i = 0; i < 12; ++i)
@@ -96,7 +96,7 @@ TEST_F(Networked, APointComesBackOnTheServiceClock) {
 TEST_F(Networked, ASilentServiceLeadsToTheReconnectDialog) {
   exec("update MapUnlock set map1 = 2");
   service->stop();
-  SceneSwitch::GameSwitchScene(MyMap::kTag);
+  SceneSwitch::GameSwitchScene(kMapScreen);
   ASSERT_TRUE(until([&] { return g_pMyMap->m_pReconnect != nullptr; }, 20));
   // The dim layer stays over the map under the dialog.
   ASSERT_TRUE(overlay(g_pMyMap));
@@ -107,7 +107,7 @@ TEST_F(Networked, ASilentServiceLeadsToTheReconnectDialog) {
   ASSERT_TRUE(until([&] { return g_pMyMap->m_pReconnect != nullptr; }, 20));
   tap("quit_Button");
   EXPECT_EQ(g_pMyMap, nullptr);
-  EXPECT_NE(scene->getChildByTag(2), nullptr);
+  EXPECT_NE(scene->getChildByTag(kMainMenuScreen), nullptr);
 }
 
 TEST_F(Networked, TheResultsReportTheScoreAndShowTheRank) {
@@ -132,7 +132,7 @@ TEST_F(Networked, UnansweredResultsOfferToSendAgainOrToLeave) {
   ASSERT_TRUE(until([&] { return g_pSettlement->m_pReconnect != nullptr; }, 20));
   tap("quit_Button");
   EXPECT_EQ(g_pSettlement, nullptr);
-  EXPECT_NE(scene->getChildByTag(2), nullptr);
+  EXPECT_NE(scene->getChildByTag(kMainMenuScreen), nullptr);
 }
 
 void Networked::finishFirstStage(int score) {
@@ -148,7 +148,7 @@ void Networked::finishFirstStage(int score) {
   gCurrentcheckpoint.iThreeStarScore = 300;
   iGameCount = score;
   isCleaRance = true;
-  SceneSwitch::GameSwitchScene(Settlement::kTag);
+  SceneSwitch::GameSwitchScene(kResultsScreen);
   step(8);
 }
 

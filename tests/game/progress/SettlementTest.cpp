@@ -34,7 +34,7 @@ protected:
   // Stage `stage` of map 1 finished with `score`, as the stage leaves it for the results.
   void finish(int stage, int score, bool cleared, int rewardOdds = 99) {
     select(stage, score, cleared, rewardOdds);
-    SceneSwitch::GameSwitchScene(Settlement::kTag);
+    SceneSwitch::GameSwitchScene(kResultsScreen);
     ASSERT_NE(g_pSettlement, nullptr);
   }
   // The stage records and the score the results read.
@@ -243,12 +243,12 @@ TEST_F(Results, ReplaySpendsAPointAndOpensTheStage) {
 TEST_F(Results, WithoutItsLayoutTheResultIsSavedAndTheMapFollows) {
   select(1, 250, true);
   tv::test::TestAssets assets; // a folder without "UI/account.json" as the only search path
-  SceneSwitch::GameSwitchScene(Settlement::kTag);
+  SceneSwitch::GameSwitchScene(kResultsScreen);
   step(0.1f);
   EXPECT_EQ(stars(1), 2);
   EXPECT_EQ(easy(2), 1);
   EXPECT_EQ(g_pSettlement, nullptr);
-  EXPECT_NE(scene->getChildByTag(3), nullptr);
+  EXPECT_NE(scene->getChildByTag(kMapScreen), nullptr);
 }
 
 } // namespace

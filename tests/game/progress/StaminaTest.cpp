@@ -70,7 +70,7 @@ protected:
   void openMap(int points, int secondsAgo) {
     exec("update Otherdata set Hp = " + std::to_string(points) +
          ";update LocaTime set dataLastTime = " + std::to_string(now() - secondsAgo));
-    SceneSwitch::GameSwitchScene(MyMap::kTag);
+    SceneSwitch::GameSwitchScene(kMapScreen);
     ASSERT_NE(g_pMyMap, nullptr);
     step(0.2f);
   }
@@ -143,10 +143,10 @@ TEST_F(StaminaOnTheMap, SpendingRefusesAtZero) {
 TEST_F(StaminaOnTheMap, BuyingWithTooLittleGoldKeepsTheDialog) {
   exec("update Otherdata set Gold = 9");
   openMap(0, 10);
-  SceneSwitch::GameSwitchScene(MyBuyPower::kMapTag);
-  ASSERT_NE(g_pMyMap->getChildByTag(MyBuyPower::kMapTag), nullptr);
+  SceneSwitch::GameSwitchScene(kBuyStaminaOnMapScreen);
+  ASSERT_NE(g_pMyMap->getChildByTag(kBuyStaminaOnMapScreen), nullptr);
   tap("left_Button");
-  EXPECT_NE(g_pMyMap->getChildByTag(MyBuyPower::kMapTag), nullptr);
+  EXPECT_NE(g_pMyMap->getChildByTag(kBuyStaminaOnMapScreen), nullptr);
   EXPECT_EQ(number("select Gold from Otherdata"), 9);
   EXPECT_EQ(number("select Hp from Otherdata"), 0);
 }
@@ -154,9 +154,9 @@ TEST_F(StaminaOnTheMap, BuyingWithTooLittleGoldKeepsTheDialog) {
 TEST_F(StaminaOnTheMap, BuyingFiveAtZeroFillsAndClosesTheDialog) {
   exec("update Otherdata set Gold = 60");
   openMap(0, 10);
-  SceneSwitch::GameSwitchScene(MyBuyPower::kMapTag);
+  SceneSwitch::GameSwitchScene(kBuyStaminaOnMapScreen);
   tap("right_Button");
-  EXPECT_EQ(g_pMyMap->getChildByTag(MyBuyPower::kMapTag), nullptr);
+  EXPECT_EQ(g_pMyMap->getChildByTag(kBuyStaminaOnMapScreen), nullptr);
   EXPECT_EQ(number("select Gold from Otherdata"), 10);
   EXPECT_EQ(number("select Hp from Otherdata"), 5);
   EXPECT_EQ(label("power_AtlasLabel"), "5");
@@ -166,9 +166,9 @@ TEST_F(StaminaOnTheMap, BuyingFiveAtZeroFillsAndClosesTheDialog) {
 
 TEST_F(StaminaOnTheMap, TheCloseButtonLeavesWithoutBuying) {
   openMap(2, 10);
-  SceneSwitch::GameSwitchScene(MyBuyPower::kMapTag);
+  SceneSwitch::GameSwitchScene(kBuyStaminaOnMapScreen);
   tap("quit_Button");
-  EXPECT_EQ(g_pMyMap->getChildByTag(MyBuyPower::kMapTag), nullptr);
+  EXPECT_EQ(g_pMyMap->getChildByTag(kBuyStaminaOnMapScreen), nullptr);
   EXPECT_EQ(number("select Gold from Otherdata"), 500);
   EXPECT_EQ(number("select Hp from Otherdata"), 2);
 }

@@ -48,27 +48,27 @@ TEST_F(MainMenuTest, TheFirstHomeScreenFadesInAndASecondOneTakesTouchesAtOnce) {
   ASSERT_TRUE(g_pMainMenu);
   EXPECT_FALSE(g_pMainMenu->m_bCanTouch);
   tap("option_Button");
-  EXPECT_FALSE(screen(2)->getChildByTag(8)); // not during the fade
+  EXPECT_FALSE(screen(kMainMenuScreen)->getChildByTag(kOptionsScreen)); // not during the fade
   step(0.5f);
   EXPECT_TRUE(g_pMainMenu->m_bCanTouch);
   EXPECT_EQ(isStartPlot, 1);
-  SceneSwitch::GameLeaveScene(2);
-  SceneSwitch::GameSwitchScene(2);
+  SceneSwitch::GameLeaveScene(kMainMenuScreen);
+  SceneSwitch::GameSwitchScene(kMainMenuScreen);
   EXPECT_TRUE(g_pMainMenu->m_bCanTouch);
   tap("option_Button");
-  EXPECT_TRUE(screen(2)->getChildByTag(8));
+  EXPECT_TRUE(screen(kMainMenuScreen)->getChildByTag(kOptionsScreen));
 }
 
 TEST_F(MainMenuTest, AHomeScreenThatGoesAfterItsSuccessorLeavesTheSuccessorsDefinition) {
   toMainMenu();
   tv::Ptr<MainMenu> old = g_pMainMenu; // held, as a running callback would hold it
-  SceneSwitch::GameLeaveScene(2);
-  SceneSwitch::GameSwitchScene(2);
+  SceneSwitch::GameLeaveScene(kMainMenuScreen);
+  SceneSwitch::GameSwitchScene(kMainMenuScreen);
   DateDefine *fresh = DateDefine::rs;
   ASSERT_TRUE(fresh);
   old = nullptr;
   EXPECT_EQ(DateDefine::rs, fresh);
-  SceneSwitch::GameLeaveScene(2);
+  SceneSwitch::GameLeaveScene(kMainMenuScreen);
   step(0.1f);
   EXPECT_EQ(DateDefine::rs, nullptr);
 }
@@ -133,7 +133,7 @@ TEST_F(MainMenuTest, GivingUpRebuildsTheHomeScreenWithTheLocalModeOffered) {
   tap("local_Button");
   EXPECT_EQ(m_iConOrLockMode, 2);
   EXPECT_TRUE(screen(3));
-  EXPECT_FALSE(screen(2));
+  EXPECT_FALSE(screen(kMainMenuScreen));
 }
 
 TEST_F(MainMenuTest, ASilentServiceIsGivenUpAfterFifteenSeconds) {
@@ -154,7 +154,7 @@ TEST_F(MainMenuTest, TheLocalModeFromTheCommandLineNeedsNoService) {
   tap("play_Button");
   EXPECT_EQ(m_iConOrLockMode, 2);
   EXPECT_TRUE(screen(3));
-  EXPECT_FALSE(screen(2));
+  EXPECT_FALSE(screen(kMainMenuScreen));
 }
 
 TEST_F(MainMenuTest, HostsWithTheirOwnLoginLogInThroughTheHost) {

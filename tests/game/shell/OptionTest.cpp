@@ -18,7 +18,7 @@ protected:
   void openOptions() {
     toMainMenu();
     tap("option_Button");
-    ASSERT_TRUE(screen(2)->getChildByTag(8));
+    ASSERT_TRUE(screen(kMainMenuScreen)->getChildByTag(kOptionsScreen));
   }
 
   std::string musicRow() { return std::to_string(isMusicOpen) + std::to_string(isSoundOpen); }

@@ -42,7 +42,7 @@ tv::Node *childAt(tv::Node *root, const std::vector<int> &path) {
 
 TEST_F(Navigation, EveryTagOpensItsLayerUnderItsParentAtItsZOrder) {
   toMainMenu();
-  SceneSwitch::GameLeaveScene(MainMenu::kTag);
+  SceneSwitch::GameLeaveScene(kMainMenuScreen);
   const Row rows[] = {
       {2, {}, 0, typeid(MainMenu), -1},       {3, {}, 0, typeid(MyMap), -1},
       {4, {}, 0, typeid(MagicBeastPage), -1}, {6, {}, 0, typeid(Careerpage), -1},
@@ -77,12 +77,12 @@ TEST_F(Navigation, EveryTagOpensItsLayerUnderItsParentAtItsZOrder) {
 
 TEST_F(Navigation, TheStageLayersOpenInsideTheStage) {
   toMainMenu();
-  SceneSwitch::GameLeaveScene(MainMenu::kTag);
+  SceneSwitch::GameLeaveScene(kMainMenuScreen);
   std::string error;
   ASSERT_TRUE(openStage(1, 1, 5, error)) << error;
   for (int tag : {17, 29}) {
     SceneSwitch::GameSwitchScene(tag);
-    tv::Node *layer = screen(TotalLayer::kTag)->getChildByTag(tag);
+    tv::Node *layer = screen(kStageScreen)->getChildByTag(tag);
     ASSERT_TRUE(layer) << tag;
     EXPECT_EQ(layer->getLocalZOrder(), tag == 17 ? 20 : 10000);
   }
@@ -91,7 +91,7 @@ TEST_F(Navigation, TheStageLayersOpenInsideTheStage) {
 
 TEST_F(Navigation, AChildLayerWithoutItsParentIsNotOpened) {
   toMainMenu();
-  SceneSwitch::GameLeaveScene(MainMenu::kTag);
+  SceneSwitch::GameLeaveScene(kMainMenuScreen);
   for (int tag : {8, 26, 27, 28, 30}) {
     SceneSwitch::GameSwitchScene(tag);
     SceneSwitch::GameLeaveScene(tag); // nothing there to leave either

@@ -59,7 +59,7 @@ protected:
   int quitDialogs() const {
     int count = 0;
     for (tv::Node *child : scene->getChildren())
-      count += child->getTag() == QuitGame::kTag;
+      count += child->getTag() == kQuitScreen;
     return count;
   }
 

@@ -49,7 +49,7 @@ TEST_F(StartUp, TheLogoShowsTwoPicturesForThreeSecondsOrThreeForAChannelWithItsO
     SCOPED_TRACE(c.platform);
     host.platform = c.platform;
     launch();
-    EXPECT_EQ(scene->getChildByTag(GameLogo::kTag), g_pGameLogo);
+    EXPECT_EQ(scene->getChildByTag(kLogoScreen), g_pGameLogo);
     float menuAfter = 0;
     EXPECT_EQ(logoPictures(menuAfter), c.pictures);
     EXPECT_NEAR(menuAfter, c.seconds, 2.f / 60);

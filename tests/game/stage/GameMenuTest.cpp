@@ -195,7 +195,7 @@ TEST_F(GameMenuTest, PauseWaitsForPlayToStart) {
   g_pGameLogic->CountdownAnimation(nullptr, {});
   tap(pause);
   EXPECT_TRUE(isPuase);
-  EXPECT_NE(stage->getChildByTag(17), nullptr) << "the pause layer";
+  EXPECT_NE(stage->getChildByTag(kPauseScreen), nullptr) << "the pause layer";
   // Paused, the character and the reload button keep still.
   tap(g_pGameMenu->m_pPeoplePanel);
   EXPECT_EQ(g_pGameMenu->m_iPeopleState, GameMenu::kIdle);

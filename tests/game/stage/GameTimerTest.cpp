@@ -45,7 +45,7 @@ TEST_F(GameTimerTest, TimeStageCountsSecondsInDigitsAndWarnsOverTheLastFive) {
   step(3.0f);
   // The defeat ended the stage: the results have taken over.
   EXPECT_EQ(g_pGameLogic, nullptr);
-  EXPECT_NE(scene->getChildByTag(18), nullptr);
+  EXPECT_NE(scene->getChildByTag(kResultsScreen), nullptr);
   EXPECT_FALSE(isCleaRance);
   stage = nullptr;
 }

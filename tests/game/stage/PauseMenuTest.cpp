@@ -90,7 +90,7 @@ TEST_F(PauseMenuTest, RetryWithoutStaminaShowsTheLowStaminaPictureOnceAndStays) 
   TotalLayer *stage = g_pGTotalLayer;
   ASSERT_TRUE(tap("retry_Button"));
   ASSERT_TRUE(tap("retry_Button"));
-  tv::Node *menu = stage->getChildByTag(PauseMenu::kTag);
+  tv::Node *menu = stage->getChildByTag(kPauseScreen);
   ASSERT_NE(menu, nullptr);
   int pictures = 0;
   for (tv::Node *child : menu->getChildren())
@@ -111,13 +111,13 @@ TEST_F(PauseMenuTest, NetworkedRetryWithoutStaminaOffersToBuySome) {
   m_iConOrLockMode = 1;
   pausedStage(0);
   ASSERT_TRUE(tap("retry_Button"));
-  EXPECT_NE(g_pGTotalLayer->getChildByTag(29), nullptr);
+  EXPECT_NE(g_pGTotalLayer->getChildByTag(kBuyStaminaOnStageScreen), nullptr);
 }
 
 TEST_F(PauseMenuTest, TheMapCostsNothing) {
   pausedStage(3);
   ASSERT_TRUE(tap("map_Button"));
-  EXPECT_FALSE(shown(TotalLayer::kTag));
+  EXPECT_FALSE(shown(kStageScreen));
   EXPECT_TRUE(shown(3));
   EXPECT_EQ(stamina(), 3);
 }
@@ -125,11 +125,11 @@ TEST_F(PauseMenuTest, TheMapCostsNothing) {
 TEST_F(PauseMenuTest, TheMainMenuCostsAPointWhenThereIsOneAndLeavesAnyway) {
   pausedStage(2);
   ASSERT_TRUE(tap("home_Button"));
-  EXPECT_FALSE(shown(TotalLayer::kTag));
+  EXPECT_FALSE(shown(kStageScreen));
   EXPECT_TRUE(shown(2));
   EXPECT_EQ(stamina(), 1);
 
-  SceneSwitch::GameLeaveScene(2);
+  SceneSwitch::GameLeaveScene(kMainMenuScreen);
   pausedStage(0);
   ASSERT_TRUE(tap("home_Button"));
   EXPECT_TRUE(shown(2));

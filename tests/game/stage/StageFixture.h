@@ -13,6 +13,7 @@
 #include "engine/audio/RecordingAudio.h"
 #include "engine/input/EventDispatcher.h"
 #include "game/board/GameLogic.h"
+#include "game/shell/ScreenTags.h"
 #include "game/shell/SoundSwitches.h"
 #include "game/stage/GameMenu.h"
 #include "game/stage/GamePlot.h"
@@ -59,9 +60,9 @@ protected:
     srand48(1);
     g_bSkipIntro = play;
     stage = TotalLayer::create();
-    scene->addChild(stage, 0, TotalLayer::kTag);
+    scene->addChild(stage, 0, kStageScreen);
     if (!play) { // built, not started: without the opening, which would start it
-      stage->removeChildByTag(PassCondition::kTag);
+      stage->removeChildByTag(kGoalPanelScreen);
       g_pGameMenu->removeChildByTag(GamePlot::kTag);
     }
   }

@@ -92,7 +92,7 @@ protected:
 
   static bool resultsShown() {
     tv::Scene *running = tv::Director::shared().getRunningScene();
-    return running && running->getChildByTag(18) && !running->getChildByTag(TotalLayer::kTag);
+    return running && running->getChildByTag(kResultsScreen) && !running->getChildByTag(kStageScreen);
   }
 
   // A file in front of the built assets.

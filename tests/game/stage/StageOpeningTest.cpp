@@ -18,7 +18,7 @@ GamePlot *dialogue() {
 }
 
 PassCondition *goalPanel() {
-  return g_pGTotalLayer ? dynamic_cast<PassCondition *>(g_pGTotalLayer->getChildByTag(PassCondition::kTag))
+  return g_pGTotalLayer ? dynamic_cast<PassCondition *>(g_pGTotalLayer->getChildByTag(kGoalPanelScreen))
                         : nullptr;
 }
 
@@ -71,7 +71,7 @@ TEST_F(StageOpeningTest, TheFirstStageTapsThroughItsDialogueAndTutorialToTheGoal
 TEST_F(StageOpeningTest, ATutorialIsShownOncePerStage) {
   open(1, 1);
   tapThrough();
-  SceneSwitch::GameLeaveScene(TotalLayer::kTag);
+  SceneSwitch::GameLeaveScene(kStageScreen);
   frame();
   open(1, 1);
   for (int i = 0; i < 5; ++i)
@@ -123,11 +123,11 @@ TEST_P(GoalSlotTest, FillsTheSlotsInOrderAndCentresThem) {
   const SlotCase &c = GetParam();
   open(1, 8);
   // The stage's records are replaced before the panel is built again.
-  SceneSwitch::GameLeaveScene(TotalLayer::kTag);
+  SceneSwitch::GameLeaveScene(kStageScreen);
   frame();
   gCurrStepMessage = c.goals;
   gCurrentcheckpoint.iTime = 0;
-  scene->addChild(TotalLayer::create(), 0, TotalLayer::kTag);
+  scene->addChild(TotalLayer::create(), 0, kStageScreen);
   tv::ui::Widget *layout = goalPanel()->m_pLayout;
   ASSERT_NE(layout, nullptr);
   const int pictures[] = {1648, 1646, 1607}, labels[] = {1649, 1647, 1642};
@@ -161,11 +161,11 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(StageOpeningTest, ATimeStageShowsOnlyItsOneStarScore) {
   open(1, 8);
-  SceneSwitch::GameLeaveScene(TotalLayer::kTag);
+  SceneSwitch::GameLeaveScene(kStageScreen);
   frame();
   gCurrentcheckpoint.iTime = 90;
   gCurrentcheckpoint.iOneStarScore = 4321;
-  scene->addChild(TotalLayer::create(), 0, TotalLayer::kTag);
+  scene->addChild(TotalLayer::create(), 0, kStageScreen);
   tv::ui::Widget *layout = goalPanel()->m_pLayout;
   ASSERT_NE(layout, nullptr);
   for (int tag : {1648, 1646, 1607})

@@ -15,6 +15,7 @@
 #include "game/shell/AppDelegate.h"
 #include "game/shell/GameScence.h"
 #include "game/shell/MainMenu.h"
+#include "game/shell/ScreenTags.h"
 #include "game/shell/SoundSwitches.h"
 #include "game/shell/StartPlot.h"
 #include "platform/android/JniHostBridge.h"
@@ -180,8 +181,8 @@ TEST_F(JniHostBridgeTest, TheHostLoginAnswerReachesTheMainMenu) {
 
   hostCallsLogin(0, "");
   EXPECT_FALSE(g_pMainMenu);
-  EXPECT_TRUE(scene->getChildByTag(3)); // the world map
-  hostCallsLogin(0, "");                // with no main menu left, nobody is told
+  EXPECT_TRUE(scene->getChildByTag(kMapScreen)); // the world map
+  hostCallsLogin(0, "");                         // with no main menu left, nobody is told
 }
 
 } // namespace
