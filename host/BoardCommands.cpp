@@ -11,7 +11,6 @@
 namespace {
 
 constexpr int kTouchId = 0;
-constexpr double kFrame = 1.0 / 60;
 constexpr float kSwipeLength = 40;
 constexpr int kSwipeMoves = 4;
 constexpr double kSettleLimit = 20; // seconds of game time without a change on a busy board
@@ -55,9 +54,9 @@ bool waitUntilSettled(std::string &error) {
       error = "the board did not settle: busy, and nothing on it changed for 20 s of game time";
       return false;
     }
-    ScriptRunner::wait(kFrame);
+    ScriptRunner::wait(ScriptRunner::kFrame);
     const auto now = boardCells();
-    unchanged = now == seen ? unchanged + kFrame : 0;
+    unchanged = now == seen ? unchanged + ScriptRunner::kFrame : 0;
     seen = now;
   }
   return true;
@@ -87,13 +86,13 @@ bool swapCommand(const std::vector<std::string> &args, std::string &error) {
   tv::Vec2 from = g_pGameLogic->convertToWorldSpace(GameLogic::GemAt(col, row)->m_vHomePos);
   tv::EventDispatcher &input = tv::Director::shared().getEventDispatcher();
   input.queueTouchBegan(kTouchId, from);
-  ScriptRunner::wait(kFrame);
+  ScriptRunner::wait(ScriptRunner::kFrame);
   for (int i = 1; i <= kSwipeMoves; ++i) {
     input.queueTouchMoved(kTouchId, from + direction * (kSwipeLength * i / kSwipeMoves));
-    ScriptRunner::wait(kFrame);
+    ScriptRunner::wait(ScriptRunner::kFrame);
   }
   input.queueTouchEnded(kTouchId, from + direction * kSwipeLength);
-  ScriptRunner::wait(kFrame);
+  ScriptRunner::wait(ScriptRunner::kFrame);
   return waitUntilSettled(error);
 }
 
@@ -108,9 +107,9 @@ bool tapCellCommand(const std::vector<std::string> &args, std::string &error) {
   tv::Vec2 at = g_pGameLogic->convertToWorldSpace(GameLogic::GemAt(col, row)->m_vHomePos);
   tv::EventDispatcher &input = tv::Director::shared().getEventDispatcher();
   input.queueTouchBegan(kTouchId, at);
-  ScriptRunner::wait(kFrame);
+  ScriptRunner::wait(ScriptRunner::kFrame);
   input.queueTouchEnded(kTouchId, at);
-  ScriptRunner::wait(kFrame);
+  ScriptRunner::wait(ScriptRunner::kFrame);
   return waitUntilSettled(error);
 }
 

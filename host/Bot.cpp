@@ -15,7 +15,6 @@
 namespace {
 
 constexpr int kSide = GameLogic::kSide;
-constexpr double kFrame = 1.0 / 60;
 constexpr double kStartLimit = 60; // seconds of game time for play to start or resume
 
 struct Cell {
@@ -360,11 +359,11 @@ bool Bot::Play(ScriptRunner &runner, int moves, std::string &error, Player &play
     stuck = takes && !move;
     if (!move) {
       // The goal panel, a cascade or a reshuffle may hold the board a while.
-      if ((idle += kFrame) >= kStartLimit) {
+      if ((idle += ScriptRunner::kFrame) >= kStartLimit) {
         error = "the board offered no move for 60 s of game time";
         return false;
       }
-      ScriptRunner::wait(kFrame);
+      ScriptRunner::wait(ScriptRunner::kFrame);
       continue;
     }
     std::string before = boardText();

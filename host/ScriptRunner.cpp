@@ -14,7 +14,6 @@
 namespace {
 
 constexpr int kScriptTouchId = 0;
-constexpr double kFrame = 1.0 / 60;
 
 std::vector<std::string> words(const std::string &line) {
   std::vector<std::string> result;

@@ -12,6 +12,8 @@
 // commands are built in; the game adds its own (swap, dump board, ...).
 class ScriptRunner {
 public:
+  static constexpr double kFrame = 1.0 / 60; // one frame of the virtual clock
+
   // Arguments after the command's words; returns false and fills `error` on a bad use.
   using Handler = std::function<bool(const std::vector<std::string> &args, std::string &error)>;
 

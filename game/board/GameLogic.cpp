@@ -66,10 +66,6 @@ void addOverlay(tv::Sprite *picture, const char *frame, int tag, bool visible) {
   }
 }
 
-bool isEnemyKind(int kind) {
-  return kind >= 23 && kind <= 27;
-}
-
 } // namespace
 
 GameLogic *GameLogic::create() {
@@ -84,7 +80,7 @@ std::string GameLogic::CheckStageData(const CHECKPOINTMESSAGE &stage) {
   if (stage.iChain > kMaxChains)
     problems.push_back("strh (chains) is " + std::to_string(stage.iChain) + ": at most " +
                        std::to_string(kMaxChains) + " gems can be chained");
-  bool placedOneByOne = isEnemyKind(stage.iEnemyType) && stage.iEnemyType != 26;
+  bool placedOneByOne = GameLogic::IsEnemyKind(stage.iEnemyType) && stage.iEnemyType != 26;
   if (placedOneByOne && stage.iEnemyNum > kMaxEnemies)
     problems.push_back("stre (enemies) is " + std::to_string(stage.iEnemyNum) + ": at most " +
                        std::to_string(kMaxEnemies) + " enemies fit the placement rules");
@@ -403,7 +399,7 @@ void GameLogic::PlaceInitialObstacles() {
         [](GemClass *gem) { gem->m_bChain = true; });
 
   int enemy = stage.iEnemyType;
-  if (!isEnemyKind(enemy))
+  if (!GameLogic::IsEnemyKind(enemy))
     return;
   // Each enemy kind keeps off the kinds from 20 up to its own (26 to the two before it) and off kind 26.
   int highest = enemy == 26 ? 22 : enemy;

@@ -30,6 +30,9 @@ class GameLogic : public tv::Layer {
 public:
   static constexpr int kSide = 7;   // columns and rows
   static constexpr int kPitch = 71; // pixels from one cell to the next
+  static constexpr int kMaxScore = 99999999;
+  static constexpr int kTreasureTag = 101; // a gem's treasure-box picture
+  static bool IsEnemyKind(int kind) { return kind >= 23 && kind <= 27; }
 
   static GameLogic *create();
   GameLogic();

@@ -28,7 +28,6 @@ namespace {
 constexpr int kStepPrice = 30;   // gold for the extra steps
 constexpr int kBoughtSteps = 6;  // one of them is taken at once by the redraw
 constexpr int kStepBonus = 2000; // points for each step left
-constexpr int kMaxScore = 99999999;
 constexpr float kShootHintSeconds = 15;
 
 enum BuyWidget { kCancelButton = 1778, kTimeBadge = 1780, kOkButton = 1784, kTimeLabel = 1795 };

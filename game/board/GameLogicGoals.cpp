@@ -7,10 +7,6 @@
 
 namespace {
 
-bool isEnemyKind(int kind) {
-  return kind >= 23 && kind <= 27;
-}
-
 // The goal kind a cleared gem counts for, or -1 for none.
 int goalKind(const GemClass *gem) {
   const int kind = gem->m_iType;
@@ -18,7 +14,7 @@ int goalKind(const GemClass *gem) {
     return 22; // a chain counts, not the colour under it
   if (kind >= 1 && kind <= 7)
     return kind - 1;
-  if (kind == 20 || kind == 21 || isEnemyKind(kind))
+  if (kind == 20 || kind == 21 || GameLogic::IsEnemyKind(kind))
     return kind;
   return -1;
 }
@@ -37,7 +33,7 @@ bool GameLogic::StageProduces(const CHECKPOINTMESSAGE &stage, int goal) {
     return stage.iChain > 0;
   default:
     // An enemy goal counts the stage's one enemy kind.
-    return isEnemyKind(goal) && goal == stage.iEnemyType && stage.iEnemyNum > 0;
+    return GameLogic::IsEnemyKind(goal) && goal == stage.iEnemyType && stage.iEnemyNum > 0;
   }
 }
 
@@ -59,7 +55,7 @@ void GameLogic::TaskFun(GemClass *gem) {
   const int goal = goalKind(gem);
   CareerCountCleared(goal);
   // Enemies count in every stage; the rest only in step stages that are not yet cleared.
-  const bool counts = isEnemyKind(goal) || (gCurrentcheckpoint.iTime == 0 && !isCleaRance);
+  const bool counts = GameLogic::IsEnemyKind(goal) || (gCurrentcheckpoint.iTime == 0 && !isCleaRance);
   if (goal < 0 || !counts)
     return;
   const STEPMESSAGE &steps = gCurrStepMessage;

@@ -9,8 +9,6 @@
 
 namespace {
 
-constexpr int kTreasureTag = 101;
-
 // Points of each gem of a match of `total` gems, the anchor included.
 int gemScore(int total) {
   return total < 3 ? 100 : static_cast<int>(100 * (1 + (total - 3) * 0.5));

@@ -20,7 +20,6 @@
 
 namespace {
 
-constexpr int kMaxScore = 99999999;
 constexpr const char *kPointDigits = "UI/fonts/GetScore.png";
 constexpr float kPointDigitWidth = 22.4f, kPointDigitHeight = 34;
 constexpr float kReikiFull = 450;

@@ -14,7 +14,6 @@
 
 namespace {
 
-constexpr int kTreasureTag = 101;
 constexpr int kShakeTag = 0x5ae;
 constexpr int kStrikeTag = 0x5a1; // a removal waiting on a gem's picture
 constexpr float kStrikeDelay = 0.3f;

@@ -25,18 +25,18 @@ namespace {
 
 using TouchType = tv::ui::Widget::TouchEventType;
 
-enum Widgets {
-  kList = 84,
+enum ShopWidget {
+  kShopList = 84,
   kBigPicture = 57,
   kNamePicture = 55,
   kDescription = 3030,
   kPrice = 63,
   kGold = 92,
-  kClose = 81,
+  kShopClose = 81,
   kPr01Count = 3150,
   kStaminaCount = 3160,
 };
-constexpr float kThumb = 120; // the thumb's height within its bar
+constexpr float kThumbHeight = 120; // the thumb's height within its bar
 
 std::string picture(const ShopItem &item, const char *kind) {
   return std::string("UI/shop/shop_") + item.picture + "_" + kind + ".png";
@@ -85,9 +85,9 @@ StoreZero::StoreZero() {
           image->setVisible(true);
   }
   SetAtlasText(m_pRoot, kGold, std::to_string(g_pOtherData->m_iGold));
-  if (tv::ui::Widget *close = tv::ui::seekWidgetByTag(m_pRoot, kClose))
+  if (tv::ui::Widget *close = tv::ui::seekWidgetByTag(m_pRoot, kShopClose))
     close->addTouchEventListener(std::bind(&StoreZero::CloseCallback, this, _1, _2));
-  if (tv::ui::Widget *list = tv::ui::seekWidgetByTag(m_pRoot, kList))
+  if (tv::ui::Widget *list = tv::ui::seekWidgetByTag(m_pRoot, kShopList))
     for (const ShopItem &item : kShopItems)
       if (tv::ui::Widget *entry = tv::ui::seekWidgetByTag(list, item.tag)) {
         entry->addTouchEventListener(std::bind(&StoreZero::selectCallback, this, _1, _2));
@@ -159,7 +159,7 @@ void StoreZero::CloseCallback(tv::ui::Widget *, TouchType type) {
 void StoreZero::SetSCBar(tv::ui::ScrollView *list) {
   tv::ui::Widget *bar = tv::ui::seekWidgetByName(m_pRoot, "lineDown_Panel");
   if (tv::ui::Widget *thumb = bar ? tv::ui::seekWidgetByName(bar, "lineUp_Panel") : nullptr)
-    MoveScrollThumb(*list, *bar, *thumb, kThumb, -99, 339);
+    MoveScrollThumb(*list, *bar, *thumb, kThumbHeight, -99, 339);
 }
 
 void StoreZero::ScrollViewBarCallback(tv::ui::ScrollView *list, tv::ui::ScrollView::EventType) {

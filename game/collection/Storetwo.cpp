@@ -21,14 +21,14 @@ namespace {
 
 using TouchType = tv::ui::Widget::TouchEventType;
 
-enum Widgets {
+enum QuantityWidget {
   kName = 1600,
   kTotal = 1596,
   kQuantity = 1767,
   kBuy = 1558,
   kBuyUp = 1559,
   kBuyDown = 1560,
-  kClose = 1531,
+  kQuantityClose = 1531,
   kPlus = 1769,
   kMinus = 1771,
 };
@@ -93,7 +93,7 @@ Storetwo::Storetwo() {
     return button;
   };
   bind(kBuy, &Storetwo::buyItemCallback);
-  bind(kClose, &Storetwo::CloseBuyItemCallback);
+  bind(kQuantityClose, &Storetwo::CloseBuyItemCallback);
   bool counted = !item().weapon; // a weapon is bought once
   for (tv::ui::Widget *button :
        {bind(kPlus, &Storetwo::addBuyItemCallback), bind(kMinus, &Storetwo::subBuyItemCallback)})

@@ -29,15 +29,15 @@ using TouchType = tv::ui::Widget::TouchEventType;
 
 constexpr int kPanelZOrder = 10000, kReconnectZOrder = 100001;
 constexpr float kPollInterval = 0.1f;
-enum Widgets {
-  kList = 4,
+enum RankWidget {
+  kRankList = 4,
   kOwnRow = 26,
   kOwnName = 30,
   kOwnScore = 31,
   kStart = 32,
-  kClose = 35,
+  kRankClose = 35,
   kBar = 38,
-  kThumb = 41,
+  kRankThumb = 41,
   kRowRank = 8,
   kAvatar = 11,
   kRowName = 13,
@@ -148,7 +148,7 @@ void MyRank::InitDate() {
   centreInVisibleArea(m_pPanel);
   addChild(m_pPanel, kPanelZOrder);
 
-  auto *list = dynamic_cast<tv::ui::ScrollView *>(tv::ui::seekWidgetByTag(m_pPanel, kList));
+  auto *list = dynamic_cast<tv::ui::ScrollView *>(tv::ui::seekWidgetByTag(m_pPanel, kRankList));
   tv::Vec2 start;
   if (list) {
     list->setBounceEnabled(true);
@@ -182,7 +182,7 @@ void MyRank::InitDate() {
     list->addEventListener([this](tv::ui::ScrollView *view, tv::ui::ScrollView::EventType type) {
       onUIScrollViewEvent(view, type);
     });
-  if (tv::ui::Widget *close = tv::ui::seekWidgetByTag(m_pPanel, kClose))
+  if (tv::ui::Widget *close = tv::ui::seekWidgetByTag(m_pPanel, kRankClose))
     close->addTouchEventListener([this](tv::ui::Widget *w, TouchType t) { ButtonCloseTouchEvent(w, t); });
   if (tv::ui::Widget *startButton = tv::ui::seekWidgetByTag(m_pPanel, kStart))
     startButton->addTouchEventListener(
@@ -193,7 +193,7 @@ void MyRank::onUIScrollViewEvent(tv::ui::ScrollView *list, tv::ui::ScrollView::E
   if (type != tv::ui::ScrollView::EventType::Scrolling || !m_pPanel)
     return;
   tv::ui::Widget *bar = tv::ui::seekWidgetByTag(m_pPanel, kBar);
-  tv::ui::Widget *thumb = bar ? tv::ui::seekWidgetByTag(bar, kThumb) : nullptr;
+  tv::ui::Widget *thumb = bar ? tv::ui::seekWidgetByTag(bar, kRankThumb) : nullptr;
   float inner = list->getInnerContainerSize().height;
   if (!thumb || inner <= 0)
     return;

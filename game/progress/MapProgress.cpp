@@ -7,12 +7,6 @@
 
 namespace {
 
-void writeNow(const std::string &sql) {
-  Database::initDB("tav.db");
-  Database::ModifyData(sql);
-  Database::closeDB();
-}
-
 // Table names reach SQL only when they name a map, so no text from outside can.
 bool isMapTable(const std::string &table) {
   return MapNumberOfTable(table) != 0;
@@ -60,7 +54,7 @@ void SaveStageOpen(const std::string &table, int stage) {
       g_pOtherData->UpDateSmallMapOnLine(table, 1, stage);
     return;
   }
-  writeNow(sqlFormat("update %s set Easy = %d where ID = %d", table.c_str(), 1, stage));
+  WriteToSave(sqlFormat("update %s set Easy = %d where ID = %d", table.c_str(), 1, stage));
 }
 
 void SaveStageStars(const std::string &table, int stage, int stars) {
@@ -71,7 +65,7 @@ void SaveStageStars(const std::string &table, int stage, int stars) {
       g_pOtherData->UpDateSmallMapOnLine(table, stars + 1, stage);
     return;
   }
-  writeNow(sqlFormat("update %s set EasyStarsNum = %d  where ID = %d", table.c_str(), stars, stage));
+  WriteToSave(sqlFormat("update %s set EasyStarsNum = %d  where ID = %d", table.c_str(), stars, stage));
 }
 
 void SaveMapState(int index, int state) {
@@ -82,7 +76,7 @@ void SaveMapState(int index, int state) {
       g_pOtherData->UpDateBigMapOnLine(index, state);
     return;
   }
-  writeNow(sqlFormat("update MapUnlock set map%d = %d", index + 1, state));
+  WriteToSave(sqlFormat("update MapUnlock set map%d = %d", index + 1, state));
 }
 
 int LoadStamina() {

@@ -9,6 +9,8 @@ class MyLayer : public tv::LayerColor {
 public:
   static constexpr int kTag = 139;
   static constexpr int kZOrder = 10000;
+  // The 0.1-second polls a screen waits behind it: 15 s for the service to answer.
+  static constexpr int kWaitPolls = 149;
 
   static MyLayer *create();
   MyLayer();

@@ -34,24 +34,23 @@ MyMap *g_pMyMap = nullptr;
 
 namespace {
 
-enum Tag {
+enum MapWidget {
   kPageViewTag = 1826,
-  kMenuTag = 1875,
-  kCloseTag = 3055,
+  kMapMenuTag = 1875,
+  kMapCloseTag = 3055,
   kEquipTag = 3059,
   kShopTag = 3060,
   kBeastTag = 3061,
   kCareerTag = 3062,
   kDotStripTag = 20278,
   kCounterTag = 53651,
-  kCoverTag = 20368,
+  kPageCoverTag = 20368,
   kCloudTag = 20021,
   kDotMarkTag = 20341,
   kSidePictureTag = 12138,
 };
 
 constexpr int kLastPage = kMapCount - 1;
-constexpr int kWaitLimit = 149; // 0.1-second polls: 15 s for the service to answer
 
 // A quest point on a page: the gated stage whose requirement it tells.
 struct QuestPoint {
@@ -99,12 +98,6 @@ QuestNeed nextMapNeed(const NextMapRule &rule) {
   return needs.front();
 }
 
-tv::Vec2 visibleCentre() {
-  tv::Director &director = tv::Director::shared();
-  tv::Size size = director.getVisibleSize();
-  return director.getVisibleOrigin() + tv::Vec2{size.width / 2, size.height / 2};
-}
-
 Widget *child(tv::Node *root, const std::string &name) {
   return root ? tv::ui::seekWidgetByName(root, name) : nullptr;
 }
@@ -147,7 +140,7 @@ void MyMap::MyInit() {
   m_bArrowBob = false;
   m_iSelectStage = 0;
 
-  tv::Vec2 centre = visibleCentre();
+  tv::Vec2 centre = VisibleCentre();
   AddBackground(this, "BG/bg01.jpg");
   m_pRoot = tv::ui::LayoutReader::load("UI/map.json");
   if (!m_pRoot)
@@ -209,7 +202,7 @@ void MyMap::MyInit() {
     int tag;
     void (MyMap::*handler)(Widget *, TouchType);
   };
-  for (Bind bind : {Bind{kCloseTag, &MyMap::CloseButton}, Bind{kEquipTag, &MyMap::EquipButton},
+  for (Bind bind : {Bind{kMapCloseTag, &MyMap::CloseButton}, Bind{kEquipTag, &MyMap::EquipButton},
                     Bind{kShopTag, &MyMap::ShopButton}, Bind{kBeastTag, &MyMap::BeastButton},
                     Bind{kCareerTag, &MyMap::CareerButton}})
     if (Widget *button = tv::ui::seekWidgetByTag(menu(), bind.tag)) {
@@ -363,7 +356,7 @@ void MyMap::DrawOcclusion(tv::Node *root, int page) {
   int n = static_cast<int>(buttons.size());
   int state = g_pMapUnlock[page];
   if (state == 1) {
-    if (Widget *cover = tv::ui::seekWidgetByTag(root, kCoverTag)) {
+    if (Widget *cover = tv::ui::seekWidgetByTag(root, kPageCoverTag)) {
       cover->setVisible(true);
       cover->setTouchEnabled(true);
     }
@@ -471,7 +464,7 @@ void MyMap::ScanCallBack(tv::Node *node) {
   node->setColor({0, 0, 0});
   node->setOpacity(255);
   if (node == m_pLastRevealStage)
-    if (Widget *cover = tv::ui::seekWidgetByTag(m_pRoot, kCoverTag)) {
+    if (Widget *cover = tv::ui::seekWidgetByTag(m_pRoot, kPageCoverTag)) {
       cover->setTouchEnabled(false);
       cover->setVisible(false);
     }
@@ -502,7 +495,7 @@ Widget *MyMap::frame() const {
   return child(m_pRoot, "frame_Panel");
 }
 Widget *MyMap::menu() const {
-  return m_pRoot ? tv::ui::seekWidgetByTag(m_pRoot, kMenuTag) : nullptr;
+  return m_pRoot ? tv::ui::seekWidgetByTag(m_pRoot, kMapMenuTag) : nullptr;
 }
 Widget *MyMap::rightPanel() const {
   return child(frame(), "right_Panel");
@@ -554,7 +547,7 @@ void MyMap::showSidePicture(const char *picture, Widget *panel) {
     panel->setTouchEnabled(true);
     return;
   }
-  sprite->setPosition(frameP->convertToNodeSpace(visibleCentre()));
+  sprite->setPosition(frameP->convertToNodeSpace(VisibleCentre()));
   sprite->setOpacity(0);
   frameP->addChild(sprite, 0, kSidePictureTag);
   sprite->runAction(
@@ -798,7 +791,7 @@ void MyMap::ShopButton(Widget *sender, TouchType type) {
   if (!notice)
     return;
   sender->setTouchEnabled(false);
-  notice->setPosition(frameP->convertToNodeSpace(visibleCentre()));
+  notice->setPosition(frameP->convertToNodeSpace(VisibleCentre()));
   notice->setOpacity(0);
   frameP->addChild(notice, 40);
   notice->runAction(tv::Sequence::create({tv::FadeIn::create(0.5f), tv::FadeOut::create(0.5f),
@@ -832,7 +825,7 @@ void MyMap::MyMapUpDate(float) {
 void MyMap::waitForServerTime() {
   OtherData *data = g_pOtherData;
   m_bWaitStarted = true;
-  if (isLink3 == 0 && ++m_iWaitTicks > kWaitLimit)
+  if (isLink3 == 0 && ++m_iWaitTicks > MyLayer::kWaitPolls)
     isLink3 = -1;
   if (isLink3 == 0)
     return;

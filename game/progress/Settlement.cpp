@@ -37,25 +37,17 @@ Settlement *g_pSettlement = nullptr;
 
 namespace {
 
-enum Tag {
+enum ResultsWidget {
   kClearedStamp = 3040,
   kFailedStamp = 3125,
   kReplayButton = 3093,
   kMenuButton = 3096,
   kNextButton = 3079,
-  kLowStaminaTag = 100,
 };
 
-constexpr int kWaitLimit = 149; // 0.1-second polls: 15 s for the service to answer
 constexpr int kDigitCount = 8;
 constexpr float kDigitCell = 25;
-const char kDigitStrip[] = "UI/fonts/fonts_figure_number.png";
-
-tv::Vec2 visibleCentre() {
-  tv::Director &director = tv::Director::shared();
-  tv::Size size = director.getVisibleSize();
-  return director.getVisibleOrigin() + tv::Vec2{size.width / 2, size.height / 2};
-}
+const char kScoreDigits[] = "UI/fonts/fonts_figure_number.png";
 
 // One counting step towards `target`: a tenth of a long way, one at a time close by.
 int stepTowards(int value, int target) {
@@ -117,7 +109,7 @@ void Settlement::SettlementInit() {
   tv::Director &director = tv::Director::shared();
   tv::Size visible = director.getVisibleSize();
   tv::Vec2 origin = director.getVisibleOrigin();
-  tv::Vec2 centre = visibleCentre();
+  tv::Vec2 centre = VisibleCentre();
 
   // Under the panel: the stage's background, dimmed.
   AddBackground(this, "BG/bg01.jpg", -1);
@@ -212,7 +204,7 @@ void Settlement::SetSettlementPosition() {
 void Settlement::BgDropCallback() {
   if (Widget *strip = find("accountString_Panel"))
     for (int i = 0; i < kDigitCount; ++i) {
-      m_pDigit[i] = tv::Sprite::create(kDigitStrip);
+      m_pDigit[i] = tv::Sprite::create(kScoreDigits);
       if (!m_pDigit[i])
         break;
       m_pDigit[i]->setTextureRect(
@@ -367,7 +359,7 @@ void Settlement::reportScore() {
 }
 
 void Settlement::MySettlementUpDate(float) {
-  if (isLink == 0 && ++m_iWaitTicks > kWaitLimit)
+  if (isLink == 0 && ++m_iWaitTicks > MyLayer::kWaitPolls)
     isLink = -1;
   if (isLink == 0)
     return;
@@ -472,7 +464,7 @@ void Settlement::showLowStamina() {
   if (!low)
     return;
   low->setAnchorPoint({0.5f, 0.5f});
-  low->setPosition(visibleCentre());
+  low->setPosition(VisibleCentre());
   addChild(low, 10001, kLowStaminaTag);
   low->runAction(tv::Sequence::create({tv::FadeOut::create(5.0f), tv::RemoveSelf::create()}));
 }

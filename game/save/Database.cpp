@@ -245,6 +245,12 @@ void Database::closeDB() {
   pDB = nullptr;
 }
 
+void WriteToSave(const std::string &sql) {
+  Database::initDB(kSaveFile);
+  Database::ModifyData(sql);
+  Database::closeDB();
+}
+
 bool Database::tableIsExist(const std::string &name) {
   if (!pDB)
     return false;

@@ -21,6 +21,9 @@ std::string sqlQuote(const std::string &text);
 // anything else 0; a value beyond the int range reads as the nearest end of it.
 int clampedInt(const char *text);
 
+// The save's file name in the writable path.
+constexpr char kSaveFile[] = "tav.db";
+
 // Access to the save database "tav.db" in the writable path. Every use is
 // initDB("tav.db"), statements or readers, closeDB(). Failures are silent to callers: the
 // statement has no effect, `result` and `errMsg` tell why and the log gets a line.
@@ -74,6 +77,9 @@ public:
   static void getMusicData(const std::string &sql);     // Music -> the three sound switches
   static void getIntroPlotData(const std::string &sql); // IntroPlot -> isStartPlot
 };
+
+// Opens the save, runs `sql` as ModifyData does and closes the save again.
+void WriteToSave(const std::string &sql);
 
 // Writes that belong together (a result, a purchase) made while one of these lives apply
 // together or not at all: it holds the save "tav.db" open in one transaction, in which the

@@ -7,21 +7,13 @@ OtherData *g_pOtherData = nullptr;
 
 namespace {
 
-const char kSave[] = "tav.db";
-
-void writeNow(const std::string &sql) {
-  Database::initDB(kSave);
-  Database::ModifyData(sql);
-  Database::closeDB();
-}
-
 void writeTextNow(const std::string &sql, const std::string &text) {
   // SQLite would keep the NUL, but every reader of a column stops at it.
   if (text.find('\0') != std::string::npos) {
     tv::log("save: \"%s\" refused: the text holds a NUL", sql.c_str());
     return;
   }
-  Database::initDB(kSave);
+  Database::initDB(kSaveFile);
   Database::ModifyData(sql, {text});
   Database::closeDB();
 }
@@ -29,120 +21,121 @@ void writeTextNow(const std::string &sql, const std::string &text) {
 } // namespace
 
 void OtherData::LoadOtherDataToSql() {
-  Database::initDB(kSave);
+  Database::initDB(kSaveFile);
   Database::getOtherDataInfo("select * from Otherdata");
   Database::getCargeerageDataInfo("select * from CareerPage");
   Database::closeDB();
 }
 
 void OtherData::LoadPeopleToSql() {
-  Database::initDB(kSave);
+  Database::initDB(kSaveFile);
   Database::getWeapon("select * from Weapon");
   Database::closeDB();
 }
 
 void OtherData::LoadQuestToSql() {
-  Database::initDB(kSave);
+  Database::initDB(kSaveFile);
   Database::getQuest("select * from Quest");
   Database::closeDB();
 }
 
 void OtherData::LoadTimeDataToSql() {
-  Database::initDB(kSave);
+  Database::initDB(kSaveFile);
   Database::getLastTime("select * from LocaTime");
   Database::closeDB();
 }
 
 void OtherData::LoadDataStrData() {
-  Database::initDB(kSave);
+  Database::initDB(kSaveFile);
   Database::getDataStrData("select * from 'UERLOCK'");
   Database::closeDB();
 }
 
 void OtherData::LoadDateActivate(const std::string &table) {
-  Database::initDB(kSave);
+  Database::initDB(kSaveFile);
   Database::getDataInfo("select * from " + sqlQuote(table));
   Database::closeDB();
 }
 
 void OtherData::UpDateOtherData() {
-  writeNow(sqlFormat("update Otherdata set Gold = %d,Fruit = %d,Timer = %d,Arrangement = %d,SmallBomb = %d,"
-                     "BigBomb = %d",
-                     m_iGold, m_iFruit, m_iTimer, m_iArrangement, m_iSmallBomb, m_iBigBomb));
+  WriteToSave(
+      sqlFormat("update Otherdata set Gold = %d,Fruit = %d,Timer = %d,Arrangement = %d,SmallBomb = %d,"
+                "BigBomb = %d",
+                m_iGold, m_iFruit, m_iTimer, m_iArrangement, m_iSmallBomb, m_iBigBomb));
 }
 
 void OtherData::UpDateHpData() {
-  writeNow(sqlFormat("update Otherdata set Hp = %d", m_iHp));
+  WriteToSave(sqlFormat("update Otherdata set Hp = %d", m_iHp));
 }
 void OtherData::UpDateCurMapPageIndexData() {
-  writeNow(sqlFormat("update Otherdata set curMapPageIndex = %d", m_iCurMapPageIndex));
+  WriteToSave(sqlFormat("update Otherdata set curMapPageIndex = %d", m_iCurMapPageIndex));
 }
 void OtherData::UpDateLastTime() {
-  writeNow(sqlFormat("update LocaTime set dataLastTime = %d", m_iDataLastTime));
+  WriteToSave(sqlFormat("update LocaTime set dataLastTime = %d", m_iDataLastTime));
 }
 void OtherData::UpDateLineTime() {
-  writeNow(sqlFormat("update LocaTime set onLineTime = %d", m_iOnLineTime));
+  WriteToSave(sqlFormat("update LocaTime set onLineTime = %d", m_iOnLineTime));
 }
 
 void OtherData::UpDateP1Data() {
-  writeNow(sqlFormat("update Quest set P1 = %d", m_iP1));
+  WriteToSave(sqlFormat("update Quest set P1 = %d", m_iP1));
 }
 void OtherData::UpDateP2Data() {
-  writeNow(sqlFormat("update Quest set P2 = %d", m_iP2));
+  WriteToSave(sqlFormat("update Quest set P2 = %d", m_iP2));
 }
 void OtherData::UpDateP3Data() {
-  writeNow(sqlFormat("update Quest set P3 = %d", m_iP3));
+  WriteToSave(sqlFormat("update Quest set P3 = %d", m_iP3));
 }
 void OtherData::UpDateP4Data() {
-  writeNow(sqlFormat("update Quest set P4 = %d", m_iP4));
+  WriteToSave(sqlFormat("update Quest set P4 = %d", m_iP4));
 }
 void OtherData::UpDateP5Data() {
-  writeNow(sqlFormat("update Quest set P5 = %d", m_iP5));
+  WriteToSave(sqlFormat("update Quest set P5 = %d", m_iP5));
 }
 void OtherData::UpDateP6Data() {
-  writeNow(sqlFormat("update Quest set P6 = %d", m_iP6));
+  WriteToSave(sqlFormat("update Quest set P6 = %d", m_iP6));
 }
 void OtherData::UpDateP7Data() {
-  writeNow(sqlFormat("update Quest set P7 = %d", m_iP7));
+  WriteToSave(sqlFormat("update Quest set P7 = %d", m_iP7));
 }
 void OtherData::UpDateP8Data() {
-  writeNow(sqlFormat("update Quest set P8 = %d", m_iP8));
+  WriteToSave(sqlFormat("update Quest set P8 = %d", m_iP8));
 }
 void OtherData::UpDateP9Data() {
-  writeNow(sqlFormat("update Quest set P9 = %d", m_iP9));
+  WriteToSave(sqlFormat("update Quest set P9 = %d", m_iP9));
 }
 void OtherData::UpDateP10Data() {
-  writeNow(sqlFormat("update Quest set P10 = %d", m_iP10));
+  WriteToSave(sqlFormat("update Quest set P10 = %d", m_iP10));
 }
 void OtherData::UpDateP11Data() {
-  writeNow(sqlFormat("update Quest set P11 = %d", m_iP11));
+  WriteToSave(sqlFormat("update Quest set P11 = %d", m_iP11));
 }
 void OtherData::UpDateP12Data() {
-  writeNow(sqlFormat("update Quest set P12 = %d", m_iP12));
+  WriteToSave(sqlFormat("update Quest set P12 = %d", m_iP12));
 }
 void OtherData::UpDateP13Data() {
-  writeNow(sqlFormat("update Quest set P13 = %d", m_iP13));
+  WriteToSave(sqlFormat("update Quest set P13 = %d", m_iP13));
 }
 void OtherData::UpDateLData() {
-  writeNow(sqlFormat("update Quest set L = %d", m_iL));
+  WriteToSave(sqlFormat("update Quest set L = %d", m_iL));
 }
 void OtherData::UpDateVData() {
-  writeNow(sqlFormat("update Quest set V = %d", m_iV));
+  WriteToSave(sqlFormat("update Quest set V = %d", m_iV));
 }
 void OtherData::UpDateTData() {
-  writeNow(sqlFormat("update Quest set T = %d", m_iT));
+  WriteToSave(sqlFormat("update Quest set T = %d", m_iT));
 }
 void OtherData::UpDateK1Data() {
-  writeNow(sqlFormat("update Quest set K1 = %d", m_iK1));
+  WriteToSave(sqlFormat("update Quest set K1 = %d", m_iK1));
 }
 void OtherData::UpDateK2Data() {
-  writeNow(sqlFormat("update Quest set K2 = %d", m_iK2));
+  WriteToSave(sqlFormat("update Quest set K2 = %d", m_iK2));
 }
 void OtherData::UpDateC1Data() {
-  writeNow(sqlFormat("update Quest set C1 = %d", m_iC1));
+  WriteToSave(sqlFormat("update Quest set C1 = %d", m_iC1));
 }
 void OtherData::UpDateC2Data() {
-  writeNow(sqlFormat("update Quest set C2 = %d", m_iC2));
+  WriteToSave(sqlFormat("update Quest set C2 = %d", m_iC2));
 }
 
 void OtherData::UpDateAccountIDData() {
@@ -153,7 +146,7 @@ void OtherData::UpDatePlayNameData() {
 }
 
 void OtherData::UpDateActivate(const std::string &table, int id) {
-  writeNow(sqlFormat("update %s set jihuo = %d where ID = %d", sqlQuote(table).c_str(), 1, id));
+  WriteToSave(sqlFormat("update %s set jihuo = %d where ID = %d", sqlQuote(table).c_str(), 1, id));
 }
 
 void OtherData::UpDataStrData(const std::string &text) {
@@ -166,7 +159,7 @@ void writeOrCollect(OtherData &data, bool batch, const std::string &sql) {
   if (batch)
     data.m_strSql += sql + ";";
   else
-    writeNow(sql);
+    WriteToSave(sql);
 }
 
 } // namespace
@@ -209,13 +202,13 @@ void OtherData::UpDateLockPeopleData(bool batch) {
 }
 
 void OtherData::MyInit() {
-  Database::initDB(kSave);
+  Database::initDB(kSaveFile);
   m_strSql.clear();
 }
 
 void OtherData::MyModModifyData() {
   if (!pDB)
-    Database::initDB(kSave);
+    Database::initDB(kSaveFile);
   Database::ModifyData(m_strSql);
 }
 

@@ -24,9 +24,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const char kSave[] = "tav.db";
 const char kCheckPointFile[] = "xml/check_point.xml";
-const char kTitle[] = "Tavrin";
+const char kMessageTitle[] = "Tavrin";
 
 struct Table {
   const char *name;
@@ -161,7 +160,7 @@ std::string repairOf(const Table &table) {
 
 void tell(const std::string &text) {
   tv::log("save: %s", text.c_str());
-  tv::MessageBox::show(kTitle, text);
+  tv::MessageBox::show(kMessageTitle, text);
 }
 
 std::string timeStamp() {
@@ -176,11 +175,11 @@ std::string timeStamp() {
 // Moves the damaged save to a name of its own (SQLite has dealt with any journal beside it
 // while it looked at the file); answers that name, or empty when it cannot.
 std::string moveAside(const std::string &dir) {
-  std::string kept = std::string(kSave) + ".unreadable-" + timeStamp();
+  std::string kept = std::string(kSaveFile) + ".unreadable-" + timeStamp();
   for (int n = 2; fs::exists(dir + kept); ++n)
-    kept = std::string(kSave) + ".unreadable-" + timeStamp() + "-" + std::to_string(n);
+    kept = std::string(kSaveFile) + ".unreadable-" + timeStamp() + "-" + std::to_string(n);
   std::error_code ec;
-  fs::rename(dir + kSave, dir + kept, ec);
+  fs::rename(dir + kSaveFile, dir + kept, ec);
   return ec ? std::string() : kept;
 }
 
@@ -202,16 +201,17 @@ bool CreateDataBase() {
   }
 
   const std::string &dir = tv::FileUtils::shared().getWritablePath();
-  Database::initDB(kSave);
+  Database::initDB(kSaveFile);
   if (pDB && Database::isDamaged()) {
     Database::closeDB();
     std::string kept = moveAside(dir);
     if (kept.empty()) {
-      tell("The save " + dir + kSave + " cannot be read and cannot be moved aside; progress is not saved.");
+      tell("The save " + dir + kSaveFile +
+           " cannot be read and cannot be moved aside; progress is not saved.");
       return true;
     }
     tell("The save could not be read. It was kept as " + dir + kept + " and a new save was started.");
-    Database::initDB(kSave);
+    Database::initDB(kSaveFile);
   }
   if (!pDB || access(dir.c_str(), W_OK) != 0) {
     reportUnwritable(dir);

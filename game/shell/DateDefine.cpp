@@ -18,7 +18,7 @@ namespace {
 using rapidjson::Value;
 
 // "提示" and the complaints of each kind, in the GB2312 bytes of the game's message boxes.
-constexpr const char *kTitle = "\xcc\xe1\xca\xbe";
+constexpr const char *kNoticeTitle = "\xcc\xe1\xca\xbe";
 constexpr const char *kDataError = "\xca\xfd\xbe\xdd\xb4\xed\xce\xf3\xc7\xeb\xd6\xd8\xd0\xc2\xc5\xe4\xd6\xc3";
 
 bool has(const Value &v, const char *key, bool (Value::*is)() const) {
@@ -35,7 +35,7 @@ bool hasAll(const Value &v, std::initializer_list<const char *> keys, bool (Valu
 
 void complain(const std::string &kind) {
   std::string text = kind == "sprite" ? kDataError : kind + kDataError;
-  tv::MessageBox::show(kTitle, text);
+  tv::MessageBox::show(kNoticeTitle, text);
 }
 
 void readFrames(const Value &v, DaDefineStruct &r) {

@@ -51,8 +51,8 @@ bool hasAccountSwitch(int platform) {
 
 constexpr tv::Vec2 kHidden{-9999, -9999};
 // Past this many wait ticks (two a 0.1 s poll) a silent service counts as unreachable.
-constexpr int kWaitLimit = 299;
-constexpr const char *kPollKey = "MyInfoUpDate", *kCountKey = "CountTime";
+constexpr int kInfoWaitLimit = 299;
+constexpr const char *kInfoUpdateKey = "MyInfoUpDate", *kCountKey = "CountTime";
 
 // Set when the player gave up on an unreachable service: the next home screen offers the
 // local mode at once.
@@ -356,7 +356,7 @@ void MainMenu::startDownload(bool click) {
   isLink4 = 0;
   hlink = MyHttpLink::getInstanceHttpLink();
   hlink->GetPlayerInfoFromNet(hashedDeviceID());
-  schedule([this](float) { MyInfoUpDate(); }, kPollKey, 0.1f, 2, 1.0f);
+  schedule([this](float) { MyInfoUpDate(); }, kInfoUpdateKey, 0.1f, 2, 1.0f);
   addChild(MyLayer::create(), MyLayer::kZOrder, MyLayer::kTag);
 }
 
@@ -364,7 +364,7 @@ void MainMenu::MyInfoUpDate() {
   ++m_iWaitTicks;
   if (isLink4 == 1) {
     isLink4 = 0;
-    unschedule(kPollKey);
+    unschedule(kInfoUpdateKey);
     unschedule(kCountKey);
     if (auto *overlay = dynamic_cast<MyLayer *>(getChildByTag(MyLayer::kTag)))
       overlay->MyConnetShowWord();
@@ -374,7 +374,7 @@ void MainMenu::MyInfoUpDate() {
       return;
     m_iWaitTicks = 0;
     isLink4 = 0;
-    unschedule(kPollKey);
+    unschedule(kInfoUpdateKey);
     unschedule(kCountKey);
     showReconnect();
   } else {
@@ -389,7 +389,7 @@ void MainMenu::MyInfoUpDate() {
 void MainMenu::CountTime() {
   if (isLink4 == 1 || isLink4 == 2)
     unschedule(kCountKey);
-  if (++m_iWaitTicks > kWaitLimit) {
+  if (++m_iWaitTicks > kInfoWaitLimit) {
     unschedule(kCountKey);
     isLink4 = -1;
   }
@@ -398,7 +398,7 @@ void MainMenu::CountTime() {
 
 void MainMenu::MyInfoUpDate2() {
   isLink4 = 0;
-  unschedule(kPollKey);
+  unschedule(kInfoUpdateKey);
   removeChildByTag(MyLayer::kTag);
   g_pOtherData->UpDataStrData(g_strData);
   SceneSwitch::GameLeaveScene(kMainMenuScreen);

@@ -12,8 +12,8 @@
 #include "game/shell/SoundSwitches.h"
 
 namespace {
-constexpr int kCloseTag = 144, kSwitchesTag = 1503, kProfileTag = 20865, kMusicTag = 3042, kSoundTag = 3045,
-              kMusicOnTag = 1514, kSoundOnTag = 1516;
+constexpr int kOptionsCloseTag = 144, kSwitchesTag = 1503, kProfileTag = 20865, kMusicTag = 3042,
+              kSoundTag = 3045, kMusicOnTag = 1514, kSoundOnTag = 1516;
 
 // Writes one switch of the Music row and reads the row back into the switches.
 void storeSwitch(const char *column, int value) {
@@ -37,7 +37,7 @@ Option *Option::create() {
 Option::Option() {
   addChild(tv::LayerColor::create({0, 0, 0, 200}));
   if ((m_pOption = AddCentredLayout(this, "UI/option.json"))) {
-    OnRelease(m_pOption, kCloseTag, [this] { CloseCallback(); });
+    OnRelease(m_pOption, kOptionsCloseTag, [this] { CloseCallback(); });
     if (tv::ui::Widget *switches = tv::ui::seekWidgetByTag(m_pOption, kSwitchesTag)) {
       OnRelease(switches, kProfileTag, [this] { SetPlayerCallback(); });
       OnRelease(switches, kMusicTag, [this] { MusicCallback(); });

@@ -16,11 +16,10 @@
 
 namespace {
 
-constexpr int kOkTag = 21369, kAvatarTag = 20868;
+constexpr int kProfileOkTag = 21369, kAvatarTag = 20868;
 constexpr int kMaxNameLength = 8; // characters; a name must be shorter
 // The answer is looked at 1 s after sending and then every 0.1 s until this many looks.
-constexpr int kWaitLimit = 150;
-constexpr const char *kPollKey = "MyRankUpDate";
+constexpr const char *kRankUpdateKey = "MyRankUpDate";
 
 // Avatar number 0..3 to its picture; any other number shows as avatar 0.
 const char *avatarPicture(int avatar) {
@@ -42,7 +41,7 @@ PlayerInfo::PlayerInfo() {
 void PlayerInfo::InitPlayerDate() {
   m_iSelectAvatar = -1;
   if ((m_pRoot = AddCentredLayout(this, "UI/name.json", 0, true))) {
-    OnRelease(m_pRoot, kOkTag, [this] { OKCallback(); });
+    OnRelease(m_pRoot, kProfileOkTag, [this] { OKCallback(); });
     OnRelease(m_pRoot, "quit_Button", [this] { CloseCallback(); });
     if (tv::ui::Widget *panel = tv::ui::seekWidgetByName(m_pRoot, "name_Panel"))
       panel->setVisible(true);
@@ -116,14 +115,14 @@ void PlayerInfo::OKCallback() {
   g_pOtherData->m_iAvatarID = m_iSentAvatar;
   g_pOtherData->UpDateAvatarIDData(false);
   m_iWaitTicks = 0;
-  schedule([this](float) { MyRankUpDate(); }, kPollKey, 0.1f, tv::kRepeatForever, 1.0f);
+  schedule([this](float) { MyRankUpDate(); }, kRankUpdateKey, 0.1f, tv::kRepeatForever, 1.0f);
   addChild(MyLayer::create(), MyLayer::kZOrder, MyLayer::kTag);
 }
 
 void PlayerInfo::MyRankUpDate() {
-  if (isLink2 == 0 && ++m_iWaitTicks < kWaitLimit)
+  if (isLink2 == 0 && ++m_iWaitTicks <= MyLayer::kWaitPolls)
     return;
-  unschedule(kPollKey);
+  unschedule(kRankUpdateKey);
   removeChildByTag(MyLayer::kTag);
   int answer = isLink2;
   isLink2 = 0;

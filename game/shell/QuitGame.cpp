@@ -9,7 +9,7 @@
 #include "game/shell/ScreenParts.h"
 
 namespace {
-constexpr int kNoTag = 1518, kOkTag = 1524, kOkLightTag = 1529;
+constexpr int kNoTag = 1518, kQuitOkTag = 1524, kOkLightTag = 1529;
 } // namespace
 
 QuitGame *QuitGame::create() {
@@ -23,7 +23,7 @@ QuitGame::QuitGame() {
       SceneSwitch::GameLeaveScene(kQuitScreen);
       isClick = false;
     });
-    if (tv::ui::Widget *ok = tv::ui::seekWidgetByTag(root, kOkTag)) {
+    if (tv::ui::Widget *ok = tv::ui::seekWidgetByTag(root, kQuitOkTag)) {
       tv::ui::Widget *light = tv::ui::seekWidgetByTag(ok, kOkLightTag);
       ok->setTouchEnabled(true);
       ok->addTouchEventListener([light](tv::ui::Widget *, tv::ui::Widget::TouchEventType type) {

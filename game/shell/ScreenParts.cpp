@@ -18,11 +18,15 @@ void MakeModal(tv::Node *layer) {
   tv::Director::shared().getEventDispatcher().addEventListenerWithSceneGraphPriority(modal, layer);
 }
 
-void AddBackground(tv::Node *layer, const char *picture, int zOrder) {
+tv::Vec2 VisibleCentre() {
   tv::Director &director = tv::Director::shared();
-  tv::Size visible = director.getVisibleSize();
+  tv::Size size = director.getVisibleSize();
+  return director.getVisibleOrigin() + tv::Vec2{size.width / 2, size.height / 2};
+}
+
+void AddBackground(tv::Node *layer, const char *picture, int zOrder) {
   if (tv::Sprite *background = tv::Sprite::create(picture)) {
-    background->setPosition(director.getVisibleOrigin() + tv::Vec2(visible.width / 2, visible.height / 2));
+    background->setPosition(VisibleCentre());
     layer->addChild(background, zOrder);
   }
 }

@@ -8,6 +8,9 @@
 
 // Small pieces every screen is built from.
 
+// The centre of the visible area.
+tv::Vec2 VisibleCentre();
+
 // The layer takes every touch that no widget above it takes, so nothing below hears it.
 void MakeModal(tv::Node *layer);
 // A picture at the centre of the visible area.

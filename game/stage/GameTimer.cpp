@@ -13,12 +13,12 @@ GameTimer *g_pGameTimer = nullptr;
 
 namespace {
 
-constexpr const char *kDigitStrip = "UI/fonts/fonts_time_number.png";
+constexpr const char *kTimeDigits = "UI/fonts/fonts_time_number.png";
 constexpr float kDigitWidth = 24;
 constexpr int kCautionTag = 500;
 
 tv::Sprite *digitAt(tv::Node *parent, float x, float y) {
-  tv::Sprite *digit = tv::Sprite::create(kDigitStrip);
+  tv::Sprite *digit = tv::Sprite::create(kTimeDigits);
   if (!digit)
     return nullptr;
   digit->setPosition(x, y);

@@ -8,18 +8,13 @@
 #include "engine/scene/Sprite.h"
 #include "game/save/OtherData.h"
 #include "game/shell/MainMenu.h"
+#include "game/shell/ScreenParts.h"
 #include "game/stage/PassCondition.h"
 #include "game/stagedata/StageRecords.h"
 
 namespace {
 
 constexpr int kPageTag = 2;
-
-tv::Vec2 visibleCentre() {
-  tv::Director &director = tv::Director::shared();
-  tv::Size size = director.getVisibleSize();
-  return director.getVisibleOrigin() + tv::Vec2(size.width / 2, size.height / 2);
-}
 
 } // namespace
 
@@ -45,7 +40,7 @@ std::string NewbieGuide::PagePicture(int guide, int page) {
 void NewbieGuide::InitGuide(int guide, tv::Node *parent) {
   m_iGuide = guide;
   m_pParent = parent;
-  tv::Vec2 centre = visibleCentre();
+  tv::Vec2 centre = VisibleCentre();
   if (tv::Sprite *frame = tv::Sprite::create("study/study_frame.png")) {
     frame->setPosition(centre);
     addChild(frame, 1);
@@ -62,7 +57,7 @@ void NewbieGuide::onTouchEnded() {
   if (tv::FileUtils::shared().isFileExist(next)) {
     removeChildByTag(kPageTag);
     if (tv::Sprite *page = tv::Sprite::create(next)) {
-      page->setPosition(visibleCentre());
+      page->setPosition(VisibleCentre());
       addChild(page, 2, kPageTag);
     }
     ++m_iPage;

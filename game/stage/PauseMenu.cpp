@@ -19,7 +19,6 @@
 namespace {
 
 constexpr int kContinueButton = 55480, kRetryButton = 55489, kMapButton = 55502, kHomeButton = 55505;
-constexpr int kLowStaminaTag = 100;
 // The stage goes, whatever comes after it.
 void leaveStage(int next) {
   tv::Director &director = tv::Director::shared();

@@ -19,7 +19,7 @@ bool g_bSkipIntro = false;
 
 namespace {
 
-enum Tag { kMenuTag = 13, kBoardTag = 12, kTimerTag = 14, kKeepOutTag = 15, kTimerDigitsWidget = 1318 };
+enum StagePart { kHudTag = 13, kBoardTag = 12, kTimerTag = 14, kKeepOutTag = 15, kTimerDigitsWidget = 1318 };
 
 } // namespace
 
@@ -35,7 +35,7 @@ TotalLayer::TotalLayer() : m_fStartTime(tv::Clock::now()) {
     addChild(background, 0);
   }
   // The board reads the HUD while it is built, and the timer reads both.
-  addChild(GameMenu::create(), 4, kMenuTag);
+  addChild(GameMenu::create(), 4, kHudTag);
   addChild(GameLogic::create(), 3, kBoardTag);
   g_pGameMenu->addChild(GameTimer::create(), 4, kTimerTag);
   addChild(GameMenuKeepOut::create(), 10, kKeepOutTag);
