@@ -294,6 +294,11 @@ SDL_Renderer *createRenderer(SDL_Window *window) {
 } // namespace
 
 bool WindowSystemReady(std::string &why) {
+  const char *wayland = std::getenv("WAYLAND_DISPLAY");
+  // SDL tries Wayland first; without a compositor to reach, its library prints an error line
+  // of its own ("XDG_RUNTIME_DIR is invalid ...") at every start.
+  if (!std::getenv("SDL_VIDEODRIVER") && !(wayland && *wayland))
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11,kmsdrm,offscreen");
   if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
     why = std::string("the window system did not start: ") + SDL_GetError();
     return false;
