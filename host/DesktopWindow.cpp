@@ -295,9 +295,10 @@ SDL_Renderer *createRenderer(SDL_Window *window) {
 
 bool WindowSystemReady(std::string &why) {
   const char *wayland = std::getenv("WAYLAND_DISPLAY");
+  const bool driverChosen = std::getenv("SDL_VIDEODRIVER") != nullptr;
   // SDL tries Wayland first; without a compositor to reach, its library prints an error line
   // of its own ("XDG_RUNTIME_DIR is invalid ...") at every start.
-  if (!std::getenv("SDL_VIDEODRIVER") && !(wayland && *wayland))
+  if (!driverChosen && !(wayland && *wayland))
     SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11,kmsdrm,offscreen");
   if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
     why = std::string("the window system did not start: ") + SDL_GetError();
@@ -305,7 +306,7 @@ bool WindowSystemReady(std::string &why) {
   }
   const char *driver = SDL_GetCurrentVideoDriver();
   bool unseen = driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0);
-  if (unseen && !std::getenv("SDL_VIDEODRIVER")) {
+  if (unseen && !driverChosen) {
     why = "no display was found";
     SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
     return false;

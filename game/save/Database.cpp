@@ -310,7 +310,7 @@ SaveTransaction::SaveTransaction() {
     ++transactionDepth;
     return;
   }
-  Database::initDB("tav.db");
+  Database::initDB(kSaveFile);
   Database::execute("begin immediate");
   transactionDepth = 1;
 }
