@@ -56,8 +56,8 @@ int main(int argc, char **argv) {
     } else if (arg == "--db" && hasValue) {
       options.database = argv[++i];
     } else if (arg == "--workers" && hasValue) {
-      options.workers = std::atoi(argv[++i]);
-      if (options.workers < 1 || options.workers > 256) {
+      options.limits.workers = std::atoi(argv[++i]);
+      if (options.limits.workers < 1 || options.limits.workers > 256) {
         std::cerr << "tavrin-service: --workers wants 1 to 256\n";
         return 2;
       }
