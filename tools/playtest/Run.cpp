@@ -10,12 +10,14 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <sqlite3.h>
 #include <sstream>
 
 #include "engine/base/Clock.h"
 #include "engine/base/Log.h"
 #include "engine/director/Director.h"
 #include "engine/res/FileUtils.h"
+#include "engine/res/TextureCache.h"
 #include "game/board/GameLogic.h"
 #include "game/progress/Settlement.h"
 #include "game/progress/StageStart.h"
@@ -53,6 +55,10 @@ std::string makeWorkFolder() {
 
 JobPlayer::JobPlayer(const std::string &assets) : folder_(makeWorkFolder()) {
   tv::setLogSink([](const std::string &) {});
+  // The game opens its save for every read and write, and each connection would read the
+  // save's pages and parse its schema again. In this process the connections share one
+  // cache, which a connection held open through a run keeps.
+  sqlite3_enable_shared_cache(1);
   tv::FileUtils &files = tv::FileUtils::shared();
   const std::string searchPath = fs::absolute(assets).string();
   if (std::find(files.searchPaths().begin(), files.searchPaths().end(), searchPath) ==
@@ -73,6 +79,7 @@ JobPlayer::JobPlayer(const std::string &assets) : folder_(makeWorkFolder()) {
 JobPlayer::~JobPlayer() {
   tv::Director::shared().reset();
   Database::closeDB();
+  sqlite3_close(held_);
   std::error_code ignored;
   if (!folder_.empty())
     fs::remove_all(folder_, ignored);
@@ -82,17 +89,26 @@ Outcome JobPlayer::play(const Job &job) {
   Outcome outcome;
   // What the last run left: its scene, actions, timers and listeners.
   tv::Director &director = tv::Director::shared();
+  // The pictures the last run measured stay measured: nothing is drawn, and reading them
+  // again would be most of a stage's start.
+  pictures_ = tv::TextureCache::shared().textures();
   director.reset();
   Database::closeDB();
-  const std::string save = folder_ + "/run";
+  sqlite3_close(held_);
+  held_ = nullptr;
+  const std::string save = folder_ + "/run/";
   std::error_code ec;
   fs::remove_all(save, ec);
   fs::create_directories(save, ec);
   if (fresh_)
-    fs::copy_file(fs::path(freshSave()) / kSaveFile, fs::path(save) / kSaveFile, ec);
+    fs::copy_file(fs::path(freshSave()) / kSaveFile, save + kSaveFile, ec);
   if (folder_.empty() || !fs::is_directory(save)) {
     outcome.error = "no temp folder for the save";
     return outcome;
+  }
+  if (fresh_ && sqlite3_open((save + kSaveFile).c_str(), &held_) != SQLITE_OK) {
+    sqlite3_close(held_);
+    held_ = nullptr;
   }
   tv::FileUtils::shared().setWritablePath(save);
   tv::Clock::useVirtualTime();
