@@ -334,6 +334,13 @@ private:
     std::array<int, kSide * kSide> cells{};
   } m_MoveScan;
   std::vector<std::string> m_vEffectFiles; // effect data this board loaded, dropped with it
+  // The point popups on show (their digits go by themselves when they have risen).
+  struct PointPopup {
+    std::vector<tv::Ptr<tv::Sprite>> digits;
+    int value = 0;
+    tv::Vec2 At() const; // the centre of its digits now
+  };
+  std::vector<PointPopup> m_vPopups;
 };
 
 extern GameLogic *g_pGameLogic;
