@@ -23,12 +23,14 @@ const char *usageText() {
          "  --mode local|online what Play enters: the local save, or the game service only\n"
          "                      (by default the service, offering the local mode when it cannot be reached)\n"
          "  --frames N          with a window, close it after N frames (for timing runs)\n"
+         "  --renderer gl|software  draw through OpenGL ES or in software (default: the window\n"
+         "                      uses OpenGL ES where a context can be made, headless runs software)\n"
          "  --platform N        the host platform code\n"
          "  --device-id TEXT    the device identifier the host reports\n"
          "  --service URL       the game service's base address (default: one built in, on loopback)\n"
          "  --help              this text\n"
          "\n"
-         "Settings (save_dir, assets, platform, service) may also be kept in\n"
+         "Settings (save_dir, assets, platform, service, renderer) may also be kept in\n"
          "$XDG_CONFIG_HOME/tavrin/settings.ini (or ~/.config/tavrin/settings.ini); the command line wins.\n"
          "\n"
          "Script commands, one a line (coordinates in the 1024 x 615 design space, origin bottom left):\n"
@@ -128,6 +130,14 @@ std::optional<Options> parseOptions(int argc, char **argv, std::string &error) {
         return std::nullopt;
       }
       o.mode = text == "online" ? 1 : 2;
+    } else if (arg == "--renderer") {
+      if (!value(text))
+        return std::nullopt;
+      if (text != "gl" && text != "software") {
+        error = "--renderer wants gl or software, not '" + text + "'";
+        return std::nullopt;
+      }
+      o.renderer = text;
     } else if (arg == "--device-id") {
       if (!value(text))
         return std::nullopt;

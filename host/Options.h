@@ -20,6 +20,7 @@ struct Options {
   std::optional<int> platform;
   std::optional<std::string> deviceId;
   std::optional<std::string> service;
+  std::string renderer; // --renderer: "gl" or "software"; empty: the default of the run
 };
 
 // Parses the arguments; on a bad one returns nullopt and fills `error`.

@@ -149,6 +149,16 @@ void becomeDemo(Options &options) {
 int runHeadless(const Options &options) {
   tv::Clock::useVirtualTime();
   tv::Director &director = tv::Director::shared();
+  // Asked for, the GL renderer must be there: screenshots in software would pass for its own.
+  std::string why;
+  if (options.renderer == "gl" && !useGlCapture(why)) {
+    std::cerr << "tavrin: --renderer gl: no OpenGL ES 2 context: " << why << '\n';
+    return 2;
+  }
+  // Let go at every return, once the scene is gone.
+  struct StopGlCapture {
+    ~StopGlCapture() { stopGlCapture(); }
+  } stopGl;
   if (!launch(options)) {
     director.reset();
     return 2;

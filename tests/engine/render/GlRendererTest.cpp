@@ -228,7 +228,7 @@ INSTANTIATE_TEST_SUITE_P(Scenes, GlAgreesWithSoftware,
 TEST_F(GlRendererTest, APictureIsUploadedOnceAndFreedWithItsTexture) {
   GlOffscreen &gl = sharedGl();
   Ptr<Texture2D> picture = disc(32);
-  Sprite *sprite = add(Sprite::createWithTexture(picture.get()), 100, 100);
+  add(Sprite::createWithTexture(picture.get()), 100, 100);
   add(Sprite::createWithTexture(picture.get()), 200, 100);
   uint64_t before = gl.renderer().uploadCount();
   gl.render(*scene, 1024, 615);
@@ -239,7 +239,6 @@ TEST_F(GlRendererTest, APictureIsUploadedOnceAndFreedWithItsTexture) {
   EXPECT_TRUE(gl.context().gl().IsTexture(name));
 
   scene->removeAllChildren();
-  sprite = nullptr;
   picture = nullptr;
   AutoreleasePool::shared().drain();
   EXPECT_EQ(gl.renderer().uploadedTextureCount(), 0u);
