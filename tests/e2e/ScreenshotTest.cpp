@@ -2,7 +2,6 @@
 // picture, and on every board cell the gem of the kind the program says is there.
 #include <gtest/gtest.h>
 #include <rapidjson/document.h>
-#include <stb_image.h>
 
 #include <algorithm>
 #include <array>
