@@ -318,7 +318,7 @@ int main(int argc, char **argv) {
           else if (options->frames > 0 && !options->stage)
             reportMainMenuShown();
         },
-        options->frames);
+        options->frames, options->renderer);
     if (!launched)
       status = 2;
     if (status == 1) {
