@@ -1,12 +1,15 @@
 #include "host/DesktopWindow.h"
 
 #include <SDL.h>
+#include <dlfcn.h>
+#include <link.h>
 
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <iostream>
 #include <memory>
+#include <string_view>
 
 #include "engine/audio/AudioEngine.h"
 #include "engine/audio/SdlAudio.h"
@@ -347,6 +350,24 @@ SDL_Window *createWindow(Uint32 flags) {
                           kWindowHeight, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | flags);
 }
 
+// Keeps the GL libraries SDL and Mesa have opened (EGL, GL ES, the driver) for the life of
+// the process: a GL driver is not made to be unloaded and loaded again (a second window of
+// the run would reload it all), and what it keeps stays where leak checks can name it.
+void keepGlLibraries() {
+  dl_iterate_phdr(
+      [](dl_phdr_info *info, size_t, void *) {
+        std::string_view name = info->dlpi_name ? info->dlpi_name : "";
+        for (std::string_view gl : {"libEGL", "libGLES", "libGLX", "libglapi", "_dri.so", "libgallium"})
+          if (name.find(gl) != std::string_view::npos) {
+            // Already open: only marked to stay.
+            dlopen(info->dlpi_name, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+            break;
+          }
+        return 0;
+      },
+      nullptr);
+}
+
 // A window with an OpenGL ES 2 context, current and paced by the display where it offers
 // vsync; null, with the reason, where none can be made.
 SDL_Window *createGlWindow(SDL_GLContext &context, std::string &why) {
@@ -362,6 +383,7 @@ SDL_Window *createGlWindow(SDL_GLContext &context, std::string &why) {
       SDL_DestroyWindow(window);
     return nullptr;
   }
+  keepGlLibraries();
   SDL_GL_SetSwapInterval(1);
   return window;
 }
