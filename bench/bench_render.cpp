@@ -139,7 +139,7 @@ void BM_RenderBusyScene(benchmark::State &state) {
   tv::AutoreleasePool::shared().drain();
   drawRepeatedly(state, *scene);
 }
-BENCHMARK(BM_RenderBusyScene)->Apply(sizesAndRenderers)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RenderBusyScene)->Apply(sizesAndRenderers)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 // The built assets: TAVRIN_ASSETS, else the "assets" folder beside this program (the build folder).
 std::string assetsDir() {
@@ -190,7 +190,7 @@ void BM_RenderStageScene(benchmark::State &state) {
   std::error_code ec;
   std::filesystem::remove_all(savePath, ec);
 }
-BENCHMARK(BM_RenderStageScene)->Apply(sizesAndRenderers)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RenderStageScene)->Apply(sizesAndRenderers)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 } // namespace
 
