@@ -10,6 +10,7 @@
 
 #include "tests/support/EngineTest.h"
 #include "tests/support/PictureCompare.h"
+#include "tests/support/PngImage.h"
 #include "tests/support/RunProgram.h"
 
 namespace {
@@ -60,8 +61,8 @@ TEST(GlScreenshots, MatchTheSoftwareRenderersOnEveryScreen) {
   const tv::test::PictureTolerance tolerance{8, 0.01};
   for (const char *screen : {"stage", "results", "map", "menu"}) {
     SCOPED_TRACE(screen);
-    tv::test::Picture gl = tv::test::loadPng(dir.file(std::string("gl/") + screen + ".png"));
-    tv::test::Picture software = tv::test::loadPng(dir.file(std::string("software/") + screen + ".png"));
+    tv::test::Image gl = tv::test::loadPng(dir.file(std::string("gl/") + screen + ".png"));
+    tv::test::Image software = tv::test::loadPng(dir.file(std::string("software/") + screen + ".png"));
     ASSERT_EQ(gl.width, 1024);
     ASSERT_EQ(gl.height, 615);
     EXPECT_TRUE(tv::test::picturesAgree(gl.rgba, software.rgba, gl.width, gl.height, tolerance));

@@ -25,7 +25,7 @@
 #include "game/stage/TotalLayer.h"
 #include "tests/game/progress/OpenStage.h"
 #include "tests/support/EngineTest.h"
-#include "tests/support/PictureCompare.h"
+#include "tests/support/PngImage.h"
 #include "tests/support/RunProgram.h"
 
 namespace {
@@ -37,9 +37,8 @@ const std::string kAssets = TAVRIN_BINARY_DIR "/assets";
 using Board = std::array<std::array<int, kSide>, kSide>; // [row][col], row 0 at the bottom
 using Centres = std::array<std::array<tv::Vec2, kSide>, kSide>;
 
-using Image = tv::test::Picture;
+using tv::test::Image;
 using tv::test::loadPng;
-
 using tv::test::ProgramRun;
 using tv::test::runProgram;
 

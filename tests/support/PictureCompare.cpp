@@ -1,22 +1,11 @@
 #include "tests/support/PictureCompare.h"
 
-#include <stb_image.h>
 #include <stb_image_write.h>
 
 #include <algorithm>
 #include <cstdlib>
 
 namespace tv::test {
-
-Picture loadPng(const std::string &path) {
-  Picture picture;
-  int channels = 0;
-  if (stbi_uc *data = stbi_load(path.c_str(), &picture.width, &picture.height, &channels, 4)) {
-    picture.rgba.assign(data, data + std::size_t(picture.width) * picture.height * 4);
-    stbi_image_free(data);
-  }
-  return picture;
-}
 
 ::testing::AssertionResult picturesAgree(const std::vector<uint8_t> &a, const std::vector<uint8_t> &b,
                                          int width, int height, PictureTolerance tolerance,

@@ -8,16 +8,6 @@
 
 namespace tv::test {
 
-// An RGBA picture, rows from the top.
-struct Picture {
-  int width = 0, height = 0;
-  std::vector<uint8_t> rgba;
-  const uint8_t *at(int x, int y) const { return &rgba[(std::size_t(y) * width + x) * 4]; }
-};
-
-// Empty when the file is missing or not a picture.
-Picture loadPng(const std::string &path);
-
 // How far two renderers may differ: a pixel is off when any channel differs by more than
 // `channel`; at most `offShare` of the pixels may be off (edges, where rasterisers and
 // filters part ways).
