@@ -1,8 +1,7 @@
 #include "game/stage/Broken.h"
 
-#include <cstdlib>
-
 #include "game/board/GameLogic.h"
+#include "game/stage/DecorationRandom.h"
 
 Broken *Broken::create(float duration, float dx, float dy, int mode) {
   if (!(duration >= 0))
@@ -25,7 +24,7 @@ void Broken::update(float) {
   if (m_iMode > 1)
     return;
   m_fDx += m_fDx > 0 ? 0.1f : -0.1f;
-  m_fDy -= static_cast<float>(1 + lrand48() % 2);
+  m_fDy -= static_cast<float>(1 + DecorationRandom() % 2);
   getTarget()->setPosition(getTarget()->getPosition() + tv::Vec2(m_fDx, m_fDy));
 }
 
