@@ -26,6 +26,8 @@ const char *usageText() {
          "                      (by default the service, offering the local mode when it cannot be reached)\n"
          "  --frames N          with a window, close it after N frames (for timing runs)\n"
          "  --platform N        the host platform code\n"
+         "  --lang zh|en        the language for this run (default: the one chosen in the options, else\n"
+         "                      'lang' in the settings file, else the system's: Chinese where LANG says so)\n"
          "  --device-id TEXT    the device identifier the host reports\n"
          "  --service URL       the game service's base address (default: one built in, on loopback)\n"
          "  -v, --verbose       also the diagnostic lines (as TAVRIN_LOG=debug does)\n"
@@ -33,7 +35,7 @@ const char *usageText() {
          "  -V, --version       the program's version\n"
          "Options take their value as --name VALUE or --name=VALUE.\n"
          "\n"
-         "Settings (save_dir, assets, platform, service) may also be kept in\n"
+         "Settings (save_dir, assets, platform, service, lang) may also be kept in\n"
          "$XDG_CONFIG_HOME/tavrin/settings.ini (or ~/.config/tavrin/settings.ini); the command line wins.\n"
          "\n"
          "Script commands, one a line (coordinates in the 1024 x 615 design space, origin bottom left):\n"
@@ -96,7 +98,7 @@ std::optional<Options> parseOptions(int argc, char **argv, std::string &error) {
       {"frames", true},
       {"mode", true},
       {"device-id", true},
-      {"service", true},
+      {"service", true}, {"lang", true},
   };
   tv::CommandLine line;
   if (!tv::parseCommandLine(argc, argv, kSpecs, line, error))
@@ -165,6 +167,12 @@ std::optional<Options> parseOptions(int argc, char **argv, std::string &error) {
         return std::nullopt;
       }
       o.mode = text == "online" ? 1 : 2;
+    } else if (arg == "--lang") {
+      if (text != "zh" && text != "en") {
+        error = "--lang wants zh or en, not '" + text + "'";
+        return std::nullopt;
+      }
+      o.language = text;
     } else if (arg == "--device-id") {
       o.deviceId = text;
     } else if (arg == "--service") {

@@ -51,7 +51,7 @@ TEST_F(DesktopHostBridgeTest, AnEmptyIdentifierFileIsReplaced) {
 }
 
 TEST_F(DesktopHostBridgeTest, SettingsGiveTheIdentifierAndThePlatform) {
-  DesktopHostBridge bridge({"my-device", 105});
+  DesktopHostBridge bridge({"my-device", 105, ""});
   EXPECT_EQ(bridge.getDeviceID(), "my-device");
   EXPECT_EQ(bridge.getPlatform(), 105);
   EXPECT_FALSE(std::filesystem::exists(dir_ + "/" + DesktopHostBridge::kDeviceIDFile));

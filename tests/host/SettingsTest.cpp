@@ -68,7 +68,7 @@ TEST(SettingsTest, BadLinesAreSkippedWithALogLineEach) {
 }
 
 TEST(SettingsTest, CommandLineWinsAndSettingsFillTheRest) {
-  Settings s{"/saves", 102, "http://127.0.0.1:9000/", ""};
+  Settings s{"/saves", 102, "http://127.0.0.1:9000/", "", ""};
   Options given;
   given.saveDir = "/mine";
   given.platform = 0; // an explicit 0 is still a choice
