@@ -2,6 +2,7 @@
 // manifests in SOURCE_ASSETS/art (and the pictures drawn from the story files under xml/),
 // and copies the hand-written assets, so OUT_DIR is the complete asset folder of the game.
 #include "tools/artgen/Manifest.h"
+#include "tools/artgen/Paint.h"
 #include "tools/artgen/Recipes.h"
 #include "tools/artgen/Sheets.h"
 #include "tools/artgen/Story.h"
@@ -143,8 +144,10 @@ void expandStories(const fs::path &source, Plan &plan, const std::string &langua
     plan.inputs += xml;
     std::vector<std::string> warnings;
     for (Entry &d : storyEntries(e, xml, warnings)) {
-      if (!language.empty())
+      if (!language.empty()) {
         d.path = language + "/" + d.path;
+        d.params.set("lang", language);
+      }
       plan.entries.push_back(std::move(d));
     }
     for (const std::string &w : warnings)
@@ -208,6 +211,8 @@ std::string addLanguages(const fs::path &source, Plan &plan, const std::vector<E
       translated.origin = found->second->origin;
       for (const auto &[key, value] : found->second->params.all())
         translated.params.set(key, value);
+      // For the words a recipe draws of its own (the tutorials' diagrams).
+      translated.params.set("lang", language);
       plan.entries.push_back(std::move(translated));
     }
     for (const Entry &w : words)
@@ -324,7 +329,9 @@ std::vector<Job> draw(const Recipes &recipes, const std::vector<Entry> &entries)
         continue;
       }
       Canvas picture = recipes.pictures.at(e.recipe)(e.params);
-      if (picture.width() == 0 || picture.height() == 0) {
+      if (std::string problem = takeTextProblem(); !problem.empty()) {
+        jobs[i].error = e.origin + ": " + e.path + ": the words do not fit: " + problem;
+      } else if (picture.width() == 0 || picture.height() == 0) {
         jobs[i].error = e.origin + ": " + e.path + " came out empty";
       } else if (!e.sheet.empty()) {
         jobs[i].picture = std::move(picture);
