@@ -98,7 +98,8 @@ std::optional<Options> parseOptions(int argc, char **argv, std::string &error) {
       {"frames", true},
       {"mode", true},
       {"device-id", true},
-      {"service", true}, {"lang", true},
+      {"service", true},
+      {"lang", true},
   };
   tv::CommandLine line;
   if (!tv::parseCommandLine(argc, argv, kSpecs, line, error))

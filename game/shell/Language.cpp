@@ -27,7 +27,8 @@ std::string savedLanguage() {
   if (!std::filesystem::exists(tv::FileUtils::shared().getWritablePath() + kSaveFile, ec))
     return "";
   Database::initDB(kSaveFile);
-  std::string language = Database::tableIsExist("Language") ? Database::getText("select lang from Language") : "";
+  std::string language =
+      Database::tableIsExist("Language") ? Database::getText("select lang from Language") : "";
   Database::closeDB();
   return language;
 }

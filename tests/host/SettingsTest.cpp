@@ -32,7 +32,9 @@ TEST(SettingsTest, ReadsTheKeysWithSpacesAndComments) {
                      "  save_dir =  ~/games/tavrin  \r\n"
                      "platform=102\n"
                      "service = https://play.example.org/\n"
-                     "assets = ~/games/tavrin/assets\n");
+                     "assets = ~/games/tavrin/assets\n"
+                     "lang = en\n");
+  EXPECT_EQ(s.language, "en");
   EXPECT_EQ(s.saveDir, "/home/player/games/tavrin");
   EXPECT_EQ(s.assetsDir, "/home/player/games/tavrin/assets");
   EXPECT_EQ(s.platform, 102);

@@ -113,8 +113,8 @@ thread_local std::string textProblem;
 float fitText(const std::string &text, float needed, float room) {
   float scale = needed > room ? std::max(0.0f, room) / needed : 1.0f;
   if (scale < kLeastTextScale)
-    noteTextProblem("\"" + text + "\" needs " + std::to_string(int(std::ceil(needed))) + " px, its frame has " +
-                    std::to_string(int(room)));
+    noteTextProblem("\"" + text + "\" needs " + std::to_string(int(std::ceil(needed))) +
+                    " px, its frame has " + std::to_string(int(room)));
   return scale;
 }
 

@@ -82,7 +82,8 @@ Canvas word(const Params &p) {
   }
   float w = p.num("w"), h = p.num("h", s.size * 1.6f);
   auto [tw, th] = Canvas::measure(text, s.size, s.bold);
-  float k = std::min(fitText(text, tw, w - 2 * s.outlineWidth - 8), fitText(text, th, h - 2 * s.outlineWidth - 4));
+  float k =
+      std::min(fitText(text, tw, w - 2 * s.outlineWidth - 8), fitText(text, th, h - 2 * s.outlineWidth - 4));
   s.size *= k;
   s.outlineWidth = std::max(1.0f, s.outlineWidth * k);
   Canvas c{int(w), int(h)};
@@ -142,7 +143,8 @@ Canvas ribbon(const Params &p) {
   // "colour" is the ribbon's; the text has its own.
   Canvas::TextStyle s = titleStyle(p.num("size", h * 0.42f), p.colour("text_colour", hex(0xfff4dc)));
   s.outline = darken(base, 0.65f);
-  s.size *= fitText(p.str("text"), Canvas::measure(p.str("text"), s.size, true).first, body.x1 - body.x0 - 12);
+  s.size *=
+      fitText(p.str("text"), Canvas::measure(p.str("text"), s.size, true).first, body.x1 - body.x0 - 12);
   layer.text(p.str("text"), w / 2, (body.y0 + body.y1) / 2, s);
   withShadow(c, layer, 0, 2, 2, 0.35f);
   return c;
@@ -165,8 +167,8 @@ Canvas dialogueLine(const Params &p) {
     if (tall <= h - 4)
       break;
     if (s.size <= 12) {
-      noteTextProblem("\"" + p.str("text") + "\" is " + std::to_string(int(tall)) + " px tall even at 12 px, its frame " +
-                      std::to_string(int(h)));
+      noteTextProblem("\"" + p.str("text") + "\" is " + std::to_string(int(tall)) +
+                      " px tall even at 12 px, its frame " + std::to_string(int(h)));
       break;
     }
   }

@@ -100,7 +100,8 @@ std::vector<fs::path> textFiles(const fs::path &folder, bool (*skip)(const fs::p
   std::vector<fs::path> files;
   if (fs::is_directory(folder))
     for (const auto &f : fs::recursive_directory_iterator(folder))
-      if (f.is_regular_file() && f.path().extension() == ".txt" && !(skip && skip(fs::relative(f.path(), folder))))
+      if (f.is_regular_file() && f.path().extension() == ".txt" &&
+          !(skip && skip(fs::relative(f.path(), folder))))
         files.push_back(f.path());
   std::sort(files.begin(), files.end());
   return files;
@@ -126,7 +127,8 @@ bool readManifests(const fs::path &source, Plan &plan, std::string &error) {
 // Generator lines become the entries drawn from their story files (those of `language`'s
 // folder, their pictures into it, when it is not the common one); the manifests' other
 // entries are kept when `others` is given.
-void expandStories(const fs::path &source, Plan &plan, const std::string &language, std::vector<Entry> *others) {
+void expandStories(const fs::path &source, Plan &plan, const std::string &language,
+                   std::vector<Entry> *others) {
   for (const Entry &e : plan.manifest.entries) {
     std::string file;
     if (!isStoryGenerator(e.recipe, file)) {
@@ -200,8 +202,8 @@ std::string addLanguages(const fs::path &source, Plan &plan, const std::vector<E
         continue;
       }
       if (!e.sheet.empty()) {
-        problems += found->second->origin + ": " + e.path + " is a frame of a sheet; only pictures of their own " +
-                    "can have words\n";
+        problems += found->second->origin + ": " + e.path +
+                    " is a frame of a sheet; only pictures of their own " + "can have words\n";
         continue;
       }
       used.insert(e.path);
