@@ -162,6 +162,16 @@ std::string demoShotsDir() {
 int runHeadless(const Options &options) {
   tv::Clock::useVirtualTime();
   tv::Director &director = tv::Director::shared();
+  // Asked for, the GL renderer must be there: screenshots in software would pass for its own.
+  std::string why;
+  if (options.renderer == "gl" && !useGlCapture(why)) {
+    std::cerr << "tavrin: --renderer gl: no OpenGL ES 2 context: " << why << '\n';
+    return 2;
+  }
+  // Let go at every return, once the scene is gone.
+  struct StopGlCapture {
+    ~StopGlCapture() { stopGlCapture(); }
+  } stopGl;
   if (!launch(options)) {
     director.reset();
     return 2;
@@ -224,7 +234,8 @@ void startService(const Options &options, BuiltInService &builtIn) {
   ServiceOptions settings;
   settings.dataDir = tv::FileUtils::shared().getWritablePath();
   settings.clock = [] { return tv::Clock::epochSeconds(); };
-  settings.workers = 2;
+  settings.limits.workers = 2;
+  settings.limits.maxConnections = 64; // one player
   settings.key = MyHttpLink::requestKey();
   auto service = std::make_unique<GameService>(settings);
   std::string error;
@@ -312,7 +323,7 @@ int main(int argc, char **argv) {
           else if (options->frames > 0 && !options->stage)
             reportMainMenuShown();
         },
-        options->frames);
+        options->frames, options->renderer);
     if (!launched)
       status = 2;
     if (status == 1) {
