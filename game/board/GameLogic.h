@@ -274,6 +274,7 @@ private:
   void ShowComboBanner();
   // Point digits at `at` that rise and fade; values of more than `maxDigits` digits show none.
   void ShowPoints(int value, tv::Vec2 at, int maxDigits, float rise);
+  void FlashFullGauge();
   // One "fx_boom" burst, removed when it has played.
   void Burst(tv::Vec2 at, int zOrder);
   // One shot cell: its picture shrinks away, splinters or a burst, then the removal.
