@@ -30,7 +30,10 @@ void Broken::update(float) {
 
 void Broken::stop() {
   tv::Node *target = getTarget();
+  const bool fallen = isDone();
   ActionInterval::stop();
-  if (g_pGameLogic && target && target->getParent() == g_pGameLogic)
+  // Stopped before its end the piece stays: that is the board being cleaned up as it goes,
+  // and taking a child out then would change the children being cleaned up.
+  if (fallen && g_pGameLogic && target && target->getParent() == g_pGameLogic)
     g_pGameLogic->removeChild(target, true);
 }

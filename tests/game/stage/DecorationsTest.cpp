@@ -83,6 +83,18 @@ INSTANTIATE_TEST_SUITE_P(
                       Breaking{"Gems", {{0, 1, "1"}, {1, 1, "1"}, {2, 1, "1"}, {3, 1, "2"}}, 12}),
     tv::test::CaseName());
 
+TEST_F(DecorationsTest, AStageLeftWhilePiecesFallTakesThemAlong) {
+  open();
+  setGrid(gridWith({{3, 3, "3c"}}));
+  g_pGameLogic->DeleteRandomGem({3, 3});
+  step(0.2f);
+  ASSERT_FALSE(fragments().empty());
+  stage->removeFromParent(); // the pieces' actions stop as the stage is cleaned up
+  stage = nullptr;
+  step(0.5f);
+  SUCCEED();
+}
+
 TEST_F(DecorationsTest, VineSetsAreClampedToThoseThatExist) {
   for (auto [asked, shown] : {std::pair{20, 13}, {0, 1}, {5, 5}}) {
     tv::Ptr<VinesAnim> vines(new VinesAnim(scene, {40, 50}, asked));
