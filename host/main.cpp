@@ -5,6 +5,8 @@
 #include <sstream>
 #include <thread>
 
+#include "engine/audio/AudioEngine.h"
+#include "engine/audio/RecordingAudio.h"
 #include "engine/base/Clock.h"
 #include "engine/director/Director.h"
 #include "engine/net/HttpClient.h"
@@ -29,6 +31,7 @@
 #include "host/SaveDump.h"
 #include "host/ScriptRunner.h"
 #include "host/Settings.h"
+#include "host/SoundCommands.h"
 #include "service/GameService.h"
 
 namespace {
@@ -148,6 +151,9 @@ void becomeDemo(Options &options) {
 
 int runHeadless(const Options &options) {
   tv::Clock::useVirtualTime();
+  // Nothing is heard headless; what would have been is kept for "dump sounds".
+  auto sounds = std::make_shared<tv::RecordingAudio>();
+  tv::AudioEngine::shared().setBackend(sounds);
   tv::Director &director = tv::Director::shared();
   if (!launch(options)) {
     director.reset();
@@ -159,6 +165,7 @@ int runHeadless(const Options &options) {
   addBoardCommands(runner);
   addBotCommands(runner, static_cast<unsigned>(options.seed.value_or(1)));
   addSaveCommands(runner);
+  addSoundCommands(runner, sounds);
   bool ok = true;
   if (options.demo) {
     std::string shots = options.shotsDir.empty() ? "tavrin-demo" : options.shotsDir;
