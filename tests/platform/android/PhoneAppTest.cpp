@@ -7,11 +7,13 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <csignal>
 #include <fstream>
 #include <sstream>
 #include <string>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -358,6 +360,38 @@ TEST_F(PhoneAppTest, TheHostPlaysFromTheLogoToTheQuitDialogAsTheDesktopDoes) {
             (std::vector<std::string>{"pauseMusic", "resumeMusic"}));
   phoneHeard.erase(away, away + 2);
   EXPECT_EQ(phoneHeard, soundLines(desktop.output)) << phone.script;
+}
+
+TEST_F(PhoneAppTest, TheRenderLoopDrawsOnItsOwnThreadAndStopsWhileAway) {
+  tv::Clock::useRealTime();
+  MyHttpLink::setBaseAddress("http://127.0.0.1:1/");
+  jobject loop = startHost(true);
+  jclass loopClass = env->GetObjectClass(loop);
+  jclass surfaceClass = env->GetObjectClass(surface);
+  jfieldID swapped = env->GetFieldID(surfaceClass, "swapped", "I");
+  auto frames = [&] { return env->GetIntField(surface, swapped); };
+  auto call = [&](const char *method) {
+    env->CallVoidMethod(loop, env->GetMethodID(loopClass, method, "()V"));
+    ASSERT_FALSE(env->ExceptionCheck());
+  };
+  // Waits up to 5 s for the count of frames to pass `count`.
+  auto framesPass = [&](int count) {
+    for (int i = 0; i < 500 && frames() <= count; ++i)
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    return frames() > count;
+  };
+
+  call("start");
+  ASSERT_TRUE(framesPass(30)); // the logo runs
+  call("pause");
+  std::this_thread::sleep_for(std::chrono::milliseconds(100)); // the pause reaches the loop
+  int away = frames();
+  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  EXPECT_EQ(frames(), away); // nothing is drawn while away
+  call("resume");
+  EXPECT_TRUE(framesPass(away + 10));
+  call("stop");
+  EXPECT_EQ(g_surfaceOpens, 1); // the surface kept its context
 }
 
 } // namespace
