@@ -6,7 +6,6 @@
 
 #include <chrono>
 #include <condition_variable>
-#include <cstddef>
 #include <cstdint>
 
 #include <memory>
@@ -14,9 +13,6 @@
 #include <vector>
 
 namespace tv {
-
-// The most a reply body may hold; a longer one is refused as no reply, by every back end.
-constexpr std::size_t kMaxReplyBytes = 1 << 20;
 
 // Asynchronous HTTP GET. Transfers run in a back end (libcurl on a worker thread of its
 // own unless the host installs another); finished responses wait in a queue until the main

@@ -46,22 +46,31 @@ std::string FileUtils::locate(const std::string &name, bool &inSource) const {
   if (given.is_absolute())
     return fs::is_regular_file(given, ec) ? name : std::string();
   for (const std::string &dir : searchPaths_) {
-    fs::path candidate = fs::path(dir) / given;
-    // Absolute, so that a path handed back here (a texture reloads from it) is not
-    // looked up under the search paths a second time.
-    if (fs::is_regular_file(candidate, ec))
-      return fs::absolute(candidate, ec).string();
+    for (const fs::path &candidate :
+         {language_.empty() ? fs::path() : fs::path(dir) / language_ / given, fs::path(dir) / given}) {
+      // Absolute, so that a path handed back here (a texture reloads from it) is not
+      // looked up under the search paths a second time.
+      if (!candidate.empty() && fs::is_regular_file(candidate, ec))
+        return fs::absolute(candidate, ec).string();
+    }
   }
   if (searchPaths_.empty() && fs::is_regular_file(given, ec))
     return name;
   std::lock_guard lock(sourceMutex_);
   if (!source_)
     return {};
-  auto known = known_.find(name);
-  if (known == known_.end())
-    known = known_.emplace(name, source_->has(name)).first;
-  inSource = known->second;
-  return inSource ? name : std::string();
+  for (const std::string &candidate : {language_.empty() ? std::string() : language_ + "/" + name, name}) {
+    if (candidate.empty())
+      continue;
+    auto known = known_.find(candidate);
+    if (known == known_.end())
+      known = known_.emplace(candidate, source_->has(candidate)).first;
+    if (known->second) {
+      inSource = true;
+      return candidate;
+    }
+  }
+  return {};
 }
 
 bool FileUtils::isFileExist(const std::string &name) const {

@@ -23,6 +23,12 @@ public:
   void addSearchPath(const std::string &path, bool front = false);
   const std::vector<std::string> &searchPaths() const { return searchPaths_; }
 
+  // The language whose pictures and texts come first: along each search path, and in the
+  // asset source, the file is looked for in the folder of that name ("en/UI/...") before the
+  // common one. Empty: none.
+  void setLanguage(std::string language) { language_ = std::move(language); }
+  const std::string &language() const { return language_; }
+
   // Assets the search paths lack are asked of `source` (null: none). What it has or lacks is
   // asked once a name: a package does not change while the game runs.
   void setAssetSource(std::shared_ptr<AssetSource> source);
@@ -47,6 +53,7 @@ private:
   template <class Bytes> std::optional<Bytes> read(const std::string &name) const;
 
   std::vector<std::string> searchPaths_;
+  std::string language_;
   std::shared_ptr<AssetSource> source_;
   mutable std::mutex sourceMutex_; // guards known_: files are read from several threads
   mutable std::unordered_map<std::string, bool> known_;

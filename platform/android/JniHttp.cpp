@@ -1,6 +1,6 @@
 #include "platform/android/JniHttp.h"
 
-#include "engine/net/HttpClient.h"
+#include "engine/net/HttpResponse.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -37,13 +37,15 @@ void JniHttp::start(Job job) {
     deliver_(std::move(response), job.id);
     return;
   }
+  // The host keeps at most one byte past the limit, so a Java array can always hold it.
+  auto maxBytes = static_cast<jint>(std::min<std::size_t>(job.request.maxReplyBytes, INT32_MAX - 1));
   {
     std::lock_guard lock(mutex_);
     waiting_.emplace(job.id, std::move(job.request));
   }
   auto clampMs = [](long ms) { return static_cast<jint>(std::min<long>(ms, INT32_MAX)); };
   m.env->CallStaticVoidMethod(m.host, m.id, static_cast<jlong>(job.id), url, clampMs(job.connectTimeoutMs),
-                              clampMs(job.readTimeoutMs), static_cast<jint>(tv::kMaxReplyBytes));
+                              clampMs(job.readTimeoutMs), maxBytes);
   m.env->DeleteLocalRef(url);
   if (JniHost::threw(m.env, "httpGet"))
     finish(job.id, -1, {}, "the host could not send the request");
@@ -65,11 +67,13 @@ void JniHttp::finish(uint64_t id, long status, std::vector<char> body, std::stri
     response.request = std::move(found->second);
     waiting_.erase(found);
   }
+  if (status >= 0 && !tv::appendReplyBytes(response, body.data(), body.size())) {
+    status = -1;
+    error = tv::replyTooLongError(response.request);
+  }
   response.succeed = status >= 0;
   response.responseCode = response.succeed ? status : 0;
-  if (response.succeed)
-    response.data = std::move(body);
-  else
+  if (!response.succeed)
     response.errorBuffer = error.empty() ? "no reply" : std::move(error);
   deliver_(std::move(response), id);
 }
@@ -77,12 +81,7 @@ void JniHttp::finish(uint64_t id, long status, std::vector<char> body, std::stri
 void JniHttp::done(JNIEnv *env, jlong id, jint status, jbyteArray body, jstring error) {
   std::string why = JniHost::utf8Of(env, error);
   std::vector<char> bytes;
-  // The host keeps at most one byte past the limit: a longer body is no reply.
-  jsize length = body ? env->GetArrayLength(body) : 0;
-  if (status >= 0 && static_cast<std::size_t>(length) > tv::kMaxReplyBytes) {
-    status = -1;
-    why = "the reply is larger than " + std::to_string(tv::kMaxReplyBytes) + " bytes";
-  } else if (length > 0) {
+  if (jsize length = body ? env->GetArrayLength(body) : 0; length > 0) {
     bytes.resize(static_cast<std::size_t>(length));
     env->GetByteArrayRegion(body, 0, length, reinterpret_cast<jbyte *>(bytes.data()));
   }

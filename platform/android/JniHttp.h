@@ -12,7 +12,8 @@
 
 // The game's HTTP sent by the app's own stack: the host's static method
 //   httpGet (JLjava/lang/String;III)V  (id, URL, connect and whole-transfer time-outs in ms,
-//                                        0 for none, and the most reply bytes it may keep)
+//                                        0 for none, and the request's reply limit: the host
+//                                        keeps at most one byte past it, which is refused)
 // fetches on a thread of its own and hands the outcome to the native method
 //   nativeHttpDone (JI[BLjava/lang/String;)V  (id, status or -1 for no reply, body, why not),
 // from any thread. The response then waits for the main thread like any other.

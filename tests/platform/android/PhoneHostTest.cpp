@@ -152,7 +152,7 @@ TEST_F(PhoneHostTest, TheHostsHttpAnswersOnTheMainThreadWithinTheLimits) {
       {replies.url("/ok"), true, 200, 10, ""},
       {replies.url("/fail"), true, 500, 4, ""},
       {replies.url("/limit"), true, 200, tv::kMaxReplyBytes, ""},
-      {replies.url("/over"), false, 0, 0, "larger than"},
+      {replies.url("/over"), false, 0, 0, "longer than"},
       {replies.url("/moved"), true, 302, 0, ""}, // not followed, as libcurl does not
       {replies.url("/slow"), false, 0, 0, ""},   // past the transfer limit
       {"http://127.0.0.1:1/", false, 0, 0, ""},  // nothing listens
