@@ -9,7 +9,6 @@
 #include "engine/res/FileUtils.h"
 #include "engine/ui/MessageBox.h"
 #include "game/online/HostBridge.h"
-#include "protocol/MD5.h"
 #include "game/online/MyHttpLink.h"
 #include "game/save/Database.h"
 #include "game/shell/AppDelegate.h"
@@ -19,6 +18,7 @@
 #include "game/shell/SoundSwitches.h"
 #include "game/shell/StartPlot.h"
 #include "platform/android/JniHostBridge.h"
+#include "protocol/MD5.h"
 #include "tests/platform/android/Jvm.h"
 #include "tests/support/EngineTest.h"
 

@@ -78,6 +78,11 @@ TEST_F(PhoneHostTest, AssetsComeFromTheHostsFolderAndNothingOutsideIt) {
     EXPECT_FALSE(files.isFileExist(missing.name));
     EXPECT_FALSE(files.getDataFromFile(missing.name));
   }
+  // The language's own picture first, the common one where it has none.
+  files.setLanguage("en");
+  EXPECT_EQ(files.fullPathForFilename("UI/common/c_connect_word.png"), "en/UI/common/c_connect_word.png");
+  EXPECT_EQ(files.fullPathForFilename("UI/common/c_connect_frame.png"), "UI/common/c_connect_frame.png");
+  files.setLanguage("");
   // A file on the search paths is read from disk before the host is asked.
   tv::test::TempDir disk;
   std::filesystem::create_directories(disk.file("UI"));
