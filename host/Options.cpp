@@ -25,6 +25,9 @@ const char *usageText() {
          "  --mode local|online what Play enters: the local save, or the game service only\n"
          "                      (by default the service, offering the local mode when it cannot be reached)\n"
          "  --frames N          with a window, close it after N frames (for timing runs)\n"
+         "  --renderer gl|software\n"
+         "                      draw through OpenGL ES or in software (by default the window uses\n"
+         "                      OpenGL ES where a context can be made; headless runs use software)\n"
          "  --platform N        the host platform code\n"
          "  --device-id TEXT    the device identifier the host reports\n"
          "  --service URL       the game service's base address (default: one built in, on loopback)\n"
@@ -33,7 +36,7 @@ const char *usageText() {
          "  -V, --version       the program's version\n"
          "Options take their value as --name VALUE or --name=VALUE.\n"
          "\n"
-         "Settings (save_dir, assets, platform, service) may also be kept in\n"
+         "Settings (save_dir, assets, platform, service, renderer) may also be kept in\n"
          "$XDG_CONFIG_HOME/tavrin/settings.ini (or ~/.config/tavrin/settings.ini); the command line wins.\n"
          "\n"
          "Script commands, one a line (coordinates in the 1024 x 615 design space, origin bottom left):\n"
@@ -97,6 +100,7 @@ std::optional<Options> parseOptions(int argc, char **argv, std::string &error) {
       {"mode", true},
       {"device-id", true},
       {"service", true},
+      {"renderer", true},
   };
   tv::CommandLine line;
   if (!tv::parseCommandLine(argc, argv, kSpecs, line, error))
@@ -165,6 +169,12 @@ std::optional<Options> parseOptions(int argc, char **argv, std::string &error) {
         return std::nullopt;
       }
       o.mode = text == "online" ? 1 : 2;
+    } else if (arg == "--renderer") {
+      if (text != "gl" && text != "software") {
+        error = "--renderer wants gl or software, not '" + text + "'";
+        return std::nullopt;
+      }
+      o.renderer = text;
     } else if (arg == "--device-id") {
       o.deviceId = text;
     } else if (arg == "--service") {

@@ -80,6 +80,11 @@ Settings parseSettings(std::istream &in, const std::string &sourceName) {
         settings.service = value;
       else
         skip("service is not an http:// or https:// address");
+    } else if (key == "renderer") {
+      if (value == "gl" || value == "software")
+        settings.renderer = value;
+      else
+        skip("renderer is not gl or software");
     } else {
       skip("unknown key");
     }
@@ -101,6 +106,8 @@ void mergeSettings(const Settings &settings, Options &options) {
     options.platform = settings.platform;
   if (!options.service)
     options.service = settings.service;
+  if (options.renderer.empty())
+    options.renderer = settings.renderer;
   options.assetsDir = findAssets(options.assetsDir, settings.assetsDir);
 }
 

@@ -11,12 +11,14 @@
 //   platform = 101
 //   service = http://127.0.0.1:8080/
 //   assets = ~/games/tavrin/assets
+//   renderer = software
 // '#' and ';' start comment lines; a leading "~/" in save_dir is the home directory.
 struct Settings {
   std::string saveDir;
   std::optional<int> platform;
   std::optional<std::string> service;
   std::string assetsDir;
+  std::string renderer; // "gl" or "software"
 };
 
 // $XDG_CONFIG_HOME/tavrin/settings.ini, else ~/.config/tavrin/settings.ini;

@@ -161,6 +161,16 @@ std::string demoShotsDir() {
 int runHeadless(const Options &options) {
   tv::Clock::useVirtualTime();
   tv::Director &director = tv::Director::shared();
+  // Asked for, the GL renderer must be there: screenshots in software would pass for its own.
+  std::string why;
+  if (options.renderer == "gl" && !useGlCapture(why)) {
+    std::cerr << "tavrin: --renderer gl: no OpenGL ES 2 context: " << why << '\n';
+    return 2;
+  }
+  // Let go at every return, once the scene is gone.
+  struct StopGlCapture {
+    ~StopGlCapture() { stopGlCapture(); }
+  } stopGl;
   if (!launch(options)) {
     director.reset();
     return 2;
@@ -309,7 +319,7 @@ int main(int argc, char **argv) {
           else if (options->frames > 0 && !options->stage)
             reportMainMenuShown();
         },
-        options->frames);
+        options->frames, options->renderer);
     if (!launched)
       status = 2;
     if (status == 1) {
