@@ -55,6 +55,7 @@ constexpr std::size_t kMaxBatchVertices = std::numeric_limits<uint16_t>::max();
 struct GlRenderer::Upload {
   GLuint name;
   uint64_t generation;
+  bool opaque; // every pixel's alpha is 255
 };
 
 GlRenderer::GlRenderer(const GlFunctions &gl) : gl_(gl) {}
@@ -99,7 +100,8 @@ bool GlRenderer::Frame::sameAs(const Frame &other) const {
     return false;
   for (std::size_t i = 0; i < batches.size(); ++i) {
     const Batch &a = batches[i], &b = other.batches[i];
-    if (a.textureId != b.textureId || !(a.clip == b.clip) || a.vertexCount != b.vertexCount)
+    if (a.textureId != b.textureId || a.blend != b.blend || !(a.clip == b.clip) ||
+        a.vertexCount != b.vertexCount)
       return false;
   }
   return std::memcmp(vertices.data(), other.vertices.data(), vertices.size() * sizeof(GlVertex)) == 0;
@@ -132,7 +134,6 @@ void GlRenderer::draw() {
   if (!f.batches.empty()) {
     gl_.UseProgram(program_);
     gl_.Uniform2f(scaleUniform_, 2.f / float(f.width), -2.f / float(f.height));
-    gl_.Enable(GL_BLEND);
     // Straight alpha, as the software renderer blends: the frame stays opaque.
     gl_.BlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     gl_.BindBuffer(GL_ARRAY_BUFFER, vertexBuffer_);
@@ -146,7 +147,15 @@ void GlRenderer::draw() {
       gl_.EnableVertexAttribArray(attribute);
     bool first = true;
     PixelClip clip{};
+    bool blending = false;
     for (const Batch &batch : f.batches) {
+      if (first || batch.blend != blending) {
+        blending = batch.blend;
+        if (blending)
+          gl_.Enable(GL_BLEND);
+        else
+          gl_.Disable(GL_BLEND);
+      }
       if (first || !(batch.clip == clip)) {
         clip = batch.clip;
         if (clip.w < 0) {
@@ -251,19 +260,22 @@ GLuint GlRenderer::textureName(Texture2D *texture) const {
   return upload && upload->generation == generation_ ? upload->name : 0;
 }
 
-GLuint GlRenderer::upload(Texture2D *texture) {
+const GlRenderer::Upload *GlRenderer::upload(Texture2D *texture) {
   auto *existing = static_cast<Upload *>(texture->rendererHandle(this));
   if (existing && existing->generation == generation_)
-    return existing->name;
+    return existing;
   int width = texture->pixelsWide(), height = texture->pixelsHigh();
   if (width > maxTextureSize_ || height > maxTextureSize_) {
     if (refused_.insert(texture->id()).second)
       log("GlRenderer: a %d x %d picture is larger than this GPU takes (%d)", width, height, maxTextureSize_);
-    return 0;
+    return nullptr;
   }
   const std::vector<uint8_t> &pixels = texture->pixels();
   if (pixels.size() != std::size_t(width) * height * 4)
-    return 0; // undecodable: said once by the texture
+    return nullptr; // undecodable: said once by the texture
+  bool opaque = true;
+  for (std::size_t i = 3; i < pixels.size() && opaque; i += 4)
+    opaque = pixels[i] == 255;
   GLuint name = 0;
   gl_.GenTextures(1, &name);
   gl_.BindTexture(GL_TEXTURE_2D, name);
@@ -277,11 +289,12 @@ GLuint GlRenderer::upload(Texture2D *texture) {
   texture->dropPixels(); // GL keeps its own copy; a lost context decodes the file again
   ++uploads_;
   if (existing) {
-    *existing = {name, generation_};
-    return name;
+    *existing = {name, generation_, opaque};
+    return existing;
   }
+  auto *made = new Upload{name, generation_, opaque};
   texture->setRendererHandle(
-      new Upload{name, generation_},
+      made,
       [this, texture](void *handle) {
         auto *upload = static_cast<Upload *>(handle);
         // A name from a lost context is not ours to delete.
@@ -292,21 +305,27 @@ GLuint GlRenderer::upload(Texture2D *texture) {
       },
       this);
   uploaded_.insert(texture);
-  return name;
+  return made;
 }
 
 void GlRenderer::drawTriangles(Texture2D *texture, const Vertex *vertices, std::size_t vertexCount,
                                const int *indices, std::size_t indexCount) {
   if (vertexCount == 0 || vertexCount > kMaxBatchVertices || !program_)
     return;
-  GLuint name = texture ? upload(texture) : white_;
-  if (!name)
+  const Upload *copy = texture ? upload(texture) : nullptr;
+  if (texture && !copy)
     return;
+  GLuint name = copy ? copy->name : white_;
   uint64_t id = texture ? texture->id() : 0;
+  // An opaque picture in an opaque colour covers what is below: drawn without blending, which
+  // is the same pixels for less work.
+  bool blend = copy && !copy->opaque;
+  for (std::size_t i = 0; i < vertexCount && !blend; ++i)
+    blend = vertices[i].color.a != 255;
   std::vector<Batch> &batches = frame_.batches;
-  if (batches.empty() || batches.back().textureId != id || !(batches.back().clip == clip_) ||
-      batches.back().vertexCount + vertexCount > kMaxBatchVertices)
-    batches.push_back({id, name, clip_, frame_.vertices.size(), 0, frame_.indices.size(), 0});
+  if (batches.empty() || batches.back().textureId != id || batches.back().blend != blend ||
+      !(batches.back().clip == clip_) || batches.back().vertexCount + vertexCount > kMaxBatchVertices)
+    batches.push_back({id, name, blend, clip_, frame_.vertices.size(), 0, frame_.indices.size(), 0});
   Batch &batch = batches.back();
   auto base = uint16_t(batch.vertexCount);
   for (std::size_t i = 0; i < vertexCount; ++i) {
