@@ -65,8 +65,9 @@ private:
   // A run of triangles drawn with one call.
   struct Batch {
     uint64_t textureId; // 0 for plain colour
+    Upload *upload;     // null for plain colour
     GLuint texture;
-    bool blend;
+    bool blend, nearest;
     PixelClip clip;
     std::size_t firstVertex, vertexCount, firstIndex, indexCount;
   };
@@ -81,11 +82,11 @@ private:
   void gather(Node &root, const ViewMapping &view, int width, int height);
   void draw();
   bool makeObjects();
-  const Upload *upload(Texture2D *texture);
+  Upload *upload(Texture2D *texture);
   void drawTriangles(Texture2D *texture, const Vertex *vertices, std::size_t vertexCount, const int *indices,
                      std::size_t indexCount) override;
   void setClip(const Rect *worldRect) override;
-  static void snapToPixels(GlVertex *quad);
+  static bool snapToPixels(GlVertex *quad, int textureWidth, int textureHeight);
 
   GlFunctions gl_;
   uint64_t generation_ = 1; // one a context: a name from another one is no longer ours
