@@ -7,6 +7,7 @@
 #include "tests/support/RunProgram.h"
 
 #include <rapidjson/document.h>
+#include <stb_image.h>
 #include <tinyxml.h>
 
 #include <chrono>
@@ -151,6 +152,33 @@ TEST_F(GeneratedAssets, DigitStripsHaveTheCellsTheCodeCuts) {
   auto [zw, zh] = pngSize(asset("career/record/zimu.png"));
   EXPECT_GE(zw, 52) << "hour mark at x 0 (24 wide), minute mark at x 26 (26 wide)";
   EXPECT_EQ(zh, 34);
+}
+
+// Pictures the code swaps to show a state must look it: a switched-off twin is clearly
+// darker than its lit one (the mean brightness of their covered pixels).
+TEST_F(GeneratedAssets, SwitchedOffPicturesAreDarkerThanTheirLitTwins) {
+  auto brightness = [](const fs::path &path) {
+    int w = 0, h = 0, n = 0;
+    stbi_uc *px = stbi_load(path.string().c_str(), &w, &h, &n, 4);
+    if (!px)
+      return -1.0;
+    double sum = 0, covered = 0;
+    for (int i = 0; i < w * h; ++i) {
+      double a = px[i * 4 + 3] / 255.0;
+      sum += a * (0.299 * px[i * 4] + 0.587 * px[i * 4 + 1] + 0.114 * px[i * 4 + 2]);
+      covered += a;
+    }
+    stbi_image_free(px);
+    return covered > 0 ? sum / covered : -1.0;
+  };
+  const std::pair<const char *, const char *> twins[] = {
+      {"UI/map/map_arrows_light_icon.png", "UI/map/map_arrows_dark_icon.png"}};
+  for (const auto &[lit, off] : twins) {
+    double bright = brightness(asset(lit)), dark = brightness(asset(off));
+    ASSERT_GT(bright, 0) << lit;
+    ASSERT_GT(dark, 0) << off;
+    EXPECT_LT(dark, bright * 0.7) << off << " beside " << lit;
+  }
 }
 
 TEST_F(GeneratedAssets, EverySoundIsAWav) {

@@ -388,6 +388,9 @@ Canvas icon(const Params &p) {
     size *= 0.62f;
   }
   drawIcon(layer, p.str("kind"), c.width() / 2.0f, c.height() / 2.0f, size);
+  // A switched-off look for the same icon (a dark page arrow beside a light one).
+  if (p.has("tint"))
+    layer.tint(p.colour("tint", hex(0x5a5048)), p.num("tint_amount", 0.7f));
   withShadow(c, layer, 0, 2, 2, p.num("shadow", 0.35f));
   return c;
 }
