@@ -17,6 +17,7 @@
 #include "game/online/MyHttpLink.h"
 #include "game/progress/StageStart.h"
 #include "game/shell/AppDelegate.h"
+#include "game/shell/Language.h"
 #include "game/shell/MainMenu.h"
 #include "game/shell/QuitGame.h"
 #include "game/shell/SceneSwitch.h"
@@ -289,7 +290,8 @@ int main(int argc, char **argv) {
   }
   if (options->verbose)
     tv::setLogDebug(true);
-  mergeSettings(loadSettings(settingsPath()), *options);
+  Settings settings = loadSettings(settingsPath());
+  mergeSettings(settings, *options);
   std::string why;
   if (!options->headless && !WindowSystemReady(why)) {
     std::cout << "No window could be opened (" << why << "): running headless instead.\n";
@@ -301,7 +303,9 @@ int main(int argc, char **argv) {
   if (!demoSave.path.empty())
     options->saveDir = demoSave.path;
   setUpFiles(*options);
-  DesktopHostBridge bridge({options->deviceId, options->platform.value_or(0)});
+  // The settings' language stands in for the system's; --lang for the player's own choice too.
+  DesktopHostBridge bridge({options->deviceId, options->platform.value_or(0), settings.language});
+  SetLanguageForRun(options->language);
   setHostBridge(&bridge);
   BuiltInService service;
   startService(*options, service);
