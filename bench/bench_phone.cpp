@@ -49,10 +49,9 @@ Host &host() {
     jmethodID start = env->GetStaticMethodID(
         hostClass, "start",
         "(Ljava/lang/String;Ljava/lang/String;Lcom/tavrin/host/Surface;IIFZ)Lcom/tavrin/host/RenderLoop;");
-    h.loop = env->NewGlobalRef(env->CallStaticObjectMethod(hostClass, start,
-                                                           env->NewStringUTF(TAVRIN_BINARY_DIR "/assets"),
-                                                           env->NewStringUTF(save.c_str()), surface, kWidth,
-                                                           kHeight, 1.0f, JNI_TRUE));
+    h.loop = env->NewGlobalRef(env->CallStaticObjectMethod(
+        hostClass, start, env->NewStringUTF(TAVRIN_BINARY_DIR "/assets"), env->NewStringUTF(save.c_str()),
+        surface, kWidth, kHeight, 1.0f, JNI_TRUE));
     jclass loopClass = env->GetObjectClass(h.loop);
     h.runFrames = env->GetMethodID(loopClass, "runFrames", "(I)I");
     h.touchDown = env->GetMethodID(loopClass, "touchDown", "(IFF)V");

@@ -166,9 +166,11 @@ public:
 
   std::string script; // the run so far, as the desktop's script
 
+  // Fewer only once the player has quit.
   void frames(int count) {
-    ASSERT_EQ(env_->CallIntMethod(loop_, runFrames_, count), count);
+    int ran = env_->CallIntMethod(loop_, runFrames_, count);
     ASSERT_FALSE(env_->ExceptionCheck());
+    ASSERT_TRUE(ran == count || PhoneApp::shared().hasQuit()) << ran << " of " << count << " frames ran";
   }
   void wait(double seconds) {
     script += "wait " + std::to_string(seconds) + "\n";
@@ -432,10 +434,16 @@ TEST_F(PhoneAppTest, TheHostPlaysFromTheLogoToTheQuitDialogAsTheDesktopDoes) {
   phone.wait(1);
   EXPECT_TRUE(tv::Director::shared().getRunningScene()->getChildByTag(kQuitScreen));
   phone.shot(work.file("desktop-quit.png"));
+  std::string replay = phone.script;
+
+  // Yes, quit: the game wants no more frames and tells the app to finish.
+  phone.tap("ok_Button");
+  jmethodID hasQuit = env->GetStaticMethodID(host, "nativeHasQuit", "()Z");
+  EXPECT_TRUE(env->CallStaticBooleanMethod(host, hasQuit));
 
   // The desktop program plays the same input on a service of its own.
   ServiceProcess desktopService(work.file("desktop-service"));
-  std::ofstream(work.file("run.txt")) << phone.script << "dump sounds\nquit\n";
+  std::ofstream(work.file("run.txt")) << replay << "dump sounds\nquit\n";
   tv::test::ProgramRun desktop = tv::test::runProgram(
       std::string(TAVRIN_BINARY_DIR "/tavrin --headless --assets " TAVRIN_BINARY_DIR "/assets --save-dir ") +
       work.file("desktop-save") + " --device-id " + kDevice + " --lang " + CurrentLanguage() + " --service " +
@@ -448,7 +456,7 @@ TEST_F(PhoneAppTest, TheHostPlaysFromTheLogoToTheQuitDialogAsTheDesktopDoes) {
   EXPECT_EQ(std::vector<std::string>(away, away + 2),
             (std::vector<std::string>{"pauseMusic", "resumeMusic"}));
   phoneHeard.erase(away, away + 2);
-  EXPECT_EQ(phoneHeard, soundLines(desktop.output)) << phone.script;
+  EXPECT_EQ(phoneHeard, soundLines(desktop.output)) << replay;
 
   // The phone's frames are the desktop's screenshots of the same moments.
 #if TAVRIN_GLES
@@ -489,6 +497,7 @@ TEST_F(PhoneAppTest, TheRenderLoopDrawsOnItsOwnThreadAndStopsWhileAway) {
   std::this_thread::sleep_for(std::chrono::milliseconds(200));
   EXPECT_EQ(frames(), away); // nothing is drawn while away
   call("resume");
+  call("lowMemory"); // the pictures nothing shows go, on the render thread
   EXPECT_TRUE(framesPass(away + 10));
   call("stop");
   EXPECT_EQ(g_surfaceOpens, 1); // the surface kept its context
