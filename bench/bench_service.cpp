@@ -78,7 +78,7 @@ Load drive(int port, const std::vector<std::string> &targets, int connections, b
   };
   Load load;
   int epoll = epoll_create1(0);
-  std::vector<Client> clients(size_t(connections));
+  std::vector<Client> clients(static_cast<size_t>(connections));
   int issued = 0, finished = 0;
   sockaddr_in address{};
   address.sin_family = AF_INET;
