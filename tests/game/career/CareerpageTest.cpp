@@ -12,6 +12,8 @@
 #include "game/career/Successpage.h"
 #include "game/career/Trophypage.h"
 #include "game/save/Database.h"
+#include "game/shell/MainMenu.h"
+#include "protocol/StateStringFormat.h"
 #include "game/shell/SceneSwitch.h"
 #include "tests/support/ScreenTest.h"
 
@@ -109,6 +111,20 @@ TEST_F(CareerpageTest, AchievementsAreRaisedWhenTheRecordMeetsThem) {
   }
   // A fresh save has all eight beasts, so the beast achievements wait from the start.
   EXPECT_EQ(savedInt("select isGetSevenMagicBeast from CareerUnlock"), 1);
+  EXPECT_EQ(savedInt("select isOverPingYuan from CareerUnlock"), 0);
+}
+
+// In the networked mode the stars and the maps cleared are those of the state string, and
+// every result adds its score to the total, whatever happens to its box.
+TEST_F(CareerpageTest, TheNetworkedRecordCountsTheStateStringsStars) {
+  m_iConOrLockMode = 1;
+  // Map 1's ten stages each with one star (item 2), but the third with three (item 4).
+  std::string state = kFirstRunStateString;
+  state.replace(state.find("S:1:1000000000;"), 15, "S:1:2242222222;");
+  sql("update UERLOCK set strData = '" + state + "'");
+  ASSERT_TRUE(open());
+  EXPECT_EQ(careerdata[kCareerStars], 12);
+  EXPECT_EQ(savedInt("select isOverShanMai from CareerUnlock"), 1);
   EXPECT_EQ(savedInt("select isOverPingYuan from CareerUnlock"), 0);
 }
 
