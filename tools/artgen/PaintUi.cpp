@@ -560,11 +560,25 @@ Canvas strip(const Params &p) {
   if (p.has("icon"))
     drawIcon(layer, p.str("icon"), h * 0.6f, h / 2 - 1, h * 0.7f);
   if (p.has("text")) {
+    float x = p.num("text_x", p.has("icon") ? h * 1.15f : 20), room = w - x - 14;
+    // With a note the title takes the upper part and the note, smaller, the lower one.
+    bool note = p.has("note");
     Canvas::TextStyle s;
-    s.size = p.num("size", h * 0.38f);
+    s.size = p.num("size", note ? h * 0.34f : h * 0.38f);
     s.colour = p.colour("text_colour", hex(0x5a3620));
     s.align = 0;
-    layer.text(p.str("text"), p.num("text_x", p.has("icon") ? h * 1.15f : 20), h / 2 - 1, s, 0, 0.5f);
+    // Shrunk to the room there is rather than cut at the row's edge.
+    for (std::string text = p.str("text"); Canvas::measure(text, s.size, true).first > room && s.size > 8;)
+      s.size -= 1;
+    layer.text(p.str("text"), x, note ? h * 0.36f : h / 2 - 1, s, 0, 0.5f);
+    if (note) {
+      Canvas::TextStyle n = s;
+      n.size = p.num("note_size", h * 0.22f);
+      n.colour = p.colour("note_colour", hex(0x8a5a34));
+      while (Canvas::measure(p.str("note"), n.size, true).first > room && n.size > 8)
+        n.size -= 1;
+      layer.text(p.str("note"), x, h * 0.72f, n, 0, 0.5f);
+    }
   }
   withShadow(c, layer, 0, 2, 2, 0.3f);
   return c;

@@ -7,14 +7,15 @@
 
 #include "engine/director/Director.h"
 #include "engine/input/EventDispatcher.h"
+#include "engine/scene/Label.h"
 #include "game/career/CareerData.h"
 #include "game/career/Recordpage.h"
 #include "game/career/Successpage.h"
 #include "game/career/Trophypage.h"
 #include "game/save/Database.h"
 #include "game/shell/MainMenu.h"
-#include "protocol/StateStringFormat.h"
 #include "game/shell/SceneSwitch.h"
+#include "protocol/StateStringFormat.h"
 #include "tests/support/ScreenTest.h"
 
 namespace {
@@ -81,6 +82,12 @@ TEST_F(CareerpageTest, ARewardIsCollectedOnceAndOnlyWhenAchieved) {
   list->MyTouc(kMoney600);
   EXPECT_EQ(savedInt("select Gold from Otherdata"), 1900);
   EXPECT_EQ(savedInt("select isMoney600 from CareerUnlock"), 2);
+  // The notice says what was given.
+  tv::Node *notice = list->getChildByName("notice");
+  ASSERT_TRUE(notice && !notice->getChildren().empty());
+  auto *said = dynamic_cast<tv::Label *>(notice->getChildren().front());
+  ASSERT_TRUE(said);
+  EXPECT_EQ(said->getString(), "领取成功 +1800金币");
   EXPECT_EQ(list->m_iState[kMoney600], 2);
   list->MyTouc(kMoney600);
   list->MyTouc(kNovice); // not achieved
