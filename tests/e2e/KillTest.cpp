@@ -243,7 +243,7 @@ protected:
     runTime = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start);
     SaveState state = inspect(dir + "/tav.db");
     EXPECT_TRUE(state.sound) << state.problem;
-    EXPECT_EQ(state.tables, 25);
+    EXPECT_EQ(state.tables, 26);
     return state.rows;
   }
 
@@ -452,6 +452,9 @@ TEST_F(KillTest, AShopPurchaseKilledAtAnyMomentSpendsTheGoldAndGivesTheItemToget
                           "'H:5;', 'H:2;')");
   exec(fixture + "/tav.db",
        "update LocaTime set onLineTime = " + text(fixture + service, "select created from players"));
+  // The service's copy is the newer one now: the stamina the map may have refilled before the
+  // quit is not progress to upload over it.
+  std::filesystem::remove(fixture + "/tav.unsent");
   std::string dir = copyOf(fixture, "bought");
   std::string script = std::string(kToTheShop) + kShopping;
   Ending first =

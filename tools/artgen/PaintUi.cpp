@@ -452,10 +452,8 @@ Canvas button(const Params &p) {
   }
   if (p.has("text")) {
     Canvas::TextStyle s = titleStyle(p.num("size", h * 0.42f), disabled ? hex(0xdedede) : hex(0xffffff));
-    auto [tw, th] = Canvas::measure(p.str("text"), s.size, true);
     float room = (p.has("icon") ? w - h : w) - 24;
-    if (tw > room)
-      s.size *= room / tw;
+    s.size *= fitText(p.str("text"), Canvas::measure(p.str("text"), s.size, true).first, room);
     c.text(p.str("text"), textX, h / 2 - 2 + dy, s);
   }
   return c;
@@ -567,16 +565,17 @@ Canvas strip(const Params &p) {
     s.size = p.num("size", note ? h * 0.34f : h * 0.38f);
     s.colour = p.colour("text_colour", hex(0x5a3620));
     s.align = 0;
-    // Shrunk to the room there is rather than cut at the row's edge.
-    for (std::string text = p.str("text"); Canvas::measure(text, s.size, true).first > room && s.size > 8;)
-      s.size -= 1;
-    layer.text(p.str("text"), x, note ? h * 0.36f : h / 2 - 1, s, 0, 0.5f);
+    // wrap=1: as many lines as the words need, up to the strip's height (or its upper part
+    // when a note takes the lower one).
+    std::string text = p.integer("wrap") ? Canvas::wrap(p.str("text"), s.size, s.bold, room) : p.str("text");
+    auto [tw, th] = Canvas::measure(text, s.size, s.bold);
+    s.size *= std::min(fitText(text, tw, room), fitText(text, th, note ? h * 0.55f : h - 12));
+    layer.text(text, x, note ? h * 0.36f : h / 2 - 1, s, 0, 0.5f);
     if (note) {
       Canvas::TextStyle n = s;
       n.size = p.num("note_size", h * 0.22f);
       n.colour = p.colour("note_colour", hex(0x8a5a34));
-      while (Canvas::measure(p.str("note"), n.size, true).first > room && n.size > 8)
-        n.size -= 1;
+      n.size *= fitText(p.str("note"), Canvas::measure(p.str("note"), n.size, n.bold).first, room);
       layer.text(p.str("note"), x, h * 0.72f, n, 0, 0.5f);
     }
   }
