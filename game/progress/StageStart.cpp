@@ -10,6 +10,7 @@
 #include "game/shell/SceneSwitch.h"
 #include "game/stage/TotalLayer.h"
 #include "game/stagedata/StageRecords.h"
+#include "game/stagedata/StageRows.h"
 #include "game/stagedata/xmlReader.h"
 
 namespace {
@@ -64,6 +65,11 @@ bool StartStage(int map, int stage, std::string &error) {
   if (stage > stages) {
     error = "map " + std::to_string(map) + " has " + std::to_string(stages) +
             " stages in xml/check_point.xml, so there is no stage " + std::to_string(stage);
+    return false;
+  }
+  // A row that did not parse would be played as zeros: no steps, no goals.
+  if (std::string problem = StageRowsProblem(map, stage); !problem.empty()) {
+    error = "stage " + std::to_string(map) + ":" + std::to_string(stage) + " cannot be played: " + problem;
     return false;
   }
   g_Index = map - 1;

@@ -23,8 +23,8 @@ template <class Visit>
 void forEachRow(const char *file, const std::string &text, TiXmlEncoding encoding, Visit visit) {
   TiXmlDocument doc;
   std::string problem;
-  if (!parseXml(doc, text, encoding, problem)) {
-    tv::log("xml: %s cannot be read: %s", file, problem.c_str());
+  if (!parseXml(doc, text, encoding, file, problem)) {
+    tv::log("xml: %s (the file cannot be read)", problem.c_str());
     return;
   }
   TiXmlNode *resources = doc.FirstChild("resources");
