@@ -76,7 +76,7 @@ Settings parseSettings(std::istream &in, const std::string &sourceName) {
       else
         skip("platform is not a whole number");
     } else if (key == "service") {
-      if (value.rfind("http://", 0) == 0 || value.rfind("https://", 0) == 0)
+      if (isServiceAddress(value))
         settings.service = value;
       else
         skip("service is not an http:// or https:// address");
@@ -110,8 +110,11 @@ std::string findAssets(const std::string &given, const std::string &fromSettings
   if (const char *env = std::getenv("TAVRIN_ASSETS"); env && *env)
     return env;
   std::error_code ec;
-  std::filesystem::path beside = std::filesystem::read_symlink("/proc/self/exe", ec).parent_path() / "assets";
-  if (!ec && std::filesystem::is_directory(beside, ec))
-    return beside.string();
+  std::filesystem::path programDir = std::filesystem::read_symlink("/proc/self/exe", ec).parent_path();
+  // Beside the program in the build tree; in share/ of the prefix it is installed under.
+  if (!ec)
+    for (const std::filesystem::path &folder : {programDir / "assets", programDir / "../share/tavrin/assets"})
+      if (std::filesystem::is_directory(folder, ec))
+        return folder.lexically_normal().string();
   return fromSettings;
 }

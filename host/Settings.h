@@ -33,6 +33,7 @@ Settings loadSettings(const std::string &path);
 void mergeSettings(const Settings &settings, Options &options);
 
 // Where the built assets are: `given` (--assets), else $TAVRIN_ASSETS, else the
-// folder "assets" beside this program where there is one, else `fromSettings`;
+// folder "assets" beside this program where there is one, else the installed
+// share/tavrin/assets beside its bin/ folder, else `fromSettings`;
 // empty when none of them names a folder.
 std::string findAssets(const std::string &given, const std::string &fromSettings);

@@ -73,7 +73,7 @@ void GameLogic::DeleteRandomGem(GemPostion pos, bool) {
   if (gem->m_bChain) {
     gem->SetChain(false);
   } else {
-    tv::log("++++++++++++++++++++ pos1.col:%d,pos1.row:%d", pos.col, pos.row);
+    tv::debug("++++++++++++++++++++ pos1.col:%d,pos1.row:%d", pos.col, pos.row);
     gem->RemovePicture();
     gem->removeChildByTag(kTreasureTag);
     gem->m_bBaoxiang = false;
@@ -264,7 +264,7 @@ void GameLogic::FiveStarSwap(GemClass *star) {
   if (star->m_pGemSprite) {
     tv::Action *removal =
         tv::Sequence::create({tv::DelayTime::create(kStrikeDelay), tv::CallFunc::create([this, star] {
-                                tv::log("<<<<<<<<<<<<<<<<<<");
+                                tv::debug("<<<<<<<<<<<<<<<<<<");
                                 star->m_bStruck = true;
                                 DeleteRandomGem({star->m_iRow, star->m_iCol});
                               })});

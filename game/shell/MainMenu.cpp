@@ -104,7 +104,7 @@ MainMenu::MainMenu() {
   tv::Director &director = tv::Director::shared();
   tv::Vec2 origin = director.getVisibleOrigin();
   tv::Size visible = director.getVisibleSize();
-  tv::Label *version = tv::Label::create("v1.2", "Arial", 20);
+  tv::Label *version = tv::Label::create("v" TAVRIN_VERSION, "Arial", 20);
   version->setColor({255, 0, 0});
   version->setName("version_Label");
   tv::Size size = version->getContentSize();
@@ -378,7 +378,7 @@ void MainMenu::MyInfoUpDate() {
     unschedule(kCountKey);
     showReconnect();
   } else {
-    tv::log("isLink4:%d", isLink4);
+    tv::debug("isLink4:%d", isLink4);
     if (!m_bWaitStarted) {
       m_bWaitStarted = true;
       schedule([this](float) { CountTime(); }, kCountKey, 0.1f, tv::kRepeatForever, 0.1f);

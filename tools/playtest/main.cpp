@@ -14,6 +14,7 @@
 #include <map>
 #include <thread>
 
+#include "engine/base/CommandLine.h"
 #include "engine/res/FileUtils.h"
 #include "game/progress/StageStart.h"
 #include "game/stagedata/StageRecords.h"
@@ -248,6 +249,9 @@ int main(int argc, char **argv) {
   for (int i = 1; i < argc; ++i)
     if (std::strcmp(argv[i], "--help") == 0) {
       std::cout << kUsage;
+      return 0;
+    } else if (std::strcmp(argv[i], "--version") == 0) {
+      tv::printVersion("tavrin-playtest");
       return 0;
     }
   if (!parseArgs(argc, argv, args, error)) {

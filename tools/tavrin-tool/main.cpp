@@ -1,4 +1,5 @@
 // tavrin-tool: small jobs on the game's data from the command line.
+#include "engine/base/CommandLine.h"
 #include "engine/res/FileUtils.h"
 #include "game/online/HostBridge.h"
 #include "game/progress/StageStart.h"
@@ -186,5 +187,13 @@ int main(int argc, char **argv) {
     return stage(rest);
   if (!args.empty() && args[0] == "shot")
     return shot(rest);
+  if (!args.empty() && (args[0] == "--help" || args[0] == "-h")) {
+    std::fputs(kUsage, stdout);
+    return 0;
+  }
+  if (!args.empty() && (args[0] == "--version" || args[0] == "-V")) {
+    tv::printVersion("tavrin-tool");
+    return 0;
+  }
   return usage();
 }
