@@ -223,7 +223,8 @@ void startService(const Options &options, BuiltInService &builtIn) {
   ServiceOptions settings;
   settings.dataDir = tv::FileUtils::shared().getWritablePath();
   settings.clock = [] { return tv::Clock::epochSeconds(); };
-  settings.workers = 2;
+  settings.limits.workers = 2;
+  settings.limits.maxConnections = 64; // one player
   settings.key = MyHttpLink::requestKey();
   auto service = std::make_unique<GameService>(settings);
   std::string error;

@@ -73,7 +73,7 @@ int main(int argc, char **argv) {
       long workers = std::strtol(option.value.c_str(), &end, 10);
       if (option.value.empty() || *end || workers < 1 || workers > 256)
         return tv::usageError("tavrin-service", "--workers wants 1 to 256, not '" + option.value + "'");
-      options.workers = int(workers);
+      options.limits.workers = int(workers);
     }
   }
   if (const char *key = std::getenv("TAVRIN_SERVICE_KEY"); key && *key)

@@ -2,7 +2,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/ui/MessageBox.h"
-#include "game/online/MD5.h"
+#include "protocol/MD5.h"
 #include "game/shell/MainMenu.h"
 #include "game/shell/SoundSwitches.h"
 

@@ -3,7 +3,7 @@
 #include "engine/base/Log.h"
 #include "engine/net/HttpClient.h"
 #include "game/online/HostBridge.h"
-#include "game/online/PayloadCodec.h"
+#include "protocol/PayloadCodec.h"
 #include "game/online/RankingList.h"
 
 #ifndef TAVRIN_SERVICE_URL

@@ -29,7 +29,7 @@ protected:
     ServiceOptions options;
     options.dataDir = serviceDir.path();
     options.clock = [] { return tv::Clock::epochSeconds(); };
-    options.workers = 2;
+    options.limits.workers = 2;
     service = std::make_unique<GameService>(options);
     std::string error;
     ASSERT_TRUE(service->start(error)) << error;
