@@ -12,12 +12,14 @@
 #include "engine/audio/AudioEngine.h"
 #include "engine/audio/SdlAudio.h"
 #include "engine/base/Clock.h"
+#include "engine/base/Log.h"
 #include "engine/director/Director.h"
 #include "engine/render/SdlRenderer.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/MessageBox.h"
 #include "engine/ui/SdlMessageBox.h"
 #include "engine/ui/TextField.h"
+#include "game/progress/StageStart.h"
 
 namespace {
 
@@ -200,6 +202,12 @@ void DesktopWindow::handleKey(const SDL_KeyboardEvent &key) {
       field->insertText("\n");
       return;
     }
+  }
+  if (code == SDLK_F5 && down && !key.repeat) {
+    // The designer's reload: the stage data read again and the stage started afresh.
+    if (std::string error; !RestartStage(error))
+      tv::log("F5: %s", error.c_str());
+    return;
   }
   if (code != SDLK_ESCAPE && code != SDLK_BACKSPACE)
     return;

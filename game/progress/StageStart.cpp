@@ -79,6 +79,26 @@ bool StartStage(int map, int stage, std::string &error) {
   return true;
 }
 
+bool RestartStage(std::string &error) {
+  if (!g_pGTotalLayer) {
+    error = "no stage is open";
+    return false;
+  }
+  const int map = g_mID, stage = g_iCheckpointID;
+  // A damaged edit leaves the stage being played as it is.
+  if (std::string problem = StageRowsProblem(map, stage); !problem.empty()) {
+    error = "stage " + std::to_string(map) + ":" + std::to_string(stage) + " cannot be played: " + problem;
+    return false;
+  }
+  tv::Director &director = tv::Director::shared();
+  director.purgeCachedData();
+  director.resume(); // the pause menu may have paused it
+  SceneSwitch::GameLeaveScene(kStageScreen);
+  selectMapStage(map, stage - 1);
+  SceneSwitch::GameSwitchScene(kStageScreen);
+  return true;
+}
+
 bool StartStageFromMap(int page, int stageIndex, std::string &error) {
   if (!StartStage(page + 1, stageIndex + 1, error))
     return false;

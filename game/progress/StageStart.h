@@ -12,6 +12,11 @@ bool ParseMapStage(const std::string &text, int &map, int &stage);
 // a stage is already open or the board's pictures are missing; nothing is changed then.
 bool StartStage(int map, int stage, std::string &error);
 
+// The stage being played, started afresh from the stage files as they are now (F5 in the
+// window): a designer sees an edit without restarting the game. No stamina is spent. False,
+// with `error`, when no stage is open or its rows no longer read; the stage then goes on.
+bool RestartStage(std::string &error);
+
 // The start from the stage popup on the world map: stage `stageIndex` (from 0) of map page
 // `page` started as above, one stamina point spent (the popup has checked there is one), the
 // page saved as the one to show next, and the popup and the map left. False, with `error`

@@ -2,6 +2,7 @@
 
 #include "engine/res/FileUtils.h"
 #include "game/stagedata/XmlDepth.h"
+#include "game/stagedata/xmlReader.h"
 
 #include <cerrno>
 #include <climits>
@@ -10,9 +11,6 @@
 #include <tinyxml.h>
 
 namespace {
-
-const char *const kStageAttributes[] = {"ID",   "str",  "stra", "strb", "strc",   "strd",   "stre",
-                                        "strf", "strg", "strh", "stri", "value1", "value2", "value3"};
 
 struct StageFile {
   const char *name;

@@ -12,8 +12,6 @@
 
 namespace {
 
-const char *const kStageAttributes[] = {"ID",   "str",  "stra", "strb", "strc",   "strd",   "stre",
-                                        "strf", "strg", "strh", "stri", "value1", "value2", "value3"};
 const char *const kPlotAttributes[] = {"ID",   "str",  "stra", "strb", "strc",
                                        "strd", "stre", "strf", "strg", "strh"};
 

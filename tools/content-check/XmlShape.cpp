@@ -6,6 +6,7 @@
 #include "engine/res/FileUtils.h"
 #include "game/stagedata/StageRows.h"
 #include "game/stagedata/XmlDepth.h"
+#include "game/stagedata/xmlReader.h"
 
 #include <tinyxml.h>
 
@@ -18,9 +19,7 @@ namespace contentcheck {
 
 namespace {
 
-const std::vector<std::string> kStageAttributes = {"ID",   "str",    "stra",   "strb",  "strc",
-                                                   "strd", "stre",   "strf",   "strg",  "strh",
-                                                   "stri", "value1", "value2", "value3"};
+const std::vector<std::string> kStageRow(std::begin(kStageAttributes), std::end(kStageAttributes));
 
 struct XmlFile {
   const char *name;
@@ -30,10 +29,10 @@ struct XmlFile {
 };
 
 const XmlFile kXmlFiles[] = {
-    {"xml/check_point.xml", kStageAttributes, {}, true},
-    {"xml/task_set.xml", kStageAttributes, {}, true},
-    {"xml/set.xml", {kStageAttributes.begin(), kStageAttributes.begin() + 8}, {}, true},
-    {"xml/juqing.xml", {kStageAttributes.begin(), kStageAttributes.begin() + 10}, {"strc", "strd"}, false},
+    {"xml/check_point.xml", kStageRow, {}, true},
+    {"xml/task_set.xml", kStageRow, {}, true},
+    {"xml/set.xml", {kStageRow.begin(), kStageRow.begin() + 8}, {}, true},
+    {"xml/juqing.xml", {kStageRow.begin(), kStageRow.begin() + 10}, {"strc", "strd"}, false},
     {"xml/story_id.xml", {"ID", "str", "stra"}, {"str", "stra"}, false},
     {"xml/study.xml", {"ID", "str", "stra", "strb", "strc"}, {"str", "stra", "strb", "strc"}, false},
 };
