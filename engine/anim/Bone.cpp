@@ -13,6 +13,8 @@ Bone *Bone::create(const BoneData &data) {
 
 Bone::Bone(const BoneData &data) {
   setName(data.name);
+  setCascadeOpacityEnabled(true);
+  setCascadeColorEnabled(true);
   for (const DisplayData &display : data.displays) {
     Sprite *sprite =
         display.isFrame ? Sprite::createWithSpriteFrameName(display.name) : Sprite::create(display.name);
@@ -49,7 +51,10 @@ void Bone::setPose(const BonePose &pose) {
   setPosition(pose.x, pose.y);
   setRotation(pose.rotation);
   setScale(pose.scaleX, pose.scaleY);
-  setOpacity(uint8_t(std::lround(std::clamp(pose.opacity, 0.f, 255.f))));
+  // Most poses keep the opacity: setting it again would walk the bone's displays for nothing.
+  if (const auto opacity = uint8_t(std::lround(std::clamp(pose.opacity, 0.f, 255.f)));
+      opacity != getOpacity())
+    setOpacity(opacity);
 }
 
 } // namespace tv

@@ -2,9 +2,9 @@
 
 #include "engine/base/Log.h"
 #include "engine/ui/MessageBox.h"
-#include "protocol/MD5.h"
 #include "game/shell/MainMenu.h"
 #include "game/shell/SoundSwitches.h"
+#include "protocol/MD5.h"
 
 namespace {
 HostBridge *g_pHostBridge = nullptr;
@@ -30,6 +30,11 @@ std::string hostDeviceID() {
 int hostPlatform() {
   std::optional<int> code = g_pHostBridge ? g_pHostBridge->getPlatform() : std::nullopt;
   return code.value_or(0);
+}
+
+std::string hostLanguage() {
+  std::optional<std::string> language = g_pHostBridge ? g_pHostBridge->getLanguage() : std::nullopt;
+  return language == "en" ? "en" : "zh";
 }
 
 void hostLogin() {

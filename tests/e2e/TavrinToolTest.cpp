@@ -110,7 +110,7 @@ TEST_F(TavrinTool, StageOfADamagedRowNamesThePlace) {
 
 TEST_F(TavrinTool, ShotWritesTheOpeningOrTheFirstPlayableFrame) {
   const std::string opening = dir.file("shots/opening.png"), play = dir.file("play.png");
-  tv::test::ProgramRun run = tool("shot 2:3 '" + opening + "' --seed 3");
+  tv::test::ProgramRun run = tool("shot 2:3 '" + opening + "' --seed 3 --lang zh");
   ASSERT_EQ(run.status, 0) << run.output;
   run = tool("shot 2:3 '" + play + "' --after-intro --seed 3 --lang zh");
   ASSERT_EQ(run.status, 0) << run.output;
@@ -119,10 +119,14 @@ TEST_F(TavrinTool, ShotWritesTheOpeningOrTheFirstPlayableFrame) {
   EXPECT_NE(readFile(opening), readFile(play)) << "the dialogue is over the board in the opening only";
   // The same seed, the same board.
   const std::string again = dir.file("again.png");
-  ASSERT_EQ(tool("shot 2:3 '" + again + "' --after-intro --seed 3").status, 0);
+  ASSERT_EQ(tool("shot 2:3 '" + again + "' --after-intro --seed 3 --lang zh").status, 0);
   EXPECT_EQ(readFile(again), readFile(play));
+  // The English opening has other words on its pictures.
+  const std::string english = dir.file("english.png");
+  ASSERT_EQ(tool("shot 2:3 '" + english + "' --seed 3 --lang en").status, 0);
+  EXPECT_NE(readFile(english), readFile(opening));
 
-  EXPECT_EQ(tool("shot 2:3 '" + again + "' --lang en").status, 2);
+  EXPECT_EQ(tool("shot 2:3 '" + again + "' --lang fr").status, 2);
   EXPECT_EQ(tool("shot 2:3 '" + again + "' --seed x").status, 2);
 }
 

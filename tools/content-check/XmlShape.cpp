@@ -84,9 +84,7 @@ void checkXmlFile(Report &report, const XmlFile &spec) {
   TiXmlDocument doc;
   std::string problem;
   if (!parseXml(doc, *text, TIXML_ENCODING_UTF8, spec.name, problem)) {
-    // "FILE:LINE:COLUMN: what"; the other checks leave the file alone.
-    size_t place = problem.find(": ");
-    report.problem(problem.substr(0, place), problem.substr(place + 2));
+    report.problem(problem); // the other checks leave the file alone
     return;
   }
   const TiXmlElement *root = resourcesOf(report, doc, spec.name);

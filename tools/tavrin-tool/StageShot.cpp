@@ -13,6 +13,7 @@
 #include "game/online/HostBridge.h"
 #include "game/progress/StageStart.h"
 #include "game/shell/AppDelegate.h"
+#include "game/shell/Language.h"
 #include "game/shell/MainMenu.h"
 #include "game/shell/SceneSwitch.h"
 #include "host/Bot.h"
@@ -49,6 +50,7 @@ template <class Done> bool waitUntil(double seconds, Done done) {
 
 bool shoot(const ShotRequest &request, std::string &error) {
   g_iPlayMode = 2; // the local save: no service to wait for
+  SetLanguageForRun(request.language);
   srand48(request.seed);
   if (!ApplicationDidFinishLaunching()) {
     error = "the game did not start";

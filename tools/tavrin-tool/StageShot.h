@@ -7,6 +7,7 @@ struct ShotRequest {
   std::string out;         // the PNG to write
   bool afterIntro = false; // the first playable frame, after the opening dialogue, tutorial and goals
   long seed = 1;
+  std::string language = "zh"; // or "en"
 };
 
 // Plays the stage headless on the virtual clock, with a save of its own, up to the moment

@@ -24,7 +24,7 @@ namespace {
 
 const char kUsage[] =
     "usage: tavrin-tool new-save --dir DIR [--device-id TEXT] [--assets DIR]\n"
-    "       tavrin-tool stage MAP:STAGE [--json] [--assets DIR]\n"
+    "       tavrin-tool stage MAP:STAGE [--json] [--lang L] [--assets DIR]\n"
     "       tavrin-tool shot MAP:STAGE OUT.png [--after-intro] [--seed N] [--lang L] [--assets DIR]\n"
     "  new-save   prepares the save DIR/tav.db as the game does on start-up. TEXT stands for the\n"
     "             identifier the host reports (the save holds its MD5); without it the desktop's\n"
@@ -33,7 +33,8 @@ const char kUsage[] =
     "             quest item, rewards, dialogue lines and tutorial; --json for tools.\n"
     "  shot       writes a screenshot of the stage as it opens (its dialogue, or the goal panel), or\n"
     "             with --after-intro of its first playable frame, on a fresh save with the seed N\n"
-    "             (default 1). The game ships one language, zh, which --lang may name.\n"
+    "             (default 1).\n"
+    "  --lang L     zh (the default) or en: the language of the dialogue, the tutorial and the pictures.\n"
     "  The assets are read from --assets, else from $TAVRIN_ASSETS, else from the folder \"assets\"\n"
     "  beside this program, else from the assets folder of the settings file.\n";
 
@@ -121,16 +122,28 @@ stageArguments(const std::vector<std::string> &args, size_t words, const std::ve
   return options;
 }
 
+// --lang: "zh" unless it names "en"; false, saying why, for any other.
+bool language(const std::map<std::string, std::string> &options, std::string &language) {
+  language = options.count("--lang") ? options.at("--lang") : "zh";
+  if (language == "zh" || language == "en")
+    return true;
+  std::fprintf(stderr, "tavrin-tool: --lang wants zh or en, not '%s'\n", language.c_str());
+  return false;
+}
+
 int stage(const std::vector<std::string> &args) {
   int map = 0, stage = 0;
   std::optional<std::map<std::string, std::string>> options =
-      stageArguments(args, 1, {"--json"}, {"--assets"}, map, stage);
-  if (!options)
+      stageArguments(args, 1, {"--json"}, {"--lang", "--assets"}, map, stage);
+  std::string lang;
+  if (!options || !language(*options, lang))
     return 2;
   if (useAssets(*options).empty()) {
     std::fputs("tavrin-tool: no assets found (build them or pass --assets DIR)\n", stderr);
     return 2;
   }
+  // The English story and tutorial files stand in front of the Chinese ones, as in the game.
+  tv::FileUtils::shared().setLanguage(lang == "en" ? "en" : "");
   std::string error;
   if (!PrintStage(map, stage, options->count("--json") != 0, error)) {
     std::fprintf(stderr, "tavrin-tool: %s\n", error.c_str());
@@ -156,12 +169,8 @@ int shot(const std::vector<std::string> &args) {
       return 2;
     }
   }
-  // Every text the player sees is a picture drawn in the one language the game ships.
-  if (options->count("--lang") && options->at("--lang") != "zh") {
-    std::fprintf(stderr, "tavrin-tool: the game ships one language, zh; there is no '%s'\n",
-                 options->at("--lang").c_str());
+  if (!language(*options, request.language))
     return 2;
-  }
   if (useAssets(*options).empty()) {
     std::fputs("tavrin-tool: no assets found (build them or pass --assets DIR)\n", stderr);
     return 2;
