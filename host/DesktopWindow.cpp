@@ -25,6 +25,7 @@
 #include "engine/ui/SdlMessageBox.h"
 #include "engine/ui/TextField.h"
 #include "game/progress/StageStart.h"
+#include "game/shell/AppDelegate.h"
 
 namespace {
 
@@ -299,9 +300,9 @@ void DesktopWindow::setBackground(bool background) {
       mouseDown_ = false;
       input().queueTouchCancelled(kMouseTouchId, {});
     }
-    tv::AudioEngine::shared().pauseBackgroundMusic();
+    ApplicationDidEnterBackground();
   } else {
-    tv::AudioEngine::shared().resumeBackgroundMusic();
+    ApplicationWillEnterForeground();
   }
 }
 
