@@ -18,6 +18,7 @@
 #include "tests/engine/render/RenderTestSupport.h"
 #include "tests/support/CaseName.h"
 #include "tests/support/PictureCompare.h"
+#include "tests/support/TestAssets.h"
 
 namespace tv::test {
 namespace {
@@ -243,6 +244,25 @@ TEST_F(GlRendererTest, APictureIsUploadedOnceAndFreedWithItsTexture) {
   AutoreleasePool::shared().drain();
   EXPECT_EQ(gl.renderer().uploadedTextureCount(), 0u);
   EXPECT_FALSE(gl.context().gl().IsTexture(name)) << "no GL texture is left once its picture is gone";
+}
+
+TEST_F(GlRendererTest, APictureTheGpuCannotTakeIsLeftOutWithOneLogLine) {
+  GLint largest = 0;
+  sharedGl().context().gl().GetIntegerv(GL_MAX_TEXTURE_SIZE, &largest);
+  int wide = largest + 1;
+  Sprite *strip = add(Sprite::createWithTexture(Texture2D::createWithPixels(
+                          wide, 1, std::vector<uint8_t>(std::size_t(wide) * 4, 255))),
+                      500, 300);
+  strip->setScaleX(0.01f);
+  strip->setScaleY(50);
+  add(Sprite::createWithTexture(disc(32)), 100, 100);
+  LogCapture log;
+  std::vector<uint8_t> first = gl(), second = gl();
+  EXPECT_EQ(log.lines.size(), 1u) << "said once, not every frame";
+  EXPECT_TRUE(log.contains("larger than this GPU takes"));
+  strip->setVisible(false);
+  EXPECT_TRUE(picturesAgree(gl(), first, 1024, 615, {0, 0})) << "the rest is drawn as without it";
+  EXPECT_EQ(first, second);
 }
 
 TEST_F(GlRendererTest, AfterAContextLossEveryPictureIsUploadedAgain) {
