@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <string>
 
@@ -62,6 +63,31 @@ TEST_F(HeadlessRunner, BadOptionsAndHelp) {
   EXPECT_EQ(help.status, 0);
   EXPECT_NE(help.output.find("Usage: tavrin"), std::string::npos);
   EXPECT_NE(help.output.find("'assets' beside this program"), std::string::npos) << help.output;
+}
+
+// A stage row that did not parse would play with no steps and no goals: the game refuses it
+// with the place at fault, and the other stages still play.
+TEST_F(HeadlessRunner, AStageWhoseRowDidNotParseIsRefused) {
+  const std::string assets = dir.file("assets");
+  std::filesystem::copy(TAVRIN_BINARY_DIR "/assets", assets, std::filesystem::copy_options::recursive);
+  std::ifstream in(assets + "/xml/task_set.xml");
+  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  in.close();
+  const std::string row = "<task ID=\"3\" str=\"33\"";
+  ASSERT_NE(text.find(row), std::string::npos);
+  text.replace(text.find(row), row.size(), "<task ID=\"3\" str=\"2x\"");
+  std::ofstream(assets + "/xml/task_set.xml") << text;
+  ProgramRun refused = runTavrin("--headless --mode local --stage 2:3 --assets " + assets + " " + saveDir() +
+                                 " --script " + script("quit\n"));
+  EXPECT_EQ(refused.status, 2) << refused.output;
+  EXPECT_NE(
+      refused.output.find("tavrin: stage 2:3 cannot be played: xml/task_set.xml:15:16: attribute str is "
+                          "\"2x\", not a decimal integer"),
+      std::string::npos)
+      << refused.output;
+  ProgramRun other = runTavrin("--headless --mode local --stage 2:2 --assets " + assets + " " + saveDir() +
+                               " --script " + script("quit\n"));
+  EXPECT_EQ(other.status, 0) << other.output;
 }
 
 // As the README has it: no --assets, no environment, a settings file of no help.
