@@ -24,6 +24,7 @@
 #include "engine/scene/Scene.h"
 #include "game/board/GameLogic.h"
 #include "game/online/MyHttpLink.h"
+#include "game/shell/GameScence.h"
 #include "game/shell/Language.h"
 #include "game/shell/MainMenu.h"
 #include "game/shell/ScreenTags.h"
@@ -339,13 +340,13 @@ protected:
     tv::Clock::useVirtualTime();
   }
 
-  jobject startHost(bool keepsContext) {
+  jobject startHost(bool keepsContext, int width = kWidth, int height = kHeight) {
     jmethodID start = env->GetStaticMethodID(
         host, "start",
         "(Ljava/lang/String;Ljava/lang/String;Lcom/tavrin/host/Surface;IIFZ)Lcom/tavrin/host/RenderLoop;");
     jobject loop = env->CallStaticObjectMethod(host, start, env->NewStringUTF(TAVRIN_BINARY_DIR "/assets"),
-                                               env->NewStringUTF(saveDir.path().c_str()), surface, kWidth,
-                                               kHeight, 1.0f, jboolean(keepsContext));
+                                               env->NewStringUTF(saveDir.path().c_str()), surface, width,
+                                               height, 1.0f, jboolean(keepsContext));
     EXPECT_FALSE(env->ExceptionCheck());
     return loop;
   }
@@ -468,6 +469,35 @@ TEST_F(PhoneAppTest, TheHostPlaysFromTheLogoToTheQuitDialogAsTheDesktopDoes) {
                                         TAVRIN_BINARY_DIR "/platform/android/phone-" + name));
   }
 #endif
+}
+
+TEST_F(PhoneAppTest, AWiderScreenIsFilledAndItsTouchesLandWhereTheyAreShown) {
+  // 1280 x 720 fills at 1.25 pixels a unit: 19.5 units of the design's height are cropped at
+  // the top and at the bottom, so a design point (x, y) is shown at (1.25 x, 744.375 - 1.25 y).
+  jobject loop = startHost(true, 1280, 720);
+  jclass loopClass = env->GetObjectClass(loop);
+  jmethodID runFrames = env->GetMethodID(loopClass, "runFrames", "(I)I");
+  auto frames = [&](int count) { env->CallIntMethod(loop, runFrames, count); };
+  auto waitFor = [&](const char *name) {
+    for (int i = 0; i < 600 && !isTargetVisible(name); ++i)
+      frames(1);
+    return isTargetVisible(name);
+  };
+  ASSERT_TRUE(waitFor("play_Button"));
+  frames(60); // the buttons come in
+  EXPECT_FLOAT_EQ(g_fScreenScaleX, 1.25f);
+  EXPECT_FLOAT_EQ(g_fScreenScaleY, 720.f / 615);
+  EXPECT_EQ(tv::Director::shared().getResolutionPolicy(), tv::ResolutionPolicy::NoBorder);
+
+  tv::Vec2 options;
+  std::string error;
+  ASSERT_TRUE(findTapPoint("option_Button", options, error)) << error;
+  for (const char *method : {"touchDown", "touchUp"}) {
+    env->CallVoidMethod(loop, env->GetMethodID(loopClass, method, "(IFF)V"), jint(5),
+                        jfloat(1.25f * options.x), jfloat(744.375f - 1.25f * options.y));
+    frames(1);
+  }
+  EXPECT_TRUE(waitFor("player_Button")); // the options page
 }
 
 TEST_F(PhoneAppTest, TheRenderLoopDrawsOnItsOwnThreadAndStopsWhileAway) {
