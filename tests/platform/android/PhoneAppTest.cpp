@@ -435,16 +435,10 @@ TEST_F(PhoneAppTest, TheHostPlaysFromTheLogoToTheQuitDialogAsTheDesktopDoes) {
   phone.wait(1);
   EXPECT_TRUE(tv::Director::shared().getRunningScene()->getChildByTag(kQuitScreen));
   phone.shot(work.file("desktop-quit.png"));
-  std::string replay = phone.script;
-
-  // Yes, quit: the game wants no more frames and tells the app to finish.
-  phone.tap("ok_Button");
-  jmethodID hasQuit = env->GetStaticMethodID(host, "nativeHasQuit", "()Z");
-  EXPECT_TRUE(env->CallStaticBooleanMethod(host, hasQuit));
 
   // The desktop program plays the same input on a service of its own.
   ServiceProcess desktopService(work.file("desktop-service"));
-  std::ofstream(work.file("run.txt")) << replay << "dump sounds\nquit\n";
+  std::ofstream(work.file("run.txt")) << phone.script << "dump sounds\nquit\n";
   tv::test::ProgramRun desktop = tv::test::runProgram(
       std::string(TAVRIN_BINARY_DIR "/tavrin --headless --assets " TAVRIN_BINARY_DIR "/assets --save-dir ") +
       work.file("desktop-save") + " --device-id " + kDevice + " --lang " + CurrentLanguage() + " --service " +
@@ -457,7 +451,7 @@ TEST_F(PhoneAppTest, TheHostPlaysFromTheLogoToTheQuitDialogAsTheDesktopDoes) {
   EXPECT_EQ(std::vector<std::string>(away, away + 2),
             (std::vector<std::string>{"pauseMusic", "resumeMusic"}));
   phoneHeard.erase(away, away + 2);
-  EXPECT_EQ(phoneHeard, soundLines(desktop.output)) << replay;
+  EXPECT_EQ(phoneHeard, soundLines(desktop.output)) << phone.script;
 
   // The phone's frames are the desktop's screenshots of the same moments.
 #if TAVRIN_GLES
@@ -469,6 +463,13 @@ TEST_F(PhoneAppTest, TheHostPlaysFromTheLogoToTheQuitDialogAsTheDesktopDoes) {
                                         TAVRIN_BINARY_DIR "/platform/android/phone-" + name));
   }
 #endif
+
+  // Yes, quit: the game wants no more frames and tells the app to finish; as the activity
+  // goes, the sound is shut down.
+  phone.tap("ok_Button");
+  EXPECT_TRUE(env->CallStaticBooleanMethod(host, env->GetStaticMethodID(host, "nativeHasQuit", "()Z")));
+  env->CallStaticVoidMethod(host, env->GetStaticMethodID(host, "nativeDestroy", "()V"));
+  EXPECT_EQ(phoneSounds().back(), "end");
 }
 
 TEST_F(PhoneAppTest, AWiderScreenIsFilledAndItsTouchesLandWhereTheyAreShown) {
