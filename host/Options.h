@@ -22,6 +22,8 @@ struct Options {
   std::optional<int> platform;
   std::optional<std::string> deviceId;
   std::optional<std::string> service;
+  std::string language; // --lang: "zh" or "en" for this run; empty: the player's or the system's
+  std::string renderer; // --renderer: "gl" or "software"; empty: the default of the run
 };
 
 // An http:// or https:// address naming a host (and a port, if any), as the service's base address.

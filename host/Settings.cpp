@@ -80,6 +80,16 @@ Settings parseSettings(std::istream &in, const std::string &sourceName) {
         settings.service = value;
       else
         skip("service is not an http:// or https:// address");
+    } else if (key == "lang") {
+      if (value == "zh" || value == "en")
+        settings.language = value;
+      else
+        skip("lang is not zh or en");
+    } else if (key == "renderer") {
+      if (value == "gl" || value == "software")
+        settings.renderer = value;
+      else
+        skip("renderer is not gl or software");
     } else {
       skip("unknown key");
     }
@@ -101,6 +111,8 @@ void mergeSettings(const Settings &settings, Options &options) {
     options.platform = settings.platform;
   if (!options.service)
     options.service = settings.service;
+  if (options.renderer.empty())
+    options.renderer = settings.renderer;
   options.assetsDir = findAssets(options.assetsDir, settings.assetsDir);
 }
 

@@ -17,6 +17,7 @@
 #include "game/online/MyHttpLink.h"
 #include "game/progress/StageStart.h"
 #include "game/shell/AppDelegate.h"
+#include "game/shell/Language.h"
 #include "game/shell/MainMenu.h"
 #include "game/shell/QuitGame.h"
 #include "game/shell/SceneSwitch.h"
@@ -161,6 +162,16 @@ std::string demoShotsDir() {
 int runHeadless(const Options &options) {
   tv::Clock::useVirtualTime();
   tv::Director &director = tv::Director::shared();
+  // Asked for, the GL renderer must be there: screenshots in software would pass for its own.
+  std::string why;
+  if (options.renderer == "gl" && !useGlCapture(why)) {
+    std::cerr << "tavrin: --renderer gl: no OpenGL ES 2 context: " << why << '\n';
+    return 2;
+  }
+  // Let go at every return, once the scene is gone.
+  struct StopGlCapture {
+    ~StopGlCapture() { stopGlCapture(); }
+  } stopGl;
   if (!launch(options)) {
     director.reset();
     return 2;
@@ -279,7 +290,8 @@ int main(int argc, char **argv) {
   }
   if (options->verbose)
     tv::setLogDebug(true);
-  mergeSettings(loadSettings(settingsPath()), *options);
+  Settings settings = loadSettings(settingsPath());
+  mergeSettings(settings, *options);
   std::string why;
   if (!options->headless && !WindowSystemReady(why)) {
     std::cout << "No window could be opened (" << why << "): running headless instead.\n";
@@ -291,7 +303,9 @@ int main(int argc, char **argv) {
   if (!demoSave.path.empty())
     options->saveDir = demoSave.path;
   setUpFiles(*options);
-  DesktopHostBridge bridge({options->deviceId, options->platform.value_or(0)});
+  // The settings' language stands in for the system's; --lang for the player's own choice too.
+  DesktopHostBridge bridge({options->deviceId, options->platform.value_or(0), settings.language});
+  SetLanguageForRun(options->language);
   setHostBridge(&bridge);
   BuiltInService service;
   startService(*options, service);
@@ -309,7 +323,7 @@ int main(int argc, char **argv) {
           else if (options->frames > 0 && !options->stage)
             reportMainMenuShown();
         },
-        options->frames);
+        options->frames, options->renderer);
     if (!launched)
       status = 2;
     if (status == 1) {

@@ -42,10 +42,9 @@ long milliseconds(double seconds) {
   return seconds > 0 ? std::max(1L, std::lround(seconds * 1000)) : 0;
 }
 
-size_t appendBody(char *bytes, size_t size, size_t count, void *body) {
-  auto &data = *static_cast<std::vector<char> *>(body);
-  data.insert(data.end(), bytes, bytes + size * count);
-  return size * count;
+size_t appendBody(char *bytes, size_t size, size_t count, void *response) {
+  // A short count makes curl stop the transfer with a write error.
+  return appendReplyBytes(*static_cast<HttpResponse *>(response), bytes, size * count) ? size * count : 0;
 }
 
 } // namespace
@@ -181,7 +180,10 @@ void HttpClient::start(Job job) {
   curl_->easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, job.connectTimeoutMs);
   curl_->easy_setopt(easy, CURLOPT_TIMEOUT_MS, job.readTimeoutMs);
   curl_->easy_setopt(easy, CURLOPT_WRITEFUNCTION, appendBody);
-  curl_->easy_setopt(easy, CURLOPT_WRITEDATA, &transfer->response.data);
+  curl_->easy_setopt(easy, CURLOPT_WRITEDATA, &transfer->response);
+  // A reply that announces its length is refused before its body comes.
+  curl_->easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE,
+                     static_cast<curl_off_t>(transfer->response.request.maxReplyBytes));
   curl_->easy_setopt(easy, CURLOPT_ERRORBUFFER, transfer->error);
 
   CURLMcode added = curl_->multi_add_handle(multi_, easy);
@@ -204,8 +206,12 @@ void HttpClient::finish(CURL *easy, CURLcode result) {
   } else {
     // Whatever arrived before the failure is not a reply.
     response.data.clear();
+    response.data.shrink_to_fit();
     const char *error = (*found)->error;
-    response.errorBuffer = error[0] ? error : curl_->easy_strerror(result);
+    if (result == CURLE_WRITE_ERROR || result == CURLE_FILESIZE_EXCEEDED)
+      response.errorBuffer = replyTooLongError(response.request);
+    else
+      response.errorBuffer = error[0] ? error : curl_->easy_strerror(result);
   }
   curl_->multi_remove_handle(multi_, easy);
   curl_->easy_cleanup(easy);

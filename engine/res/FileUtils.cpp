@@ -33,11 +33,13 @@ std::string FileUtils::fullPathForFilename(const std::string &name) const {
   if (given.is_absolute())
     return fs::is_regular_file(given, ec) ? name : std::string();
   for (const std::string &dir : searchPaths_) {
-    fs::path candidate = fs::path(dir) / given;
-    // Absolute, so that a path handed back here (a texture reloads from it) is not
-    // looked up under the search paths a second time.
-    if (fs::is_regular_file(candidate, ec))
-      return fs::absolute(candidate, ec).string();
+    for (const fs::path &candidate :
+         {language_.empty() ? fs::path() : fs::path(dir) / language_ / given, fs::path(dir) / given}) {
+      // Absolute, so that a path handed back here (a texture reloads from it) is not
+      // looked up under the search paths a second time.
+      if (!candidate.empty() && fs::is_regular_file(candidate, ec))
+        return fs::absolute(candidate, ec).string();
+    }
   }
   if (searchPaths_.empty() && fs::is_regular_file(given, ec))
     return name;

@@ -17,6 +17,11 @@ public:
   void addSearchPath(const std::string &path, bool front = false);
   const std::vector<std::string> &searchPaths() const { return searchPaths_; }
 
+  // The language whose pictures and texts come first: along each search path the file is
+  // looked for in the folder of that name ("en/UI/...") before the common one. Empty: none.
+  void setLanguage(std::string language) { language_ = std::move(language); }
+  const std::string &language() const { return language_; }
+
   // The first existing file for `name` along the search paths, or "" when none.
   std::string fullPathForFilename(const std::string &name) const;
   bool isFileExist(const std::string &name) const;
@@ -32,6 +37,7 @@ public:
 
 private:
   std::vector<std::string> searchPaths_;
+  std::string language_;
   std::string writablePath_;
 };
 

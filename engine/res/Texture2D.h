@@ -35,14 +35,19 @@ public:
   void dropPixels();
   // The name it was loaded from; empty for textures made from pixels.
   const std::string &name() const { return name_; }
+  // The file it was found as, through the search paths and the language's folder.
+  const std::string &path() const { return path_; }
   // Unique in the run: a picture made where a dead one was is still another picture.
   uint64_t id() const { return id_; }
 
   using HandleRelease = std::function<void(void *handle)>;
   void *rendererHandle() const { return rendererHandle_; }
+  // The handle when `owner` attached it, else null: renderers of different kinds may
+  // draw the same picture in one run (a screenshot beside the window).
+  void *rendererHandle(const void *owner) const { return owner == handleOwner_ ? rendererHandle_ : nullptr; }
   // Attaches a renderer object; `release` is called with it when the texture dies
   // or the handle is replaced, so the renderer can free its GPU copy.
-  void setRendererHandle(void *handle, HandleRelease release);
+  void setRendererHandle(void *handle, HandleRelease release, const void *owner = nullptr);
 
 private:
   Texture2D(int width, int height, std::vector<uint8_t> rgba, std::string name, std::string path);
@@ -56,6 +61,7 @@ private:
   std::string path_; // the file the pixels are decoded from; empty for pixels given in memory
   mutable bool undecodable_ = false;
   void *rendererHandle_ = nullptr;
+  const void *handleOwner_ = nullptr;
   HandleRelease releaseHandle_;
 };
 

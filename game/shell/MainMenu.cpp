@@ -33,6 +33,7 @@
 #include "game/shell/ScreenParts.h"
 #include "game/shell/SoundSwitches.h"
 #include "game/shell/StartPlot.h"
+#include "protocol/StateStringFormat.h"
 
 MainMenu *g_pMainMenu = nullptr;
 int m_iConOrLockMode = 0;
@@ -62,6 +63,17 @@ bool usesHostLogin(int platform) {
   return platform == 2 || platform == 105 || platform == 360;
 }
 constexpr int kHelpPages = 6;
+
+// A downloaded state string is stored only when the game can hold every field of it.
+bool TakesStateString(const std::string &text) {
+  if (const char *problem = stateStringProblem(text)) {
+    tv::log("MainMenu: the service sent a state string the game cannot take (%zu bytes, at %s); the save "
+            "keeps its own",
+            text.size(), problem);
+    return false;
+  }
+  return true;
+}
 
 } // namespace
 
@@ -353,15 +365,37 @@ void MainMenu::startDownload(bool click) {
     PlayEffectSound(kPositiveSound);
   m_iWaitTicks = 0;
   m_bWaitStarted = false;
-  isLink4 = 0;
+  isLink4 = isLink5 = 0;
   hlink = MyHttpLink::getInstanceHttpLink();
-  hlink->GetPlayerInfoFromNet(hashedDeviceID());
+  // Progress the service never acknowledged (a result whose report failed, a reveal, an
+  // equip choice) goes up first, so that the download cannot take it back.
+  m_bUploading = g_pOtherData && g_pOtherData->HasUnsentProgress();
+  if (m_bUploading) {
+    g_pOtherData->LoadDataStrData();
+    hlink->SetPlayerInfoFromNet(hashedDeviceID(), g_pOtherData->GetStrData(), -1);
+  } else {
+    hlink->GetPlayerInfoFromNet(hashedDeviceID());
+  }
   schedule([this](float) { MyInfoUpDate(); }, kInfoUpdateKey, 0.1f, 2, 1.0f);
   addChild(MyLayer::create(), MyLayer::kZOrder, MyLayer::kTag);
 }
 
 void MainMenu::MyInfoUpDate() {
   ++m_iWaitTicks;
+  if (m_bUploading && isLink5 != 0) {
+    // Uploaded, or refused for good (the service's copy then stands): the download follows.
+    if (isLink5 == 1 || !g_pOtherData->HasUnsentProgress()) {
+      m_bUploading = false;
+      m_iWaitTicks = 0;
+      isLink4 = isLink5 = 0;
+      hlink->GetPlayerInfoFromNet(hashedDeviceID());
+      return;
+    }
+    isLink4 = isLink5; // failed as a download fails
+    isLink5 = 0;
+  }
+  if (isLink4 == 1 && !TakesStateString(g_strData))
+    isLink4 = 2; // refused like a failed request: retry or give up, the save left as it was
   if (isLink4 == 1) {
     isLink4 = 0;
     unschedule(kInfoUpdateKey);
@@ -507,6 +541,8 @@ void MainMenu::connetDataSchedule() {
   data.UpDateLockPeopleData(true);
   data.MyModModifyData();
   data.MyClose();
+  // A fresh save holds nothing the service lacks: the account's own copy comes down.
+  data.ForgetUnsent();
 
   if (m_iConOrLockMode == 1)
     startDownload(false);

@@ -1,12 +1,17 @@
 // The end of a stage: the extra-steps offer, the win and its bonus, the results check.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <vector>
 
+#include "engine/anim/ArmatureAnimation.h"
+#include "engine/render/SdlRenderer.h"
 #include "engine/ui/TextAtlas.h"
 #include "engine/ui/UIHelper.h"
 #include "game/career/CareerData.h"
 #include "tests/game/stage/StageFlowFixture.h"
+#include "tests/support/CaseName.h"
 
 namespace {
 
@@ -104,16 +109,47 @@ TEST_P(BuyStepsTest, ThirtyGoldBuysFiveStepsAndTwentyNineBuysNothing) {
 
 INSTANTIATE_TEST_SUITE_P(Modes, BuyStepsTest, ::testing::Values(1, 2));
 
-TEST_F(StageEndTest, TooLittleGoldFlashesTheLowGoldPictureInTheLocalMode) {
-  playStepStage(3);
-  setGold(0);
-  offerSteps();
-  ASSERT_TRUE(tap("ok_Button"));
-  int flashes = 0;
-  for (tv::Node *child : g_pGameLogic->getChildren())
-    flashes += child->getLocalZOrder() == 100000;
-  EXPECT_EQ(flashes, 1);
+// The share of the pixels in `box` (design units) that differ between two frames.
+double changed(tv::OffscreenRenderer &a, tv::OffscreenRenderer &b, tv::Rect box) {
+  int differ = 0, all = 0;
+  for (int y = int(box.minY()); y < int(box.maxY()); y += 2)
+    for (int x = int(box.minX()); x < int(box.maxX()); x += 2) {
+      tv::Color4B p = a.pixel(x, 614 - y), q = b.pixel(x, 614 - y);
+      differ += std::abs(p.r - q.r) + std::abs(p.g - q.g) + std::abs(p.b - q.b) > 30;
+      ++all;
+    }
+  return all ? double(differ) / all : 0;
 }
+
+// Too little gold: the low-gold picture shows over the offer, in both modes, and the offer stays.
+class LowGoldTest : public StageEndTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(LowGoldTest, TheLowGoldPictureIsDrawnAboveTheOffer) {
+  m_iConOrLockMode = GetParam();
+  playStepStage(3);
+  setGold(29);
+  offerSteps();
+  step(2.0f); // the dialogue has dropped into place
+  tv::OffscreenRenderer before(1024, 615), after(1024, 615);
+  ASSERT_TRUE(before.ok() && after.ok());
+  before.renderer().render(*scene);
+  ASSERT_TRUE(tap("ok_Button"));
+  after.renderer().render(*scene);
+  tv::Node *notice = scene->getChildByName("notice");
+  ASSERT_NE(notice, nullptr) << "no low-gold picture";
+  EXPECT_TRUE(isTargetVisible("ok_Button"));
+  // Where the picture lies over the dialogue, the dialogue no longer shows.
+  tv::Rect dialogue = g_pGameLogic->m_pBuyDialog->getBoundingBox();
+  dialogue.origin = g_pGameLogic->m_pBuyDialog->getParent()->convertToWorldSpace(dialogue.origin);
+  tv::Rect picture = notice->getBoundingBox();
+  float x0 = std::max(picture.minX(), dialogue.minX()), x1 = std::min(picture.maxX(), dialogue.maxX());
+  float y0 = std::max(picture.minY(), dialogue.minY()), y1 = std::min(picture.maxY(), dialogue.maxY());
+  ASSERT_TRUE(x1 - x0 > 40 && y1 - y0 > 20) << "the picture is not over the dialogue";
+  tv::Rect over(x0, y0, x1 - x0, y1 - y0);
+  EXPECT_GT(changed(before, after, over), 0.3);
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, LowGoldTest, ::testing::Values(1, 2));
 
 TEST_F(StageEndTest, DecliningTheOfferReachesTheResultsNotCleared) {
   playStepStage(3);
@@ -124,6 +160,41 @@ TEST_F(StageEndTest, DecliningTheOfferReachesTheResultsNotCleared) {
   EXPECT_TRUE(resultsShown());
   EXPECT_FALSE(isCleaRance);
 }
+
+// A step stage lost by a declined offer or by a broken limit: the character's defeat is
+// played to its end before the results come.
+struct Defeat {
+  friend void PrintTo(const Defeat &c, std::ostream *out) { tv::test::printName(c, out); }
+  const char *name;
+  bool declined; // else a limit goal broken
+};
+
+class DefeatTest : public StageEndTest, public ::testing::WithParamInterface<Defeat> {};
+
+TEST_P(DefeatTest, TheResultsWaitForTheDefeatToBePlayedToItsEnd) {
+  playStepStage(3);
+  if (GetParam().declined) {
+    offerSteps();
+    step(4.0f); // late: the countdown would end before the defeat does
+    ASSERT_TRUE(tap("cancel_Button"));
+  } else {
+    g_pGameLogic->StepDieAnimation();
+  }
+  ASSERT_TRUE(g_pGameMenu->IsPlaying({"die", "smg_die"}));
+  tv::ArmatureAnimation *defeat = g_pGameMenu->m_pPeople->getAnimation();
+  bool seenToItsEnd = false;
+  for (int f = 0; f < 60 * 10 && !resultsShown(); ++f) {
+    seenToItsEnd = seenToItsEnd || defeat->isComplete();
+    frame();
+  }
+  ASSERT_TRUE(resultsShown());
+  EXPECT_TRUE(seenToItsEnd) << "the results came before the defeat had played";
+  EXPECT_FALSE(isCleaRance);
+}
+
+INSTANTIATE_TEST_SUITE_P(Losses, DefeatTest,
+                         ::testing::Values(Defeat{"Declined", true}, Defeat{"LimitBroken", false}),
+                         tv::test::CaseName());
 
 TEST_F(StageEndTest, AWonStepStageScoresEachStepLeftAndStrikesWithThemOneByOne) {
   playStepStage(4);
