@@ -5,6 +5,8 @@
 #include <sstream>
 #include <thread>
 
+#include "engine/audio/AudioEngine.h"
+#include "engine/audio/RecordingAudio.h"
 #include "engine/base/Clock.h"
 #include "engine/base/CommandLine.h"
 #include "engine/base/Log.h"
@@ -32,6 +34,7 @@
 #include "host/SaveDump.h"
 #include "host/ScriptRunner.h"
 #include "host/Settings.h"
+#include "host/SoundCommands.h"
 #include "service/GameService.h"
 
 namespace {
@@ -161,6 +164,9 @@ std::string demoShotsDir() {
 
 int runHeadless(const Options &options) {
   tv::Clock::useVirtualTime();
+  // Nothing is heard headless; what would have been is kept for "dump sounds".
+  auto sounds = std::make_shared<tv::RecordingAudio>();
+  tv::AudioEngine::shared().setBackend(sounds);
   tv::Director &director = tv::Director::shared();
   // Asked for, the GL renderer must be there: screenshots in software would pass for its own.
   std::string why;
@@ -182,6 +188,7 @@ int runHeadless(const Options &options) {
   addBoardCommands(runner);
   addBotCommands(runner, static_cast<unsigned>(options.seed.value_or(1)));
   addSaveCommands(runner);
+  addSoundCommands(runner, sounds);
   bool ok = true;
   if (options.demo) {
     std::string shots = options.shotsDir.empty() ? demoShotsDir() : options.shotsDir;
