@@ -299,6 +299,11 @@ int main(int argc, char **argv) {
     tv::setLogDebug(true);
   Settings settings = loadSettings(settingsPath());
   mergeSettings(settings, *options);
+  std::error_code noFolder;
+  if (options->assetsDir.empty())
+    return tv::usageError("tavrin", "no asset folder found: give --assets DIR or set TAVRIN_ASSETS");
+  if (!std::filesystem::is_directory(options->assetsDir, noFolder))
+    return tv::usageError("tavrin", "no asset folder '" + options->assetsDir + "'");
   std::string why;
   if (!options->headless && !WindowSystemReady(why)) {
     std::cout << "No window could be opened (" << why << "): running headless instead.\n";

@@ -452,6 +452,9 @@ TEST_F(KillTest, AShopPurchaseKilledAtAnyMomentSpendsTheGoldAndGivesTheItemToget
                           "'H:5;', 'H:2;')");
   exec(fixture + "/tav.db",
        "update LocaTime set onLineTime = " + text(fixture + service, "select created from players"));
+  // The service's copy is the newer one now: the stamina the map may have refilled before the
+  // quit is not progress to upload over it.
+  std::filesystem::remove(fixture + "/tav.unsent");
   std::string dir = copyOf(fixture, "bought");
   std::string script = std::string(kToTheShop) + kShopping;
   Ending first =
