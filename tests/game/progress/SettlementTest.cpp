@@ -87,6 +87,7 @@ TEST_F(Results, TwoStarsAreSavedAndOpenTheNextStage) {
   EXPECT_EQ(digits(), "250");
   EXPECT_TRUE(enabled("next_Button"));
   EXPECT_EQ(number("select rounds from CareerPage"), 1);
+  EXPECT_EQ(number("select points from CareerPage"), 250); // with no box to open
 }
 
 TEST_F(Results, AWeakerReplaySavesNothingAndOpensNothing) {

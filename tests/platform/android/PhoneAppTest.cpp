@@ -446,8 +446,8 @@ TEST_F(PhoneAppTest, TheHostPlaysFromTheLogoToTheQuitDialogAsTheDesktopDoes) {
   std::ofstream(work.file("run.txt")) << replay << "dump sounds\nquit\n";
   tv::test::ProgramRun desktop = tv::test::runProgram(
       std::string(TAVRIN_BINARY_DIR "/tavrin --headless --assets " TAVRIN_BINARY_DIR "/assets --save-dir ") +
-      work.file("desktop-save") + " --device-id " + kDevice + " --lang " + CurrentLanguage() + " --service " +
-      desktopService.base() + " --script " + work.file("run.txt"));
+      work.file("desktop-save") + " --clock 1767225600 --device-id " + kDevice + " --lang " +
+      CurrentLanguage() + " --service " + desktopService.base() + " --script " + work.file("run.txt"));
   ASSERT_EQ(desktop.status, 0) << desktop.output;
   // The same sounds, but for the music waiting while the app was away.
   std::vector<std::string> phoneHeard = phoneSounds();
