@@ -101,7 +101,7 @@ private:
   std::size_t drawCalls_ = 0;
   uint64_t uploads_ = 0;
   std::unordered_set<Texture2D *> uploaded_;
-  std::unordered_set<uint64_t> refused_; // pictures too large, said once each
+  std::unordered_set<uint64_t> refused_; // pictures GL cannot take, said once each
 };
 
 } // namespace tv
