@@ -499,6 +499,13 @@ TEST_F(PhoneAppTest, AWiderScreenIsFilledAndItsTouchesLandWhereTheyAreShown) {
     frames(1);
   }
   EXPECT_TRUE(waitFor("player_Button")); // the options page
+
+  // Turned to another size: the next frame is laid out on it.
+  env->CallVoidMethod(loop, env->GetMethodID(loopClass, "resize", "(II)V"), jint(1920), jint(1080));
+  frames(1);
+  EXPECT_EQ(tv::Director::shared().getFrameSize().width, 1920);
+  EXPECT_EQ(tv::Director::shared().getFrameSize().height, 1080);
+  EXPECT_FLOAT_EQ(tv::Director::shared().getContentScale(), 1920.f / 1024);
 }
 
 TEST_F(PhoneAppTest, TheRenderLoopDrawsOnItsOwnThreadAndStopsWhileAway) {
