@@ -48,6 +48,11 @@ void ArmatureDataManager::removeArmatureFileInfo(const std::string &file) {
   }
 }
 
+void ArmatureDataManager::removeAll() {
+  armatures_.clear();
+  files_.clear();
+}
+
 std::shared_ptr<const ArmatureData> ArmatureDataManager::getArmatureData(const std::string &name) const {
   auto found = armatures_.find(name);
   return found == armatures_.end() ? nullptr : found->second.data;

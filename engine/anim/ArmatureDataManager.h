@@ -22,6 +22,8 @@ public:
   // Forgets the file's armatures and drops the frames of its sheets that no
   // other loaded file lists. Armatures already created keep their data.
   void removeArmatureFileInfo(const std::string &file);
+  // Forgets every file, as a fresh start has none; their frames stay in the sprite-frame cache.
+  void removeAll();
   bool isFileLoaded(const std::string &file) const { return files_.contains(file); }
 
   // Null when no loaded file has that armature.

@@ -44,6 +44,9 @@ size_t appendBody(char *bytes, size_t size, size_t count, void *response) {
 
 } // namespace
 
+// Out of line: the transfers' type is complete only here.
+CurlHttp::CurlHttp(Deliver deliver) : deliver_(std::move(deliver)) {}
+
 CurlHttp::~CurlHttp() {
   stop();
   if (curlReady_)

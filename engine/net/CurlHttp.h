@@ -15,7 +15,7 @@ namespace tv {
 // at once on one worker thread of its own.
 class CurlHttp final : public HttpBackend {
 public:
-  explicit CurlHttp(Deliver deliver) : deliver_(std::move(deliver)) {}
+  explicit CurlHttp(Deliver deliver);
   ~CurlHttp() override;
 
   void start(Job job) override;

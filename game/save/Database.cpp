@@ -86,6 +86,17 @@ void noteFailedWrite() {
     transactionProblem = errMsg ? errMsg : sqlite3_errstr(result);
 }
 
+// After a failed write the group is lost, and SQLite may already have rolled the transaction
+// back (a full disk, an I/O error): a later write would then commit on its own. It is not run.
+bool groupAlreadyFailed(const std::string &sql) {
+  if (transactionDepth == 0 || transactionProblem.empty())
+    return false;
+  clearError();
+  result = SQLITE_ABORT;
+  tv::log("save: \"%s\" not run: an earlier write of its group failed", sql.c_str());
+  return true;
+}
+
 int isExisted(void *context, int argc, char **argv, char **) {
   *static_cast<bool *>(context) = argc > 0 && argv[0] && argv[0][0] != '0';
   return 0;
@@ -273,6 +284,8 @@ void Database::createTable(const std::string &sql, const std::string &name) {
 }
 
 void Database::ModifyData(const std::string &sql) {
+  if (groupAlreadyFailed(sql))
+    return;
   if (!pDB) {
     run(sql);
     return;
@@ -288,6 +301,8 @@ void Database::ModifyData(const std::string &sql) {
 }
 
 void Database::ModifyData(const std::string &sql, const std::vector<std::string> &texts) {
+  if (groupAlreadyFailed(sql))
+    return;
   clearError();
   if (!pDB) {
     result = SQLITE_MISUSE;
@@ -306,6 +321,7 @@ void Database::ModifyData(const std::string &sql, const std::vector<std::string>
   if (result != SQLITE_OK) {
     errMsg = sqlite3_mprintf("%s", sqlite3_errmsg(pDB));
     logFailure(sql);
+    noteFailedWrite();
   }
   sqlite3_finalize(statement);
 }
@@ -322,9 +338,15 @@ SaveTransaction::SaveTransaction() {
   Database::initDB(kSaveFile);
   transactionDepth = 1;
   transactionProblem.clear();
-  if (!pDB)
+  if (!pDB) {
     transactionProblem = "the save cannot be opened";
+    return;
+  }
+  // Without the transaction each write would commit alone (another connection holding the
+  // save, say): the group is then not saved at all.
   Database::execute("begin immediate");
+  if (result != SQLITE_OK)
+    noteFailedWrite();
 }
 
 bool SaveTransaction::Commit(std::string *problem) {
@@ -339,7 +361,7 @@ bool SaveTransaction::Commit(std::string *problem) {
   }
   bool ok = transactionProblem.empty();
   transactionDepth = 0;
-  if (!ok)
+  if (!ok && pDB && !sqlite3_get_autocommit(pDB))
     Database::execute("rollback");
   Database::closeDB();
   if (!ok && problem)

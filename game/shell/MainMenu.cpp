@@ -42,6 +42,10 @@ int g_iPlayMode = 0;
 namespace {
 
 constexpr const char *kDefinition = "json/DateDefine_MainMenu.json";
+// The home screen whose reading DateDefine::rs holds. A live screen, never a freed address:
+// comparing the reading's own address went wrong when the next reading was allocated where
+// a freed one had been.
+const MainMenu *definitionReader = nullptr;
 constexpr const char *kHomeArmature = "fx_home/fx_home.json";
 // Records of the definition the screen reads.
 constexpr std::size_t kBackground0 = 0, kTwinkle0 = 5, kOptionItem = 15, kPlayItem = 16;
@@ -83,8 +87,10 @@ MainMenu *MainMenu::create() {
 
 MainMenu::MainMenu() {
   g_pMainMenu = this;
-  if ((m_pDefinition = DateDefine::getInstance(kDefinition)))
-    m_vRecords = m_pDefinition->readJson();
+  if (DateDefine *definition = DateDefine::getInstance(kDefinition)) {
+    m_vRecords = definition->readJson();
+    definitionReader = this;
+  }
   KeyRetMen();
 
   Database::initDB("tav.db");
@@ -136,8 +142,10 @@ MainMenu::~MainMenu() {
   if (!m_strBackground.empty())
     tv::TextureCache::shared().removeTextureForKey(m_strBackground);
   // A home screen that goes after its successor was built leaves the successor's reading alone.
-  if (DateDefine::rs == m_pDefinition)
+  if (definitionReader == this) {
     DateDefine::del();
+    definitionReader = nullptr;
+  }
   if (g_pMainMenu == this)
     g_pMainMenu = nullptr;
 }

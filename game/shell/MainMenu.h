@@ -8,8 +8,6 @@
 #include "engine/ui/Widget.h"
 #include "game/shell/DaDefineStruct.h"
 
-class DateDefine;
-
 // The home screen: the title scene, Play, Options, the help pages, the version label and,
 // on hosts with accounts of their own, the account switch.
 class MainMenu : public tv::Layer {
@@ -69,7 +67,6 @@ private:
 
   // json/DateDefine_MainMenu.json, read while the screen is built; the records belong to
   // the reading, which the next home screen may replace before this one goes.
-  DateDefine *m_pDefinition = nullptr;
   std::vector<DaDefineStruct *> m_vRecords;
   std::string m_strBackground, m_strTwinkleSheet; // what the destructor gives back
   tv::ui::Widget *m_pModeChoose = nullptr;        // UI/modelChoose.json

@@ -4,6 +4,7 @@
 #include "engine/res/FileUtils.h"
 #include "engine/res/SpriteFrameCache.h"
 #include "tests/support/EngineTest.h"
+#include "tests/support/PngImage.h"
 #include "tests/support/RunProgram.h"
 
 #include <rapidjson/document.h>
@@ -28,33 +29,13 @@ std::string assetsDir() {
   return env && *env ? env : std::string(TAVRIN_BINARY_DIR) + "/assets";
 }
 
-std::string readFile(const fs::path &path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
 uint32_t le32(const std::string &b, size_t at) {
   return uint32_t(uint8_t(b[at])) | uint32_t(uint8_t(b[at + 1])) << 8 | uint32_t(uint8_t(b[at + 2])) << 16 |
          uint32_t(uint8_t(b[at + 3])) << 24;
 }
-uint32_t be32(const std::string &b, size_t at) {
-  return uint32_t(uint8_t(b[at])) << 24 | uint32_t(uint8_t(b[at + 1])) << 16 |
-         uint32_t(uint8_t(b[at + 2])) << 8 | uint32_t(uint8_t(b[at + 3]));
-}
-
-// Width and height from a PNG's header; (0, 0) when the file is no PNG.
-std::pair<int, int> pngSize(const fs::path &path) {
-  std::string b = readFile(path);
-  if (b.size() < 24 || b.compare(1, 3, "PNG") != 0)
-    return {0, 0};
-  return {int(be32(b, 16)), int(be32(b, 20))};
-}
-
 // Empty when the file is a PCM 16-bit mono WAV at 22050 or 44100 Hz with sound in it.
 std::string wavProblem(const fs::path &path) {
-  std::string b = readFile(path);
+  std::string b = tv::test::fileContents(path);
   if (b.size() < 44 || b.compare(0, 4, "RIFF") != 0 || b.compare(8, 4, "WAVE") != 0)
     return "not RIFF/WAVE";
   if (le32(b, 4) + 8 != b.size())
@@ -137,7 +118,7 @@ TEST_F(GeneratedAssets, DigitStripsHaveTheCellsTheCodeCuts) {
       {"career/record/shuzi.png", 190, 34},         // ten cells of 19 × 34 from "0"
   };
   for (const Strip &s : strips) {
-    auto [w, h] = pngSize(asset(s.file));
+    auto [w, h] = tv::test::pngSize(asset(s.file));
     ASSERT_GT(w, 0) << s.file;
     if (s.width) {
       EXPECT_EQ(w, s.width) << s.file;
@@ -146,10 +127,10 @@ TEST_F(GeneratedAssets, DigitStripsHaveTheCellsTheCodeCuts) {
       EXPECT_EQ(h, s.height) << s.file;
     }
   }
-  auto [w, h] = pngSize(asset("UI/Countdown/num.png"));
+  auto [w, h] = tv::test::pngSize(asset("UI/Countdown/num.png"));
   EXPECT_EQ(h % 10, 0);
   EXPECT_GT(w, 20) << "the combo digits are laid (width - 20) apart";
-  auto [zw, zh] = pngSize(asset("career/record/zimu.png"));
+  auto [zw, zh] = tv::test::pngSize(asset("career/record/zimu.png"));
   EXPECT_GE(zw, 52) << "hour mark at x 0 (24 wide), minute mark at x 26 (26 wide)";
   EXPECT_EQ(zh, 34);
 }
@@ -238,7 +219,7 @@ TEST_F(GeneratedAssets, EverySoundIsAWav) {
 // closing lines after them. Re-derived here so that a fault in artgen's rule shows.
 TEST_F(GeneratedAssets, EveryDialogueLineHasItsTextPicture) {
   TiXmlDocument doc;
-  std::string xml = readFile(asset("xml/juqing.xml"));
+  std::string xml = tv::test::fileContents(asset("xml/juqing.xml"));
   ASSERT_FALSE(xml.empty());
   doc.Parse(xml.c_str(), nullptr, TIXML_ENCODING_UTF8);
   TiXmlNode *root = doc.FirstChild("resources");
@@ -258,7 +239,7 @@ TEST_F(GeneratedAssets, EveryDialogueLineHasItsTextPicture) {
     int number = ++seen[moment][{group, stage}] + (moment == 1 ? openings[{group, stage}] : 0);
     std::string picture = "UI/dialogue/ploat/" + std::to_string(folder) + "/" + std::to_string(speaker) +
                           "_" + std::to_string(number) + ".png";
-    auto [w, h] = pngSize(asset(picture));
+    auto [w, h] = tv::test::pngSize(asset(picture));
     EXPECT_GT(w * h, 0) << picture << " for \"" << e->Attribute("strc") << "\"";
     ++lines;
   }
@@ -281,8 +262,8 @@ TEST_F(GeneratedAssets, EverySpeakerHasPortraitAndNamePlate) {
                     speaker == 11 || speaker == 12 || speaker == 15 || speaker == 19 || speaker == 22
                         ? "woman"
                         : "man");
-    EXPECT_GT(pngSize(asset(plate)).first, 0) << plate;
-    EXPECT_GT(pngSize(asset(portrait)).first, 0) << portrait;
+    EXPECT_GT(tv::test::pngSize(asset(plate)).first, 0) << plate;
+    EXPECT_GT(tv::test::pngSize(asset(portrait)).first, 0) << portrait;
   }
 }
 
@@ -332,12 +313,12 @@ TEST_F(ArtgenRun, DrawsCopiesAndThenOnlyRedoesWhatChanged) {
   EXPECT_FALSE(fs::exists(out / "README.md"));
   EXPECT_FALSE(fs::exists(out / "art"));
   // Group 3, stage 2, speaker 0, first line: folder 17; the English line in en/.
-  EXPECT_GT(pngSize(out / "UI/dialogue/ploat/17/0_1.png").first, 0);
-  EXPECT_GT(pngSize(out / "en/UI/dialogue/ploat/17/0_1.png").first, 0);
-  EXPECT_EQ(readFile(out / "text-pictures.txt"), "UI/dialogue/ploat/17/0_1.png\n");
-  EXPECT_EQ(pngSize(out / "p/n.png"), std::make_pair(224, 34));
+  EXPECT_GT(tv::test::pngSize(out / "UI/dialogue/ploat/17/0_1.png").first, 0);
+  EXPECT_GT(tv::test::pngSize(out / "en/UI/dialogue/ploat/17/0_1.png").first, 0);
+  EXPECT_EQ(tv::test::fileContents(out / "text-pictures.txt"), "UI/dialogue/ploat/17/0_1.png\n");
+  EXPECT_EQ(tv::test::pngSize(out / "p/n.png"), std::make_pair(224, 34));
   rapidjson::Document sheet;
-  sheet.Parse(readFile(out / "s/sheet.plist").c_str());
+  sheet.Parse(tv::test::fileContents(out / "s/sheet.plist").c_str());
   ASSERT_TRUE(sheet.IsObject());
   EXPECT_TRUE(sheet["frames"].HasMember("x0.png") && sheet["frames"].HasMember("x1.png"));
 
@@ -376,10 +357,11 @@ TEST_F(ArtgenRun, DrawsEachPictureWithWordsInEnglishAndRefusesOneWithout) {
   write("art/en/test.txt", "p/w.png text=\"Hello there\"\n");
   result = run();
   ASSERT_EQ(result.first, 0) << result.second;
-  EXPECT_GT(pngSize(out / "en/p/w.png").first, pngSize(out / "p/w.png").first) << "the longer English words";
+  EXPECT_GT(tv::test::pngSize(out / "en/p/w.png").first, tv::test::pngSize(out / "p/w.png").first)
+      << "the longer English words";
   EXPECT_FALSE(fs::exists(out / "en/p/plain.png")) << "no words to translate";
   EXPECT_FALSE(fs::exists(out / "art")) << "the words are not copied";
-  EXPECT_EQ(readFile(out / "text-pictures.txt"), "p/w.png\n");
+  EXPECT_EQ(tv::test::fileContents(out / "text-pictures.txt"), "p/w.png\n");
 }
 
 TEST_F(ArtgenRun, RefusesAManifestItCannotFollow) {

@@ -20,13 +20,6 @@ ProgramRun playtest(const std::string &args) {
                               " < /dev/null");
 }
 
-std::string readFile(const std::string &path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
 TEST(PlaytestTest, WritesTheTableTheReportAndThePlot) {
   tv::test::TempDir out;
   // A step stage and a time stage of the first map, two bots, two runs each.
@@ -37,7 +30,7 @@ TEST(PlaytestTest, WritesTheTableTheReportAndThePlot) {
   EXPECT_NE(run.output.find("played 1:4 (greedy)"), std::string::npos) << run.output; // plain lines, no bar
   EXPECT_EQ(run.output.find('\r'), std::string::npos);
 
-  std::istringstream csv(readFile(out.path() + "/playtest.csv"));
+  std::istringstream csv(tv::test::fileContents(out.path() + "/playtest.csv"));
   std::string line;
   ASSERT_TRUE(std::getline(csv, line));
   EXPECT_EQ(line.rfind("map,stage,bot,kind,runs,failed,wins,win_rate,", 0), 0u) << line;
@@ -51,7 +44,7 @@ TEST(PlaytestTest, WritesTheTableTheReportAndThePlot) {
     EXPECT_EQ(std::count(row.begin(), row.end(), ','), 16) << row;
 
   rapidjson::Document json;
-  json.Parse(readFile(out.path() + "/playtest.json").c_str());
+  json.Parse(tv::test::fileContents(out.path() + "/playtest.json").c_str());
   ASSERT_FALSE(json.HasParseError());
   ASSERT_TRUE(json["stages"].IsArray());
   ASSERT_EQ(json["stages"].Size(), 4u);
@@ -64,17 +57,18 @@ TEST(PlaytestTest, WritesTheTableTheReportAndThePlot) {
     EXPECT_LE(stage["score_percentiles"]["10"].GetInt(), stage["score_percentiles"]["90"].GetInt());
   }
 
-  const std::string report = readFile(out.path() + "/playtest.md");
+  const std::string report = tv::test::fileContents(out.path() + "/playtest.md");
   EXPECT_NE(report.find("## Targets (greedy bot)"), std::string::npos);
   EXPECT_NE(report.find("| 1:4 | greedy | time |"), std::string::npos) << report;
-  EXPECT_EQ(readFile(out.path() + "/playtest.png").substr(1, 3), "PNG");
+  EXPECT_EQ(tv::test::fileContents(out.path() + "/playtest.png").substr(1, 3), "PNG");
 
   // The same seed plays the same games, whatever the number of workers.
   tv::test::TempDir again;
   ProgramRun second =
       playtest("--stages 1:1 1:4 --bot random,greedy --runs 2 --jobs 1 --seed 7 --out " + again.path());
   ASSERT_EQ(second.status, 0) << second.output;
-  EXPECT_EQ(readFile(again.path() + "/playtest.csv"), readFile(out.path() + "/playtest.csv"));
+  EXPECT_EQ(tv::test::fileContents(again.path() + "/playtest.csv"),
+            tv::test::fileContents(out.path() + "/playtest.csv"));
 
   // Against the first table every stage is unchanged.
   tv::test::TempDir third;
@@ -84,7 +78,8 @@ TEST(PlaytestTest, WritesTheTableTheReportAndThePlot) {
   for (const char *line : {"Change against ", "\n  1:1 random: win ", "\n  1:4 greedy: win "})
     EXPECT_NE(compared.output.find(line), std::string::npos) << line << "\n" << compared.output;
   EXPECT_EQ(compared.output.find(" !)"), std::string::npos) << compared.output;
-  EXPECT_NE(readFile(third.path() + "/playtest.md").find("## Change against "), std::string::npos);
+  EXPECT_NE(tv::test::fileContents(third.path() + "/playtest.md").find("## Change against "),
+            std::string::npos);
 }
 
 // A bot that thinks as long as the stage lasts makes one move and loses: --check fails,
@@ -99,8 +94,8 @@ TEST(PlaytestTest, CheckFailsWhenATargetMissesAndThinkingCostsMoves) {
   EXPECT_NE(run.output.find("target(s) missed"), std::string::npos) << run.output;
   ASSERT_EQ(playtest("--stages 1:4 --runs 2 --think 0 --out " + quick.path()).status, 0);
   rapidjson::Document thoughtful, hasty;
-  thoughtful.Parse(readFile(slow.path() + "/playtest.json").c_str());
-  hasty.Parse(readFile(quick.path() + "/playtest.json").c_str());
+  thoughtful.Parse(tv::test::fileContents(slow.path() + "/playtest.json").c_str());
+  hasty.Parse(tv::test::fileContents(quick.path() + "/playtest.json").c_str());
   ASSERT_FALSE(thoughtful.HasParseError() || hasty.HasParseError());
   EXPECT_LE(thoughtful["stages"][0]["moves_mean"].GetDouble(), 1);
   EXPECT_GT(hasty["stages"][0]["moves_mean"].GetDouble(), 5);

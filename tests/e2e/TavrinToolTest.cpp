@@ -9,30 +9,12 @@
 #include <string>
 
 #include "tests/support/EngineTest.h"
+#include "tests/support/PngImage.h"
 #include "tests/support/RunProgram.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-std::string readFile(const fs::path &path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
-// Width and height from a PNG's header; (0, 0) when the file is no PNG.
-std::pair<int, int> pngSize(const fs::path &path) {
-  std::string b = readFile(path);
-  auto be32 = [&](size_t at) {
-    return int(uint8_t(b[at])) << 24 | int(uint8_t(b[at + 1])) << 16 | int(uint8_t(b[at + 2])) << 8 |
-           int(uint8_t(b[at + 3]));
-  };
-  if (b.size() < 24 || b.compare(1, 3, "PNG") != 0)
-    return {0, 0};
-  return {be32(16), be32(20)};
-}
 
 // Sets attributes of stage `stage` of map `map` in a stage file.
 void setStageValues(const std::string &path, int map, int stage,
@@ -114,17 +96,18 @@ TEST_F(TavrinTool, ShotWritesTheOpeningOrTheFirstPlayableFrame) {
   ASSERT_EQ(run.status, 0) << run.output;
   run = tool("shot 2:3 '" + play + "' --after-intro --seed 3 --lang zh");
   ASSERT_EQ(run.status, 0) << run.output;
-  EXPECT_EQ(pngSize(opening), std::make_pair(1024, 615));
-  EXPECT_EQ(pngSize(play), std::make_pair(1024, 615));
-  EXPECT_NE(readFile(opening), readFile(play)) << "the dialogue is over the board in the opening only";
+  EXPECT_EQ(tv::test::pngSize(opening), std::make_pair(1024, 615));
+  EXPECT_EQ(tv::test::pngSize(play), std::make_pair(1024, 615));
+  EXPECT_NE(tv::test::fileContents(opening), tv::test::fileContents(play))
+      << "the dialogue is over the board in the opening only";
   // The same seed, the same board.
   const std::string again = dir.file("again.png");
   ASSERT_EQ(tool("shot 2:3 '" + again + "' --after-intro --seed 3 --lang zh").status, 0);
-  EXPECT_EQ(readFile(again), readFile(play));
+  EXPECT_EQ(tv::test::fileContents(again), tv::test::fileContents(play));
   // The English opening has other words on its pictures.
   const std::string english = dir.file("english.png");
   ASSERT_EQ(tool("shot 2:3 '" + english + "' --seed 3 --lang en").status, 0);
-  EXPECT_NE(readFile(english), readFile(opening));
+  EXPECT_NE(tv::test::fileContents(english), tv::test::fileContents(opening));
 
   EXPECT_EQ(tool("shot 2:3 '" + again + "' --lang fr").status, 2);
   EXPECT_EQ(tool("shot 2:3 '" + again + "' --seed x").status, 2);

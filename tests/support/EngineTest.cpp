@@ -1,5 +1,7 @@
 #include "tests/support/EngineTest.h"
 
+#include "tests/support/TestAssets.h"
+
 #include <cstdlib>
 #include <filesystem>
 
@@ -14,6 +16,8 @@ void EngineTest::SetUp() {
 
 void EngineTest::TearDown() {
   Director::shared().reset();
+  // What a test loaded must not decide the next one's (an effect found or not, say).
+  TestAssets::clearCaches();
   Clock::useRealTime();
 }
 

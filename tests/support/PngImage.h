@@ -5,7 +5,9 @@
 #include <stb_image.h>
 
 #include <cstdint>
+#include <fstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace tv::test {
@@ -16,6 +18,18 @@ struct Image {
   // The pixel at column x, row y counted from the top.
   const uint8_t *at(int x, int y) const { return &rgba[(std::size_t(y) * width + x) * 4]; }
 };
+
+// Width and height from a PNG's header; (0, 0) when the file is no PNG.
+inline std::pair<int, int> pngSize(const std::string &path) {
+  std::ifstream in(path, std::ios::binary);
+  unsigned char b[24] = {};
+  if (!in.read(reinterpret_cast<char *>(b), sizeof b) || b[1] != 'P' || b[2] != 'N' || b[3] != 'G')
+    return {0, 0};
+  auto be32 = [&](int at) {
+    return int(b[at]) << 24 | int(b[at + 1]) << 16 | int(b[at + 2]) << 8 | int(b[at + 3]);
+  };
+  return {be32(16), be32(20)};
+}
 
 // Empty (0 × 0) when the file cannot be read as a picture.
 inline Image loadPng(const std::string &path) {

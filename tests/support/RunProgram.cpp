@@ -25,7 +25,7 @@ ProgramRun runProgram(const std::string &commandLine) {
 }
 
 std::string fileContents(const std::string &path) {
-  std::ifstream in(path);
+  std::ifstream in(path, std::ios::binary);
   std::stringstream text;
   text << in.rdbuf();
   return text.str();

@@ -8,7 +8,6 @@
 #include "game/shell/MainMenu.h"
 #include "game/shell/SoundSwitches.h"
 #include "tests/support/SqliteFile.h"
-#include "tests/support/TestAssets.h"
 
 namespace tv::test {
 
@@ -42,9 +41,10 @@ void ScreenTest::SetUp() {
 
 void ScreenTest::TearDown() {
   EngineTest::TearDown();
+  // Back to the game's default language (and its file lookup) for the next test.
+  SetLanguageForRun("zh");
+  ApplyLanguage();
   SetLanguageForRun("");
-  FileUtils::shared().setLanguage("");
-  TestAssets::clearCaches();
   Database::closeDB();
   g_pOtherData = nullptr;
   setHostBridge(nullptr);

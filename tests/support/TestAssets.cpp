@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "engine/anim/ArmatureDataManager.h"
 #include "engine/base/Ref.h"
 #include "engine/res/FileUtils.h"
 #include "engine/res/SpriteFrameCache.h"
@@ -32,6 +33,7 @@ TestAssets::~TestAssets() {
 
 void TestAssets::clearCaches() {
   AutoreleasePool::shared().drain();
+  ArmatureDataManager::shared().removeAll();
   SpriteFrameCache::shared().removeAll();
   TextureCache::shared().removeAllTextures();
 }

@@ -24,7 +24,7 @@ private:
 };
 
 // A private asset folder that is the only search path while it lives, with the
-// texture and sprite-frame caches emptied when it starts and when it goes.
+// texture, sprite-frame and armature caches emptied when it starts and when it goes.
 class TestAssets {
 public:
   TestAssets();

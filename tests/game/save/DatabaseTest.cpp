@@ -1,5 +1,6 @@
 #include "game/save/SaveSchema.h"
 #include "tests/game/save/SaveFixture.h"
+#include "tests/support/CaseName.h"
 
 #include <array>
 
@@ -98,6 +99,75 @@ TEST_F(DatabaseTest, WritesInATransactionReachTheFileTogetherWhenItEnds) {
   EXPECT_EQ(value("select Gold from Otherdata"), "40");
   EXPECT_EQ(value("select strData from UERLOCK"), "H:3;G:40;");
 }
+
+// A write that fails between two good ones, each way a write can fail.
+struct FailingWrite {
+  const char *name;
+  void (*write)();
+  const char *logged; // part of the failing write's log line
+};
+
+class FailingWriteInATransaction : public SaveFixture, public testing::WithParamInterface<FailingWrite> {
+protected:
+  // Every row of every table, as another connection reads the file.
+  std::vector<std::vector<std::string>> everything() const {
+    std::vector<std::vector<std::string>> rows;
+    for (const auto &table : query("select name from sqlite_master where type = 'table' order by name"))
+      for (auto &row : query("select * from \"" + table[0] + "\""))
+        rows.push_back(table), rows.back().insert(rows.back().end(), row.begin(), row.end());
+    return rows;
+  }
+};
+
+TEST_P(FailingWriteInATransaction, LeavesTheSaveAsItWasBefore) {
+  CreateDataBase();
+  const auto before = everything();
+  std::string problem;
+  {
+    SaveTransaction group;
+    data_.m_iGold = 40;
+    data_.UpDateGoleData(false);
+    GetParam().write();
+    data_.UpDataStrData("H:3;G:40;");
+    data_.m_iPr01 = 7;
+    data_.UpDatePr01Data(false);
+    EXPECT_FALSE(group.Commit(&problem));
+  }
+  EXPECT_FALSE(problem.empty());
+  EXPECT_EQ(pDB, nullptr);
+  EXPECT_EQ(everything(), before);
+  EXPECT_TRUE(logged(GetParam().logged));
+
+  // The next group saves as usual.
+  {
+    SaveTransaction group;
+    data_.UpDateGoleData(false);
+    EXPECT_TRUE(group.Commit());
+  }
+  EXPECT_EQ(value("select Gold from Otherdata"), "40");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Writes, FailingWriteInATransaction,
+    testing::Values(FailingWrite{"AStatementOnAMissingColumn",
+                                 [] { Database::ModifyData("update Otherdata set NoSuchColumn = 1"); },
+                                 "NoSuchColumn"},
+                    FailingWrite{"ABoundWriteOnAMissingColumn",
+                                 [] { Database::ModifyData("update UERLOCK set NoSuchColumn = ?", {"x"}); },
+                                 "NoSuchColumn"},
+                    // The file may not grow by a page: a full disk, which SQLite may answer by rolling the
+                    // whole transaction back at once.
+                    FailingWrite{"AFullDisk",
+                                 [] {
+                                   Database::execute(
+                                       sqlFormat("pragma max_page_count = %d",
+                                                 Database::getIntegers("pragma page_count").at(0)));
+                                   Database::ModifyData(
+                                       "create table Big(b blob); insert into Big values(zeroblob(100000))");
+                                 },
+                                 "full"}),
+    tv::test::CaseName());
+
 TEST_F(DatabaseTest, StageTableReaderFillsTheStageListAndBothVectorsInRowOrder) {
   Database::initDB("tav.db");
   Database::ModifyData(

@@ -18,6 +18,7 @@
 #include "game/save/OtherData.h"
 #include "game/save/SaveSchema.h"
 #include "game/shell/MainMenu.h"
+#include "game/shell/ScreenTags.h"
 #include "game/shell/SoundSwitches.h"
 #include "game/stage/GameMenu.h"
 #include "game/stage/GameTimer.h"
