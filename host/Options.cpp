@@ -3,6 +3,7 @@
 #include <climits>
 #include <cstdlib>
 #include <string_view>
+#include <utility>
 
 #include "game/progress/StageStart.h"
 
@@ -46,9 +47,10 @@ const char *usageText() {
 }
 
 namespace {
-bool parseLong(const std::string &text, long &value) {
+// In 64 bits on every processor: a seed up to 4294967295 does not fit a long on a 32-bit one.
+bool parseNumber(const std::string &text, long long &value) {
   char *end = nullptr;
-  value = std::strtol(text.c_str(), &end, 10);
+  value = std::strtoll(text.c_str(), &end, 10);
   return !text.empty() && end && *end == '\0';
 }
 } // namespace
@@ -94,10 +96,10 @@ std::optional<Options> parseOptions(int argc, char **argv, std::string &error) {
         return std::nullopt;
       }
     } else if (arg == "--seed" || arg == "--platform" || arg == "--frames") {
-      long number = 0;
+      long long number = 0;
       if (!value(text))
         return std::nullopt;
-      if (!parseLong(text, number)) {
+      if (!parseNumber(text, number)) {
         error = std::string(arg) + " wants a whole number, not '" + text + "'";
         return std::nullopt;
       }
@@ -105,8 +107,12 @@ std::optional<Options> parseOptions(int argc, char **argv, std::string &error) {
         error = "--frames wants a count of 0 or more, not '" + text + "'";
         return std::nullopt;
       }
+      if (arg == "--frames" && !std::in_range<long>(number)) {
+        error = "--frames wants at most " + std::to_string(LONG_MAX) + " frames, not '" + text + "'";
+        return std::nullopt;
+      }
       // The generator takes 32 bits of its seed: a larger one would quietly repeat another.
-      if (arg == "--seed" && (number < 0 || number > 4294967295L)) {
+      if (arg == "--seed" && (number < 0 || number > UINT32_MAX)) {
         error = "--seed wants a number from 0 to 4294967295, not '" + text + "'";
         return std::nullopt;
       }
@@ -115,9 +121,9 @@ std::optional<Options> parseOptions(int argc, char **argv, std::string &error) {
         return std::nullopt;
       }
       if (arg == "--seed")
-        o.seed = number;
+        o.seed = static_cast<std::uint32_t>(number);
       else if (arg == "--frames")
-        o.frames = number;
+        o.frames = static_cast<long>(number);
       else
         o.platform = static_cast<int>(number);
     } else if (arg == "--mode") {

@@ -23,6 +23,7 @@
 #include "game/stage/TotalLayer.h"
 #include "game/stagedata/StageRecords.h"
 #include "service/GameService.h"
+#include "tests/support/RunProgram.h"
 #include "tests/support/ScreenTest.h"
 
 namespace {
@@ -316,7 +317,8 @@ TEST_F(MyRankTest, NoServiceAtAllEndsInTheReconnectDialog) {
 
 TEST_F(MyRankTest, ASilentServiceGivesUpAfterFifteenSeconds) {
   useFake(Reply::Slow, R"({"code":200,"data":{"top":[]}})");
-  tv::HttpClient::shared().setConnectTimeout(0.2); // the real-time cap on holding frames
+  tv::HttpClient::shared().setConnectTimeout(
+      tv::test::loopbackSeconds(0.2)); // the real-time cap on holding frames
   open();
   step(14.5f);
   EXPECT_FALSE(find("reconnect_Dialog"));
