@@ -1,7 +1,8 @@
-// Time to draw one frame offscreen (software renderer): a busy synthetic scene
-// (500 sprites turned, scaled and faded, twenty labels, a clipped panel of
-// sprites and some shapes) at the design size and at twice it, and the real
-// stage 1:1 from the built assets at the design size.
+// Time to draw one frame offscreen, with the software renderer and with the GL renderer
+// (OpenGL ES through EGL: Mesa's llvmpipe on a machine without a GPU): a busy synthetic
+// scene (500 sprites turned, scaled and faded, twenty labels, a clipped panel of sprites and
+// some shapes) and the real stage 1:1 from the built assets, each at the design size, at
+// twice it and at 3840 x 2160. The GL runs count their draw calls a frame.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -9,13 +10,18 @@
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/base/Clock.h"
 #include "engine/base/Log.h"
 #include "engine/base/Ref.h"
 #include "engine/director/Director.h"
+#if TAVRIN_GLES
+#include "engine/render/GlOffscreen.h"
+#endif
 #include "engine/render/SdlRenderer.h"
 #include "engine/res/FileUtils.h"
 #include "engine/res/SpriteFrameCache.h"
@@ -80,25 +86,60 @@ tv::Scene *busyScene() {
   return scene;
 }
 
-void BM_RenderBusyScene(benchmark::State &state) {
+// Draws `scene` again and again at the benchmark's size (range 0 and 1) with the renderer
+// range 2 names: 0 software, 1 GL.
+void drawRepeatedly(benchmark::State &state, tv::Scene &scene) {
   int width = int(state.range(0)), height = int(state.range(1));
+  bool gl = state.range(2) == 1;
+  tv::Director::shared().setFrameSize({float(width), float(height)});
+  if (gl) {
+#if TAVRIN_GLES
+    std::string why;
+    std::unique_ptr<tv::GlOffscreen> offscreen = tv::GlOffscreen::create(why);
+    if (!offscreen) {
+      state.SkipWithError(("no OpenGL ES context: " + why).c_str());
+      return;
+    }
+    for (auto _ : state) {
+      offscreen->render(scene, width, height);
+      offscreen->finish();
+    }
+    state.counters["draw_calls"] = double(offscreen->renderer().drawCalls());
+#else
+    state.SkipWithError("built without OpenGL ES");
+    return;
+#endif
+  } else {
+    tv::OffscreenRenderer offscreen(width, height);
+    if (!offscreen.ok()) {
+      state.SkipWithError("no software renderer");
+      return;
+    }
+    for (auto _ : state) {
+      offscreen.renderer().render(scene);
+      offscreen.finish();
+    }
+  }
+  state.SetLabel(std::string(gl ? "gl " : "software ") + std::to_string(width) + "x" +
+                 std::to_string(height));
+}
+
+// The three sizes, software and GL.
+void sizesAndRenderers(benchmark::internal::Benchmark *b) {
+  for (int gl : {0, 1})
+    for (auto [width, height] : {std::pair{1024, 615}, {2048, 1230}, {3840, 2160}})
+      b->Args({width, height, gl});
+}
+
+void BM_RenderBusyScene(benchmark::State &state) {
   tv::Director &director = tv::Director::shared();
-  director.setFrameSize({float(width), float(height)});
+  director.setFrameSize({float(state.range(0)), float(state.range(1))});
   director.setDesignResolutionSize(1024, 615, tv::ResolutionPolicy::NoBorder);
   tv::Ptr<tv::Scene> scene = busyScene();
   tv::AutoreleasePool::shared().drain();
-  tv::OffscreenRenderer offscreen(width, height);
-  if (!offscreen.ok()) {
-    state.SkipWithError("no software renderer");
-    return;
-  }
-  for (auto _ : state) {
-    offscreen.renderer().render(*scene);
-    offscreen.finish();
-  }
-  state.SetLabel(std::to_string(width) + "x" + std::to_string(height));
+  drawRepeatedly(state, *scene);
 }
-BENCHMARK(BM_RenderBusyScene)->Args({1024, 615})->Args({2048, 1230})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RenderBusyScene)->Apply(sizesAndRenderers)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 // The built assets: TAVRIN_ASSETS, else the "assets" folder beside this program (the build folder).
 std::string assetsDir() {
@@ -131,7 +172,7 @@ void BM_RenderStageScene(benchmark::State &state) {
   tv::Director &director = tv::Director::shared();
   director.reset();
   tv::Clock::useVirtualTime();
-  director.setFrameSize({1024, 615});
+  director.setFrameSize({float(state.range(0)), float(state.range(1))});
   director.setDesignResolutionSize(1024, 615, tv::ResolutionPolicy::NoBorder);
   director.runWithScene(tv::Scene::create());
   std::string error;
@@ -140,15 +181,7 @@ void BM_RenderStageScene(benchmark::State &state) {
   } else {
     for (int i = 0; i < 60; ++i)
       director.step(1.f / 60);
-    tv::OffscreenRenderer offscreen(1024, 615);
-    if (!offscreen.ok())
-      state.SkipWithError("no software renderer");
-    else
-      for (auto _ : state) {
-        offscreen.renderer().render(*director.getRunningScene());
-        offscreen.finish();
-      }
-    state.SetLabel("stage 1:1, 1024x615");
+    drawRepeatedly(state, *director.getRunningScene());
   }
   director.reset();
   tv::SpriteFrameCache::shared().removeAll();
@@ -157,7 +190,7 @@ void BM_RenderStageScene(benchmark::State &state) {
   std::error_code ec;
   std::filesystem::remove_all(savePath, ec);
 }
-BENCHMARK(BM_RenderStageScene)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RenderStageScene)->Apply(sizesAndRenderers)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -1,6 +1,6 @@
 // The service's request payload decoder; what it accepts must encode back to itself.
 #include "fuzz/FuzzInput.h"
-#include "game/online/PayloadCodec.h"
+#include "protocol/PayloadCodec.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   fuzz::inputDir(); // the quiet log

@@ -1,19 +1,25 @@
 #include "host/DesktopWindow.h"
 
 #include <SDL.h>
+#include <dlfcn.h>
+#include <link.h>
 
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
 #include <iostream>
 #include <memory>
+#include <string_view>
 
 #include "engine/audio/AudioEngine.h"
 #include "engine/audio/SdlAudio.h"
 #include "engine/base/Clock.h"
+#include "engine/base/Log.h"
 #include "engine/director/Director.h"
 #include "engine/render/SdlRenderer.h"
+#if TAVRIN_GLES
+#include "engine/render/GlRenderer.h"
+#endif
 #include "engine/scene/Scene.h"
 #include "engine/ui/MessageBox.h"
 #include "engine/ui/SdlMessageBox.h"
@@ -26,42 +32,81 @@ constexpr int kMouseTouchId = 0;
 // A longer stall (a debugger, a dragged window) must not leap the game ahead.
 constexpr float kMaxFrameSeconds = 0.25f;
 
-// One run of the window: its SDL objects and the input state between events.
+// One run of the window: its SDL objects and the input state between events. It draws
+// with the GL renderer on the window's GL ES context when it has one, else with SDL's
+// software renderer onto the X surface.
 class DesktopWindow {
 public:
-  DesktopWindow(SDL_Window *window, SDL_Renderer *sdl) : window_(window), sdl_(sdl), renderer_(sdl) {
-    // On the software renderer the window's surface keeps its picture: only what changed is drawn.
-    renderer_.setIncremental(true);
+  DesktopWindow(SDL_Window *window, SDL_Renderer *sdl, SDL_GLContext context)
+      : window_(window), sdl_(sdl), context_(context) {
+    if (sdl_) {
+      software_ = std::make_unique<tv::SdlRenderer>(sdl_);
+      // On the software renderer the window's surface keeps its picture: only what changed is drawn.
+      software_->setIncremental(true);
+    }
   }
 
+  // The GL renderer on the window's context, whose functions SDL looked up, and the GL's
+  // name; false, with the reason, when the context is not one it can draw with.
+  bool useGl(std::string &name, std::string &why);
   void run(const std::function<void()> &launch, long frameLimit);
 
 private:
   void handle(const SDL_Event &event);
   void handleWindowEvent(const SDL_WindowEvent &event);
   void handleKey(const SDL_KeyboardEvent &key);
+  void draw(tv::Scene &scene);
   void present();
   void setBackground(bool background);
   void syncFrameSize();
+  // The drawable's size in pixels.
+  bool outputSize(int &width, int &height) const;
   // A window point (mouse coordinates) to design coordinates.
   tv::Vec2 toDesign(int x, int y) const;
   tv::EventDispatcher &input() { return tv::Director::shared().getEventDispatcher(); }
 
   SDL_Window *window_;
   SDL_Renderer *sdl_;
-  tv::SdlRenderer renderer_;
+  SDL_GLContext context_;
+  std::unique_ptr<tv::SdlRenderer> software_;
+#if TAVRIN_GLES
+  std::unique_ptr<tv::GlRenderer> gl_;
+#endif
   bool mouseDown_ = false;
   bool backKeyDown_ = false;
   bool minimised_ = false, unfocused_ = false, background_ = false;
   bool shown_ = false;
 };
 
+bool DesktopWindow::useGl(std::string &name, std::string &why) {
+#if TAVRIN_GLES
+  tv::GlFunctions functions;
+  if (!functions.load([](const char *function, void *) { return SDL_GL_GetProcAddress(function); }, nullptr,
+                      why))
+    return false;
+  auto text = [&](GLenum what) {
+    const GLubyte *got = functions.GetString(what);
+    return std::string(got ? reinterpret_cast<const char *>(got) : "");
+  };
+  if (text(GL_VERSION).rfind("OpenGL ES", 0) != 0) {
+    why = "the context is '" + text(GL_VERSION) + "', not OpenGL ES";
+    return false;
+  }
+  name = text(GL_RENDERER);
+  gl_ = std::make_unique<tv::GlRenderer>(functions);
+  return true;
+#else
+  (void)name;
+  why = "this build has no OpenGL ES renderer";
+  return false;
+#endif
+}
+
 void DesktopWindow::run(const std::function<void()> &launch, long frameLimit) {
   tv::Director &director = tv::Director::shared();
   syncFrameSize();
   director.setRenderHook([this, frameLimit](tv::Scene &scene) {
-    renderer_.render(scene);
-    present();
+    draw(scene);
     if (shown_)
       return;
     shown_ = true;
@@ -145,13 +190,27 @@ void DesktopWindow::handle(const SDL_Event &event) {
   }
 }
 
+void DesktopWindow::draw(tv::Scene &scene) {
+#if TAVRIN_GLES
+  if (gl_) {
+    int width = 0, height = 0;
+    // A frame like the last one is neither drawn nor shown again: the screen keeps it.
+    if (outputSize(width, height) && gl_->renderChanged(scene, width, height))
+      SDL_GL_SwapWindow(window_);
+    return;
+  }
+#endif
+  software_->render(scene);
+  present();
+}
+
 void DesktopWindow::present() {
-  if (!renderer_.isIncremental()) {
+  if (!software_->isIncremental()) {
     SDL_RenderPresent(sdl_);
     return;
   }
   // A frame like the last one needs no drawing and no present.
-  const std::vector<SDL_Rect> &changed = renderer_.changedRects();
+  const std::vector<SDL_Rect> &changed = software_->changedRects();
   if (changed.empty())
     return;
   SDL_RenderFlush(sdl_);
@@ -162,10 +221,21 @@ void DesktopWindow::handleWindowEvent(const SDL_WindowEvent &event) {
   // A resized window has a new surface, drawn whole on the next frame. An uncovered one
   // is shown again from the surface, which keeps the last picture (even in the background,
   // where no frames are drawn).
-  if (event.event == SDL_WINDOWEVENT_SIZE_CHANGED)
-    renderer_.invalidate();
-  if (event.event == SDL_WINDOWEVENT_EXPOSED && renderer_.isIncremental())
-    SDL_UpdateWindowSurface(window_);
+  if (event.event == SDL_WINDOWEVENT_SIZE_CHANGED || event.event == SDL_WINDOWEVENT_EXPOSED) {
+#if TAVRIN_GLES
+    if (gl_) {
+      // GL keeps no picture to show again: the next frame is drawn whole, at once even in
+      // the background, where no frames come.
+      gl_->invalidate();
+      if (tv::Scene *scene = tv::Director::shared().getRunningScene(); scene && background_)
+        draw(*scene);
+    }
+#endif
+    if (software_ && event.event == SDL_WINDOWEVENT_SIZE_CHANGED)
+      software_->invalidate();
+    if (software_ && event.event == SDL_WINDOWEVENT_EXPOSED && software_->isIncremental())
+      SDL_UpdateWindowSurface(window_);
+  }
   switch (event.event) {
   case SDL_WINDOWEVENT_MINIMIZED:
     minimised_ = true;
@@ -228,9 +298,19 @@ void DesktopWindow::setBackground(bool background) {
   }
 }
 
+bool DesktopWindow::outputSize(int &width, int &height) const {
+  if (sdl_) {
+    if (SDL_GetRendererOutputSize(sdl_, &width, &height) != 0)
+      return false;
+  } else {
+    SDL_GL_GetDrawableSize(window_, &width, &height);
+  }
+  return width > 0 && height > 0;
+}
+
 void DesktopWindow::syncFrameSize() {
   int width = 0, height = 0;
-  if (SDL_GetRendererOutputSize(sdl_, &width, &height) != 0 || width <= 0 || height <= 0)
+  if (!outputSize(width, height))
     return;
   tv::Director &director = tv::Director::shared();
   tv::Size frame{float(width), float(height)};
@@ -242,53 +322,70 @@ tv::Vec2 DesktopWindow::toDesign(int x, int y) const {
   // On high-density screens the window's points are not its pixels.
   int windowWidth = 1, windowHeight = 1, pixelWidth = 1, pixelHeight = 1;
   SDL_GetWindowSize(window_, &windowWidth, &windowHeight);
-  SDL_GetRendererOutputSize(sdl_, &pixelWidth, &pixelHeight);
+  outputSize(pixelWidth, pixelHeight);
   float px = float(x) * pixelWidth / std::max(windowWidth, 1);
   float py = float(y) * pixelHeight / std::max(windowHeight, 1);
   return tv::Director::shared().convertToGL({px, py});
 }
 
-// A GL that rasterises on the CPU (llvmpipe and its kin: no GPU driver, or an X
-// server such as Xvfb) costs several times what SDL's own software renderer
-// does when it writes straight into the window's shared-memory surface.
-bool isCpuGl(SDL_Renderer *sdl) {
-  SDL_RendererInfo info;
-  if (SDL_GetRendererInfo(sdl, &info) != 0 || std::strncmp(info.name, "opengl", 6) != 0)
-    return false;
-  using GetString = const unsigned char *(*)(unsigned);
-  auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
-  constexpr unsigned kGlRenderer = 0x1F01;
-  const char *name = getString ? reinterpret_cast<const char *>(getString(kGlRenderer)) : nullptr;
-  return name && (std::strstr(name, "llvmpipe") || std::strstr(name, "softpipe") ||
-                  std::strstr(name, "Software Rasterizer") || std::strstr(name, "swrast"));
+// Starts SDL's window system with GL contexts made through EGL, as on a phone: GLX would end
+// the process on an X error where the GL driver is broken or missing, where EGL only fails.
+// SDL reads the choice as the system starts.
+int startVideo() {
+  SDL_SetHintWithPriority(SDL_HINT_VIDEO_X11_FORCE_EGL, "1", SDL_HINT_DEFAULT);
+  return SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
 }
 
-// Without a GPU device node no GL can be fast, and merely trying one loads a
-// CPU rasteriser whose memory stays with the process.
-bool hasGpu() {
-  std::error_code ec;
-  return std::filesystem::exists("/dev/dri", ec) || std::filesystem::exists("/dev/nvidia0", ec);
+// SDL's software renderer onto the X surface, or the renderer SDL_RENDER_DRIVER chooses.
+SDL_Renderer *createSoftwareRenderer(SDL_Window *window) {
+  if (SDL_GetHint(SDL_HINT_RENDER_DRIVER))
+    return SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+  // Not through a GL texture either: the plain X surface.
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  return SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
 }
 
-// The GPU renderer, paced by the display where it offers vsync; SDL's software
-// renderer where there is no GPU, or where the only GL draws on the CPU (unless
-// SDL_RENDER_DRIVER chooses).
-SDL_Renderer *createRenderer(SDL_Window *window) {
-  bool chosen = SDL_GetHint(SDL_HINT_RENDER_DRIVER) != nullptr;
-  SDL_Renderer *sdl =
-      chosen || hasGpu()
-          ? SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC)
-          : nullptr;
-  if (sdl && !chosen && isCpuGl(sdl)) {
-    SDL_DestroyRenderer(sdl);
-    sdl = nullptr;
+SDL_Window *createWindow(Uint32 flags) {
+  return SDL_CreateWindow("Tavrin", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kWindowWidth,
+                          kWindowHeight, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | flags);
+}
+
+// Keeps the GL libraries SDL and Mesa have opened (EGL, GL ES, the driver) for the life of
+// the process: a GL driver is not made to be unloaded and loaded again (a second window of
+// the run would reload it all), and what it keeps stays where leak checks can name it.
+void keepGlLibraries() {
+  dl_iterate_phdr(
+      [](dl_phdr_info *info, size_t, void *) {
+        std::string_view name = info->dlpi_name ? info->dlpi_name : "";
+        for (std::string_view gl : {"libEGL", "libGLES", "libGLX", "libglapi", "_dri.so", "libgallium"})
+          if (name.find(gl) != std::string_view::npos) {
+            // Already open: only marked to stay.
+            dlopen(info->dlpi_name, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+            break;
+          }
+        return 0;
+      },
+      nullptr);
+}
+
+// A window with an OpenGL ES 2 context, current and paced by the display where it offers
+// vsync; null, with the reason, where none can be made.
+SDL_Window *createGlWindow(SDL_GLContext &context, std::string &why) {
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+  SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+  SDL_Window *window = createWindow(SDL_WINDOW_OPENGL);
+  context = window ? SDL_GL_CreateContext(window) : nullptr;
+  if (!context) {
+    why = SDL_GetError();
+    if (window)
+      SDL_DestroyWindow(window);
+    return nullptr;
   }
-  if (!sdl) {
-    // Not through a GL texture either: the plain X surface.
-    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-    sdl = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
-  }
-  return sdl;
+  keepGlLibraries();
+  SDL_GL_SetSwapInterval(1);
+  return window;
 }
 
 } // namespace
@@ -300,7 +397,7 @@ bool WindowSystemReady(std::string &why) {
   // of its own ("XDG_RUNTIME_DIR is invalid ...") at every start.
   if (!driverChosen && !(wayland && *wayland))
     SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11,kmsdrm,offscreen");
-  if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+  if (startVideo() != 0) {
     why = std::string("the window system did not start: ") + SDL_GetError();
     return false;
   }
@@ -314,33 +411,61 @@ bool WindowSystemReady(std::string &why) {
   return true;
 }
 
-int runWindowed(const std::function<void()> &launch, long frameLimit) {
-  if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+int runWindowed(const std::function<void()> &launch, long frameLimit, const std::string &renderer) {
+  if (startVideo() != 0) {
     std::cerr << "tavrin: cannot start the window system: " << SDL_GetError() << "\n";
     return 1;
   }
-  SDL_Window *window =
-      SDL_CreateWindow("Tavrin", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kWindowWidth, kWindowHeight,
-                       SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
-  SDL_Renderer *sdl = window ? createRenderer(window) : nullptr;
-  if (!sdl) {
-    std::cerr << "tavrin: cannot open the window: " << SDL_GetError() << "\n";
-    if (window)
-      SDL_DestroyWindow(window);
-    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
-    return 1;
+  SDL_GLContext context = nullptr;
+  SDL_Window *window = nullptr;
+  SDL_Renderer *sdl = nullptr;
+  std::string why;
+  std::unique_ptr<DesktopWindow> desktop;
+  if (renderer != "software") {
+    window = createGlWindow(context, why);
+    if (window) {
+      desktop = std::make_unique<DesktopWindow>(window, nullptr, context);
+      std::string name;
+      if (desktop->useGl(name, why)) {
+        tv::log("Window: drawing with OpenGL ES (%s)", name.c_str());
+      } else {
+        desktop.reset();
+        SDL_GL_DeleteContext(context);
+        context = nullptr;
+        SDL_DestroyWindow(window);
+        window = nullptr;
+      }
+    }
+    if (!window)
+      tv::log("Window: drawing in software: no OpenGL ES 2 context (%s)", why.c_str());
+  } else {
+    tv::log("Window: drawing in software, as asked");
+  }
+  if (!window) {
+    window = createWindow(0);
+    sdl = window ? createSoftwareRenderer(window) : nullptr;
+    if (!sdl) {
+      std::cerr << "tavrin: cannot open the window: " << SDL_GetError() << "\n";
+      if (window)
+        SDL_DestroyWindow(window);
+      SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+      return 1;
+    }
+    desktop = std::make_unique<DesktopWindow>(window, sdl, nullptr);
   }
 
   tv::Clock::useRealTime();
   tv::MessageBox::setBackend(std::make_shared<tv::SdlMessageBox>(window));
-  {
-    DesktopWindow desktop(window, sdl);
-    desktop.run(launch, frameLimit);
-  }
+  desktop->run(launch, frameLimit);
+  // The renderer goes while its context is still current.
+  desktop.reset();
   // Nothing may reach the window or the audio device once they are gone.
   tv::MessageBox::setBackend(nullptr);
   tv::AudioEngine::shared().setBackend(nullptr);
-  SDL_DestroyRenderer(sdl);
+  if (sdl)
+    SDL_DestroyRenderer(sdl);
+  if (context)
+    SDL_GL_DeleteContext(context);
   SDL_DestroyWindow(window);
   SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
   return 0;

@@ -18,4 +18,7 @@
 // reason, when it cannot start or found no display (SDL then offers only an unseen window).
 // When ready, the system stays started for runWindowed, so it is not set up twice.
 bool WindowSystemReady(std::string &why);
-int runWindowed(const std::function<void()> &launch, long frameLimit = 0);
+// `renderer` "software" draws with SDL's software renderer; otherwise the window draws with
+// OpenGL ES where it can make a GL ES 2 context, else in software, saying why (a log line
+// names the renderer that runs).
+int runWindowed(const std::function<void()> &launch, long frameLimit = 0, const std::string &renderer = {});

@@ -2,8 +2,10 @@
 
 #include <climits>
 #include <cstdlib>
-#include <string_view>
 #include <utility>
+#include <vector>
+
+#include "engine/base/CommandLine.h"
 
 #include "game/progress/StageStart.h"
 
@@ -24,12 +26,18 @@ const char *usageText() {
          "  --mode local|online what Play enters: the local save, or the game service only\n"
          "                      (by default the service, offering the local mode when it cannot be reached)\n"
          "  --frames N          with a window, close it after N frames (for timing runs)\n"
+         "  --renderer gl|software\n"
+         "                      draw through OpenGL ES or in software (by default the window uses\n"
+         "                      OpenGL ES where a context can be made; headless runs use software)\n"
          "  --platform N        the host platform code\n"
          "  --device-id TEXT    the device identifier the host reports\n"
          "  --service URL       the game service's base address (default: one built in, on loopback)\n"
-         "  --help              this text\n"
+         "  -v, --verbose       also the diagnostic lines (as TAVRIN_LOG=debug does)\n"
+         "  -h, --help          this text\n"
+         "  -V, --version       the program's version\n"
+         "Options take their value as --name VALUE or --name=VALUE.\n"
          "\n"
-         "Settings (save_dir, assets, platform, service) may also be kept in\n"
+         "Settings (save_dir, assets, platform, service, renderer) may also be kept in\n"
          "$XDG_CONFIG_HOME/tavrin/settings.ini (or ~/.config/tavrin/settings.ini); the command line wins.\n"
          "\n"
          "Script commands, one a line (coordinates in the 1024 x 615 design space, origin bottom left):\n"
@@ -55,52 +63,87 @@ bool parseNumber(const std::string &text, long long &value) {
 }
 } // namespace
 
+bool isServiceAddress(const std::string &text) {
+  std::size_t start = text.rfind("http://", 0) == 0 ? 7 : text.rfind("https://", 0) == 0 ? 8 : 0;
+  if (start == 0)
+    return false;
+  for (unsigned char c : text)
+    if (c <= ' ' || c == 0x7f)
+      return false;
+  std::string authority = text.substr(start, text.find('/', start) - start);
+  std::size_t colon = authority.rfind(':');
+  // An IPv6 address in brackets holds colons of its own.
+  if (colon != std::string::npos && authority.find(']', colon) == std::string::npos) {
+    std::string port = authority.substr(colon + 1);
+    if (port.empty() || port.size() > 5 || port.find_first_not_of("0123456789") != std::string::npos ||
+        std::stol(port) > 65535)
+      return false;
+    authority.resize(colon);
+  }
+  return !authority.empty() && authority.find('@') == std::string::npos;
+}
+
 std::optional<Options> parseOptions(int argc, char **argv, std::string &error) {
+  static const std::vector<tv::OptionSpec> kSpecs = {
+      {"headless"},
+      {"demo"},
+      {"skip-intro"},
+      {"help", false, 'h'},
+      {"verbose", false, 'v'},
+      {"version", false, 'V'},
+      {"script", true},
+      {"save-dir", true},
+      {"assets", true},
+      {"shots", true},
+      {"stage", true},
+      {"seed", true},
+      {"platform", true},
+      {"frames", true},
+      {"mode", true},
+      {"device-id", true},
+      {"service", true},
+      {"renderer", true},
+  };
+  tv::CommandLine line;
+  if (!tv::parseCommandLine(argc, argv, kSpecs, line, error))
+    return std::nullopt;
+  if (!line.words.empty()) {
+    error = "unexpected argument '" + line.words.front() + "'";
+    return std::nullopt;
+  }
   Options o;
-  for (int i = 1; i < argc; ++i) {
-    std::string_view arg = argv[i];
-    auto value = [&](std::string &out) {
-      if (i + 1 >= argc) {
-        error = std::string(arg) + " needs a value";
-        return false;
-      }
-      out = argv[++i];
-      return true;
-    };
-    std::string text;
+  for (const tv::ParsedOption &option : line.options) {
+    const std::string &arg = option.name;
+    const std::string &text = option.value;
     if (arg == "--headless") {
       o.headless = true;
     } else if (arg == "--demo") {
       o.demo = true;
     } else if (arg == "--skip-intro") {
       o.skipIntro = true;
-    } else if (arg == "--help" || arg == "-h") {
+    } else if (arg == "--help") {
       o.help = true;
+    } else if (arg == "--version") {
+      o.version = true;
+    } else if (arg == "--verbose") {
+      o.verbose = true;
     } else if (arg == "--script") {
-      if (!value(o.script))
-        return std::nullopt;
+      o.script = text;
     } else if (arg == "--save-dir") {
-      if (!value(o.saveDir))
-        return std::nullopt;
+      o.saveDir = text;
     } else if (arg == "--assets") {
-      if (!value(o.assetsDir))
-        return std::nullopt;
+      o.assetsDir = text;
     } else if (arg == "--shots") {
-      if (!value(o.shotsDir))
-        return std::nullopt;
+      o.shotsDir = text;
     } else if (arg == "--stage") {
-      if (!value(text))
-        return std::nullopt;
       if (!ParseMapStage(text, o.stageMap, o.stage)) {
         error = "--stage wants MAP:STAGE, both counted from 1, not '" + text + "'";
         return std::nullopt;
       }
     } else if (arg == "--seed" || arg == "--platform" || arg == "--frames") {
       long long number = 0;
-      if (!value(text))
-        return std::nullopt;
       if (!parseNumber(text, number)) {
-        error = std::string(arg) + " wants a whole number, not '" + text + "'";
+        error = arg + " wants a whole number, not '" + text + "'";
         return std::nullopt;
       }
       if (arg == "--frames" && number < 0) {
@@ -127,24 +170,26 @@ std::optional<Options> parseOptions(int argc, char **argv, std::string &error) {
       else
         o.platform = static_cast<int>(number);
     } else if (arg == "--mode") {
-      if (!value(text))
-        return std::nullopt;
       if (text != "local" && text != "online") {
         error = "--mode wants local or online, not '" + text + "'";
         return std::nullopt;
       }
       o.mode = text == "online" ? 1 : 2;
-    } else if (arg == "--device-id") {
-      if (!value(text))
+    } else if (arg == "--renderer") {
+      if (text != "gl" && text != "software") {
+        error = "--renderer wants gl or software, not '" + text + "'";
         return std::nullopt;
+      }
+      o.renderer = text;
+    } else if (arg == "--device-id") {
       o.deviceId = text;
     } else if (arg == "--service") {
-      if (!value(text))
+      if (!isServiceAddress(text)) {
+        error = "--service wants an http:// or https:// address such as http://127.0.0.1:8080/, not '" +
+                text + "'";
         return std::nullopt;
+      }
       o.service = text;
-    } else {
-      error = "unknown option '" + std::string(arg) + "'";
-      return std::nullopt;
     }
   }
   return o;

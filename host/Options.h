@@ -9,6 +9,8 @@ struct Options {
   bool headless = false;
   bool demo = false;
   bool help = false;
+  bool version = false;
+  bool verbose = false;        // the log's diagnostic lines on the terminal too
   bool skipIntro = false;      // stages start straight with play
   std::string script;          // a script file to follow ("-" reads standard input)
   std::string saveDir;         // where the save lives (the engine's writable path)
@@ -22,7 +24,11 @@ struct Options {
   std::optional<int> platform;
   std::optional<std::string> deviceId;
   std::optional<std::string> service;
+  std::string renderer; // --renderer: "gl" or "software"; empty: the default of the run
 };
+
+// An http:// or https:// address naming a host (and a port, if any), as the service's base address.
+bool isServiceAddress(const std::string &text);
 
 // Parses the arguments; on a bad one returns nullopt and fills `error`.
 std::optional<Options> parseOptions(int argc, char **argv, std::string &error);

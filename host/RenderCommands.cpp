@@ -2,12 +2,45 @@
 
 #include <cmath>
 #include <filesystem>
+#include <memory>
 
 #include "engine/base/Log.h"
 #include "engine/director/Director.h"
 #include "engine/render/SdlRenderer.h"
 #include "engine/scene/Scene.h"
 #include "host/ScriptRunner.h"
+
+#if TAVRIN_GLES
+#include "engine/render/GlOffscreen.h"
+#endif
+
+namespace {
+
+#if TAVRIN_GLES
+std::unique_ptr<tv::GlOffscreen> &glCapture() {
+  static std::unique_ptr<tv::GlOffscreen> offscreen;
+  return offscreen;
+}
+#endif
+
+} // namespace
+
+bool useGlCapture(std::string &why) {
+#if TAVRIN_GLES
+  if (!glCapture())
+    glCapture() = tv::GlOffscreen::create(why);
+  return glCapture() != nullptr;
+#else
+  why = "this build has no OpenGL ES renderer";
+  return false;
+#endif
+}
+
+void stopGlCapture() {
+#if TAVRIN_GLES
+  glCapture().reset();
+#endif
+}
 
 bool captureScene(const std::string &pngPath) {
   tv::Director &director = tv::Director::shared();
@@ -21,7 +54,12 @@ bool captureScene(const std::string &pngPath) {
   if (!folder.empty())
     std::filesystem::create_directories(folder, ec);
   tv::Size frame = director.getFrameSize();
-  tv::OffscreenRenderer offscreen(int(std::lround(frame.width)), int(std::lround(frame.height)));
+  int width = int(std::lround(frame.width)), height = int(std::lround(frame.height));
+#if TAVRIN_GLES
+  if (tv::GlOffscreen *gl = glCapture().get())
+    return gl->render(*scene, width, height) && gl->writePng(pngPath);
+#endif
+  tv::OffscreenRenderer offscreen(width, height);
   if (!offscreen.ok())
     return false;
   offscreen.renderer().render(*scene);

@@ -76,10 +76,15 @@ Settings parseSettings(std::istream &in, const std::string &sourceName) {
       else
         skip("platform is not a whole number");
     } else if (key == "service") {
-      if (value.rfind("http://", 0) == 0 || value.rfind("https://", 0) == 0)
+      if (isServiceAddress(value))
         settings.service = value;
       else
         skip("service is not an http:// or https:// address");
+    } else if (key == "renderer") {
+      if (value == "gl" || value == "software")
+        settings.renderer = value;
+      else
+        skip("renderer is not gl or software");
     } else {
       skip("unknown key");
     }
@@ -101,6 +106,8 @@ void mergeSettings(const Settings &settings, Options &options) {
     options.platform = settings.platform;
   if (!options.service)
     options.service = settings.service;
+  if (options.renderer.empty())
+    options.renderer = settings.renderer;
   options.assetsDir = findAssets(options.assetsDir, settings.assetsDir);
 }
 
@@ -110,8 +117,11 @@ std::string findAssets(const std::string &given, const std::string &fromSettings
   if (const char *env = std::getenv("TAVRIN_ASSETS"); env && *env)
     return env;
   std::error_code ec;
-  std::filesystem::path beside = std::filesystem::read_symlink("/proc/self/exe", ec).parent_path() / "assets";
-  if (!ec && std::filesystem::is_directory(beside, ec))
-    return beside.string();
+  std::filesystem::path programDir = std::filesystem::read_symlink("/proc/self/exe", ec).parent_path();
+  // Beside the program in the build tree; in share/ of the prefix it is installed under.
+  if (!ec)
+    for (const std::filesystem::path &folder : {programDir / "assets", programDir / "../share/tavrin/assets"})
+      if (std::filesystem::is_directory(folder, ec))
+        return folder.lexically_normal().string();
   return fromSettings;
 }

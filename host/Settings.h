@@ -11,12 +11,14 @@
 //   platform = 101
 //   service = http://127.0.0.1:8080/
 //   assets = ~/games/tavrin/assets
+//   renderer = software
 // '#' and ';' start comment lines; a leading "~/" in save_dir is the home directory.
 struct Settings {
   std::string saveDir;
   std::optional<int> platform;
   std::optional<std::string> service;
   std::string assetsDir;
+  std::string renderer; // "gl" or "software"
 };
 
 // $XDG_CONFIG_HOME/tavrin/settings.ini, else ~/.config/tavrin/settings.ini;
@@ -33,6 +35,7 @@ Settings loadSettings(const std::string &path);
 void mergeSettings(const Settings &settings, Options &options);
 
 // Where the built assets are: `given` (--assets), else $TAVRIN_ASSETS, else the
-// folder "assets" beside this program where there is one, else `fromSettings`;
+// folder "assets" beside this program where there is one, else the installed
+// share/tavrin/assets beside its bin/ folder, else `fromSettings`;
 // empty when none of them names a folder.
 std::string findAssets(const std::string &given, const std::string &fromSettings);

@@ -6,6 +6,8 @@
 #include <thread>
 
 #include "engine/base/Clock.h"
+#include "engine/base/CommandLine.h"
+#include "engine/base/Log.h"
 #include "engine/director/Director.h"
 #include "engine/net/HttpClient.h"
 #include "engine/res/FileUtils.h"
@@ -151,9 +153,29 @@ void becomeDemo(Options &options) {
   options.seed = options.seed.value_or(kDemoSeed);
 }
 
+// The demo's screenshots, unless --shots says otherwise: the user's cache, never the
+// folder the program happens to be started in.
+std::string demoShotsDir() {
+  if (const char *cache = std::getenv("XDG_CACHE_HOME"); cache && *cache)
+    return std::string(cache) + "/tavrin/demo";
+  if (const char *home = std::getenv("HOME"); home && *home)
+    return std::string(home) + "/.cache/tavrin/demo";
+  return "/tmp/tavrin-demo";
+}
+
 int runHeadless(const Options &options) {
   tv::Clock::useVirtualTime();
   tv::Director &director = tv::Director::shared();
+  // Asked for, the GL renderer must be there: screenshots in software would pass for its own.
+  std::string why;
+  if (options.renderer == "gl" && !useGlCapture(why)) {
+    std::cerr << "tavrin: --renderer gl: no OpenGL ES 2 context: " << why << '\n';
+    return 2;
+  }
+  // Let go at every return, once the scene is gone.
+  struct StopGlCapture {
+    ~StopGlCapture() { stopGlCapture(); }
+  } stopGl;
   if (!launch(options)) {
     director.reset();
     return 2;
@@ -166,8 +188,8 @@ int runHeadless(const Options &options) {
   addSaveCommands(runner);
   bool ok = true;
   if (options.demo) {
-    std::string shots = options.shotsDir.empty() ? "tavrin-demo" : options.shotsDir;
-    std::cout << "Headless demo: stage " << kDemoMap << ":" << kDemoStage
+    std::string shots = options.shotsDir.empty() ? demoShotsDir() : options.shotsDir;
+    std::cout << "Headless demo: stage " << options.stageMap << ":" << options.stage
               << " from its opening dialogue to its results; screenshots go to " << shots << "/\n";
     ok = runDemo(runner, shots, std::cerr);
   } else if (!options.script.empty()) {
@@ -216,7 +238,8 @@ void startService(const Options &options, BuiltInService &builtIn) {
   ServiceOptions settings;
   settings.dataDir = tv::FileUtils::shared().getWritablePath();
   settings.clock = [] { return tv::Clock::epochSeconds(); };
-  settings.workers = 2;
+  settings.limits.workers = 2;
+  settings.limits.maxConnections = 64; // one player
   settings.key = MyHttpLink::requestKey();
   auto service = std::make_unique<GameService>(settings);
   std::string error;
@@ -259,14 +282,18 @@ void reportMainMenuShown() {
 int main(int argc, char **argv) {
   std::string error;
   std::optional<Options> options = parseOptions(argc, argv, error);
-  if (!options) {
-    std::cerr << "tavrin: " << error << "\nRun 'tavrin --help' for the options.\n";
-    return 2;
-  }
+  if (!options)
+    return tv::usageError("tavrin", error);
   if (options->help) {
     std::cout << usageText();
     return 0;
   }
+  if (options->version) {
+    tv::printVersion("tavrin");
+    return 0;
+  }
+  if (options->verbose)
+    tv::setLogDebug(true);
   mergeSettings(loadSettings(settingsPath()), *options);
   std::string why;
   if (!options->headless && !WindowSystemReady(why)) {
@@ -297,7 +324,7 @@ int main(int argc, char **argv) {
           else if (options->frames > 0 && !options->stage)
             reportMainMenuShown();
         },
-        options->frames);
+        options->frames, options->renderer);
     if (!launched)
       status = 2;
     if (status == 1) {

@@ -1,16 +1,13 @@
 #pragma once
 
 #include "service/GameStore.h"
+#include "service/HttpServer.h"
+#include "service/ServiceMetrics.h"
 
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
-#include <thread>
-
-namespace httplib {
-class Server;
-}
 
 struct ServiceOptions {
   std::string host = "127.0.0.1";
@@ -18,14 +15,14 @@ struct ServiceOptions {
   std::string dataDir = ".";                    // where the SQLite file lives
   std::string database;                         // "postgresql://..." or empty for SQLite
   std::string key = "bnf_wepa_ryl6";            // the request key the game encrypts with
-  int workers = 8;                              // requests handled at once
-  int queued = 64;                              // connections waiting for a worker
+  HttpLimits limits;                            // workers, connections, time and size limits
   std::function<int64_t()> clock;               // seconds since the epoch; the system's when empty
   std::function<void(const std::string &)> log; // a line a request, no payload; none when empty
 };
 
 // The reference game service: GET gameservice/index.php?data=... (save, avatar,
-// getUserData, setUserData, useHP) and GET gameservice/now.php, over a database.
+// getUserData, setUserData, useHP) and GET gameservice/now.php, over a database; GET healthz
+// and metrics for the operator.
 class GameService {
 public:
   static constexpr const char *kSqliteFile = "tavrin-service.db";
@@ -49,13 +46,17 @@ public:
 private:
   struct Reply;
   bool openStore(std::string &error);
-  void route();
+  HttpReply route(const HttpRequest &request);
   Reply handle(const std::string &data);
+  Reply clock() const;
+  Reply health() const;
+  void logRequest(const std::string &client, const Reply &reply, double ms);
   int64_t now() const;
 
   ServiceOptions options_;
   std::unique_ptr<GameStore> store_;
-  std::unique_ptr<httplib::Server> server_;
-  std::thread thread_;
+  std::unique_ptr<HttpServer> server_;
+  ServiceMetrics metrics_;
+  bool serving_ = false;
   int port_ = 0;
 };

@@ -1,5 +1,6 @@
 #include "service/GameStore.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace {
@@ -57,8 +58,11 @@ bool GameStore::createSchema(std::string &error) {
 SqlDatabase::Result GameStore::query(const std::string &sql, const std::vector<std::string> &params) {
   SqlDatabase::Result result = db_->run(sql, params);
   // A taken name is an answer, not a failure.
-  if (!result.ok && !result.constraint && log_)
-    log_("database: " + result.error.substr(0, result.error.find('\n')));
+  if (!result.ok && !result.constraint) {
+    ++failures_;
+    if (log_)
+      log_("database: " + result.error.substr(0, result.error.find('\n')));
+  }
   return result;
 }
 
@@ -106,9 +110,34 @@ bool GameStore::keepBest(const std::string &player, int stage, long long score, 
              {player, std::to_string(stage), std::to_string(score), std::to_string(now)});
 }
 
-bool GameStore::addStaminaChange(const std::string &player, int change, int64_t now) {
-  return run("INSERT INTO stamina (player, change, at) VALUES ($1, $2, $3)",
-             {player, std::to_string(change), std::to_string(now)});
+bool GameStore::addStamina(const std::string &player, int change, int most, int64_t now) {
+  // Read, change, and write back only if no other request changed the string meanwhile
+  // (another instance may serve the same player): a lost race reads again.
+  for (int attempt = 0; attempt < 8; ++attempt) {
+    SqlDatabase::Result read = query("SELECT userdata FROM players WHERE id = $1", {player});
+    if (!read.ok || read.rows.empty())
+      return false;
+    const std::string &userdata = read.rows[0][0];
+    size_t at = userdata.find(";H:");
+    size_t end = at == std::string::npos ? at : userdata.find(';', at + 3);
+    if (end == std::string::npos)
+      return false;
+    long stamina = std::clamp(std::strtol(userdata.c_str() + at + 3, nullptr, 10) + change, 0L, long(most));
+    std::string changed = userdata.substr(0, at + 3) + std::to_string(stamina) + userdata.substr(end);
+    SqlDatabase::Result written =
+        query("UPDATE players SET userdata = $1 WHERE id = $2 AND userdata = $3 RETURNING id",
+              {changed, player, userdata});
+    if (!written.ok)
+      return false;
+    if (!written.rows.empty())
+      return run("INSERT INTO stamina (player, change, at) VALUES ($1, $2, $3)",
+                 {player, std::to_string(change), std::to_string(now)});
+  }
+  return false;
+}
+
+bool GameStore::healthy() {
+  return query("SELECT 1", {}).ok;
 }
 
 std::optional<Leaderboard> GameStore::leaderboard(int stage, const std::string &player) {

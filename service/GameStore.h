@@ -2,6 +2,7 @@
 
 #include "service/SqlDatabase.h"
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -53,10 +54,16 @@ public:
   bool setUserData(const std::string &player, const std::string &userdata);
   // Keeps the higher of the stored and the given score.
   bool keepBest(const std::string &player, int stage, long long score, int64_t now);
-  bool addStaminaChange(const std::string &player, int change, int64_t now);
+  // Adds `change` to the stamina of the stored state string, kept within 0..`most`, and
+  // records the report.
+  bool addStamina(const std::string &player, int change, int most, int64_t now);
   std::optional<Leaderboard> leaderboard(int stage, const std::string &player);
 
   const char *databaseName() const { return db_->name(); }
+  // The database answers a trivial query.
+  bool healthy();
+  // Statements that failed, taken names aside.
+  uint64_t failures() const { return failures_.load(); }
 
 private:
   SqlDatabase::Result query(const std::string &sql, const std::vector<std::string> &params);
@@ -64,4 +71,5 @@ private:
 
   std::unique_ptr<SqlDatabase> db_;
   std::function<void(const std::string &)> log_;
+  std::atomic<uint64_t> failures_{0};
 };

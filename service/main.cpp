@@ -1,11 +1,14 @@
 // tavrin-service: the reference game service, for one player's machine or many players.
 #include "service/GameService.h"
 
+#include "engine/base/CommandLine.h"
+
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <iostream>
 #include <string_view>
+#include <vector>
 
 namespace {
 
@@ -18,7 +21,8 @@ const char kUsage[] =
     "  --db URL            use PostgreSQL instead, e.g. postgresql://tavrin@db.example/tavrin\n"
     "                      (the tables are created on first start)\n"
     "  --workers N         requests handled at once (default 8)\n"
-    "  --help              this text\n"
+    "  -h, --help          this text\n"
+    "  -V, --version       the program's version\n"
     "\n"
     "The request key is the game's unless TAVRIN_SERVICE_KEY says otherwise.\n";
 
@@ -39,33 +43,37 @@ bool parseListen(std::string_view text, ServiceOptions &options) {
 } // namespace
 
 int main(int argc, char **argv) {
+  static const std::vector<tv::OptionSpec> kSpecs = {{"help", false, 'h'}, {"version", false, 'V'},
+                                                     {"listen", true},     {"data-dir", true},
+                                                     {"db", true},         {"workers", true}};
+  tv::CommandLine line;
+  std::string error;
+  if (!tv::parseCommandLine(argc, argv, kSpecs, line, error))
+    return tv::usageError("tavrin-service", error);
+  if (!line.words.empty())
+    return tv::usageError("tavrin-service", "unexpected argument '" + line.words.front() + "'");
   ServiceOptions options;
-  for (int i = 1; i < argc; ++i) {
-    std::string_view arg = argv[i];
-    bool hasValue = i + 1 < argc;
-    if (arg == "--help" || arg == "-h") {
+  for (const tv::ParsedOption &option : line.options) {
+    const std::string &arg = option.name;
+    if (arg == "--help") {
       std::cout << kUsage;
       return 0;
-    } else if (arg == "--listen" && hasValue) {
-      if (!parseListen(argv[++i], options)) {
-        std::cerr << "tavrin-service: --listen wants ADDR:PORT, not '" << argv[i] << "'\n";
-        return 2;
-      }
-    } else if (arg == "--data-dir" && hasValue) {
-      options.dataDir = argv[++i];
-    } else if (arg == "--db" && hasValue) {
-      options.database = argv[++i];
-    } else if (arg == "--workers" && hasValue) {
-      options.workers = std::atoi(argv[++i]);
-      if (options.workers < 1 || options.workers > 256) {
-        std::cerr << "tavrin-service: --workers wants 1 to 256\n";
-        return 2;
-      }
-    } else {
-      std::cerr << "tavrin-service: "
-                << (hasValue || !arg.starts_with("--") ? "unknown option '" : "no value for '") << arg
-                << "'\nRun 'tavrin-service --help' for the options.\n";
-      return 2;
+    } else if (arg == "--version") {
+      tv::printVersion("tavrin-service");
+      return 0;
+    } else if (arg == "--listen") {
+      if (!parseListen(option.value, options))
+        return tv::usageError("tavrin-service", "--listen wants ADDR:PORT, not '" + option.value + "'");
+    } else if (arg == "--data-dir") {
+      options.dataDir = option.value;
+    } else if (arg == "--db") {
+      options.database = option.value;
+    } else if (arg == "--workers") {
+      char *end = nullptr;
+      long workers = std::strtol(option.value.c_str(), &end, 10);
+      if (option.value.empty() || *end || workers < 1 || workers > 256)
+        return tv::usageError("tavrin-service", "--workers wants 1 to 256, not '" + option.value + "'");
+      options.limits.workers = int(workers);
     }
   }
   if (const char *key = std::getenv("TAVRIN_SERVICE_KEY"); key && *key)
@@ -80,7 +88,6 @@ int main(int argc, char **argv) {
   pthread_sigmask(SIG_BLOCK, &signals, nullptr);
 
   GameService service(options);
-  std::string error;
   if (!service.start(error)) {
     std::cerr << "tavrin-service: " << error << '\n';
     return 1;

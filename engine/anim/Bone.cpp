@@ -49,7 +49,10 @@ void Bone::setPose(const BonePose &pose) {
   setPosition(pose.x, pose.y);
   setRotation(pose.rotation);
   setScale(pose.scaleX, pose.scaleY);
-  setOpacity(uint8_t(std::lround(std::clamp(pose.opacity, 0.f, 255.f))));
+  // Most poses keep the opacity: setting it again would walk the bone's displays for nothing.
+  if (const auto opacity = uint8_t(std::lround(std::clamp(pose.opacity, 0.f, 255.f)));
+      opacity != getOpacity())
+    setOpacity(opacity);
 }
 
 } // namespace tv

@@ -4,6 +4,8 @@
 
 #include <cstdarg>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 
 namespace tv {
 
@@ -12,18 +14,42 @@ LogSink &sink() {
   static LogSink s;
   return s;
 }
+
+bool &debugOn() {
+  static bool on = [] {
+    const char *level = std::getenv("TAVRIN_LOG");
+    return level && std::strcmp(level, "debug") == 0;
+  }();
+  return on;
+}
+
+void write(bool isDebug, const char *format, va_list args) {
+  if (isDebug && !sink() && !debugOn())
+    return;
+  std::string line = vformat(format, args);
+  if (sink())
+    sink()(line);
+  else
+    std::fprintf(stderr, "%s\n", line.c_str());
+}
 } // namespace
 
 void log(const char *format, ...) {
   va_list args;
   va_start(args, format);
-  std::string line = vformat(format, args);
+  write(false, format, args);
   va_end(args);
+}
 
-  if (sink())
-    sink()(line);
-  else
-    std::fprintf(stderr, "%s\n", line.c_str());
+void debug(const char *format, ...) {
+  va_list args;
+  va_start(args, format);
+  write(true, format, args);
+  va_end(args);
+}
+
+void setLogDebug(bool on) {
+  debugOn() = on;
 }
 
 LogSink setLogSink(LogSink s) {

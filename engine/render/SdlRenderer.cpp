@@ -26,11 +26,6 @@ bool blittable(const SDL_Surface *surface) {
 
 } // namespace
 
-ViewMapping ViewMapping::fromDirector() {
-  const Director &director = Director::shared();
-  return {director.getViewport(), director.getContentScale(), director.getFrameSize().height};
-}
-
 // The texture's handle: which renderer made the SDL copy, so another renderer
 // (a screenshot while the window draws) uploads its own.
 struct SdlRenderer::Upload {
@@ -120,7 +115,7 @@ void SdlRenderer::redrawChanges() {
 }
 
 SDL_Texture *SdlRenderer::upload(Texture2D *texture) {
-  if (auto *existing = static_cast<Upload *>(texture->rendererHandle()); existing && existing->owner == this)
+  if (auto *existing = static_cast<Upload *>(texture->rendererHandle(this)))
     return existing->texture;
   const std::vector<uint8_t> &pixels = texture->pixels();
   if (pixels.size() != std::size_t(texture->pixelsWide()) * texture->pixelsHigh() * 4)
@@ -144,13 +139,16 @@ SDL_Texture *SdlRenderer::upload(Texture2D *texture) {
   texture->dropPixels(); // SDL keeps its own copy
   SDL_SetTextureBlendMode(sdlTexture, SDL_BLENDMODE_BLEND);
   SDL_SetTextureScaleMode(sdlTexture, SDL_ScaleModeLinear);
-  texture->setRendererHandle(new Upload{this, sdlTexture}, [texture](void *handle) {
-    auto *upload = static_cast<Upload *>(handle);
-    upload->owner->forgetPrescaled(upload->texture, 0);
-    SDL_DestroyTexture(upload->texture);
-    upload->owner->uploaded_.erase(texture);
-    delete upload;
-  });
+  texture->setRendererHandle(
+      new Upload{this, sdlTexture},
+      [texture](void *handle) {
+        auto *upload = static_cast<Upload *>(handle);
+        upload->owner->forgetPrescaled(upload->texture, 0);
+        SDL_DestroyTexture(upload->texture);
+        upload->owner->uploaded_.erase(texture);
+        delete upload;
+      },
+      this);
   uploaded_.insert(texture);
   return sdlTexture;
 }

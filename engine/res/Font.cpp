@@ -251,7 +251,7 @@ Font *FontCache::font(const std::string &name) {
   if (!name.empty()) {
     std::string path = FileUtils::shared().fullPathForFilename(name);
     if (path.empty())
-      log("Font: no font file '%s'; using the default font", name.c_str());
+      debug("Font: no font file '%s'; using the default font", name.c_str());
     else
       paths.push_back(path);
   }

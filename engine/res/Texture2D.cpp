@@ -87,10 +87,11 @@ Texture2D *Texture2D::createWithPixels(int width, int height, std::vector<uint8_
   return texture;
 }
 
-void Texture2D::setRendererHandle(void *handle, HandleRelease release) {
+void Texture2D::setRendererHandle(void *handle, HandleRelease release, const void *owner) {
   if (rendererHandle_ && releaseHandle_)
     releaseHandle_(rendererHandle_);
   rendererHandle_ = handle;
+  handleOwner_ = handle ? owner : nullptr;
   releaseHandle_ = std::move(release);
 }
 

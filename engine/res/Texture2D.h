@@ -40,9 +40,12 @@ public:
 
   using HandleRelease = std::function<void(void *handle)>;
   void *rendererHandle() const { return rendererHandle_; }
+  // The handle when `owner` attached it, else null: renderers of different kinds may
+  // draw the same picture in one run (a screenshot beside the window).
+  void *rendererHandle(const void *owner) const { return owner == handleOwner_ ? rendererHandle_ : nullptr; }
   // Attaches a renderer object; `release` is called with it when the texture dies
   // or the handle is replaced, so the renderer can free its GPU copy.
-  void setRendererHandle(void *handle, HandleRelease release);
+  void setRendererHandle(void *handle, HandleRelease release, const void *owner = nullptr);
 
 private:
   Texture2D(int width, int height, std::vector<uint8_t> rgba, std::string name, std::string path);
@@ -56,6 +59,7 @@ private:
   std::string path_; // the file the pixels are decoded from; empty for pixels given in memory
   mutable bool undecodable_ = false;
   void *rendererHandle_ = nullptr;
+  const void *handleOwner_ = nullptr;
   HandleRelease releaseHandle_;
 };
 

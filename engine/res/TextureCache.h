@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 namespace tv {
 
@@ -28,6 +29,8 @@ public:
   void removeAllTextures();
 
   std::size_t textureCount() const { return textures_.size(); }
+  // Every cached texture: held, they outlive a purge of the unused ones.
+  std::vector<Ptr<Texture2D>> textures() const;
 
 private:
   std::unordered_map<std::string, Ptr<Texture2D>> textures_;

@@ -11,7 +11,7 @@ void Scheduler::scheduleUpdate(void *target, int priority, SchedulerFunc fn, boo
   for (auto &u : updates_)
     if (u->target == target && !u->dead)
       return;
-  auto entry = std::make_unique<Update>(Update{target, priority, std::move(fn)});
+  auto entry = std::make_unique<Update>(Update{target, priority, std::move(fn), pausedFlag(target, paused)});
   // Stable insertion keeps the order of scheduling among equal priorities.
   auto at = std::upper_bound(updates_.begin(), updates_.end(), priority,
                              [](int p, const std::unique_ptr<Update> &u) { return p < u->priority; });
@@ -22,10 +22,14 @@ void Scheduler::scheduleUpdate(void *target, int priority, SchedulerFunc fn, boo
   } else {
     updates_.insert(at, std::move(entry));
   }
+}
+
+const bool *Scheduler::pausedFlag(void *target, bool paused) {
+  // A new entry paused pauses its target; one that is not leaves the target as it is.
+  auto [flag, added] = paused_.try_emplace(target, paused);
   if (paused)
-    paused_[target] = true;
-  else if (!paused_.count(target))
-    paused_[target] = false;
+    flag->second = true;
+  return &flag->second;
 }
 
 void Scheduler::unscheduleUpdate(void *target) {
@@ -51,14 +55,12 @@ void Scheduler::schedule(SchedulerFunc fn, void *target, const std::string &key,
     existing->interval = interval;
     existing->repeat = repeat;
     existing->delay = delay;
-    existing->fn = std::move(fn);
+    existing->fn = std::make_shared<const SchedulerFunc>(std::move(fn));
     return;
   }
-  timers_.push_back(std::make_unique<Timer>(Timer{target, key, std::move(fn), interval, repeat, delay}));
-  if (paused)
-    paused_[target] = true;
-  else if (!paused_.count(target))
-    paused_[target] = false;
+  timers_.push_back(
+      std::make_unique<Timer>(Timer{target, key, std::make_shared<const SchedulerFunc>(std::move(fn)),
+                                    pausedFlag(target, paused), interval, repeat, delay}));
 }
 
 void Scheduler::unschedule(const std::string &key, void *target) {
@@ -126,9 +128,9 @@ void Scheduler::runTimer(Timer &timer, float dt) {
       timer.dead = true;
       hasGarbage_ = true;
     }
-    // Copy: the callback may reschedule its own key and replace `fn`.
-    SchedulerFunc fn = timer.fn;
-    fn(due > 0 ? due : dt);
+    // Held: the callback may reschedule its own key and replace `fn`.
+    std::shared_ptr<const SchedulerFunc> fn = timer.fn;
+    (*fn)(due > 0 ? due : dt);
     if (due <= 0)
       return; // every-frame timers run once per frame
   }
@@ -139,16 +141,15 @@ void Scheduler::update(float dt) {
   updating_ = true;
   for (std::size_t i = 0; i < updates_.size(); ++i) {
     Update &u = *updates_[i];
-    if (!u.dead && !isTargetPaused(u.target)) {
-      SchedulerFunc fn = u.fn;
-      fn(dt);
-    }
+    // An entry is never replaced nor freed while the frame runs, so its function is called in place.
+    if (!u.dead && !*u.paused)
+      u.fn(dt);
   }
   // Timers added by callbacks during this frame start counting next frame.
   std::size_t count = timers_.size();
   for (std::size_t i = 0; i < count; ++i) {
     Timer &t = *timers_[i];
-    if (!t.dead && !isTargetPaused(t.target))
+    if (!t.dead && !*t.paused)
       runTimer(t, dt);
   }
   updating_ = false;

@@ -49,16 +49,21 @@ public:
   void setTimeScale(float scale) { timeScale_ = scale; }
 
 private:
+  // Each entry points at its target's flag in `paused_`, so a frame looks up no target. The
+  // flag lives while the entry does: only unscheduling every entry of a target erases it.
   struct Update {
     void *target;
     int priority;
     SchedulerFunc fn;
+    const bool *paused;
     bool dead = false;
   };
   struct Timer {
     void *target;
     std::string key;
-    SchedulerFunc fn;
+    // Shared, so that a callback that replaces its own timer's function runs on to its end.
+    std::shared_ptr<const SchedulerFunc> fn;
+    const bool *paused;
     float interval;
     unsigned repeat;
     float delay;
@@ -68,6 +73,7 @@ private:
   };
 
   Timer *findTimer(const std::string &key, void *target) const;
+  const bool *pausedFlag(void *target, bool paused);
   void collectGarbage();
   void runTimer(Timer &timer, float dt);
 

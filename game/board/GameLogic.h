@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <list>
 #include <memory>
 #include <string>
@@ -273,6 +274,7 @@ private:
   void ShowComboBanner();
   // Point digits at `at` that rise and fade; values of more than `maxDigits` digits show none.
   void ShowPoints(int value, tv::Vec2 at, int maxDigits, float rise);
+  void FlashFullGauge();
   // One "fx_boom" burst, removed when it has played.
   void Burst(tv::Vec2 at, int zOrder);
   // One shot cell: its picture shrinks away, splinters or a burst, then the removal.
@@ -324,6 +326,13 @@ private:
   int m_iDisplayedScore = 0;
   int m_iShufflesInARow = 0;      // shuffles since the board last had a move
   bool m_bNoMovePossible = false; // no deal gives this board a move; it is left alone until it has one
+  // The last scan for a move, with the cells (kind and chain) it was made on: the board is
+  // scanned every frame but changes far less often.
+  struct MoveScan {
+    bool made = false, found = false;
+    int col = 0, row = 0, direction = 0;
+    std::array<int, kSide * kSide> cells{};
+  } m_MoveScan;
   std::vector<std::string> m_vEffectFiles; // effect data this board loaded, dropped with it
 };
 

@@ -18,6 +18,7 @@
 #include "game/career/CareerData.h"
 #include "game/save/OtherData.h"
 #include "game/shell/MainMenu.h"
+#include "game/shell/ScreenParts.h"
 #include "game/shell/SoundSwitches.h"
 #include "game/stage/GameMenu.h"
 #include "game/stage/GamePlot.h"
@@ -162,30 +163,20 @@ void GameLogic::OkBuyCallback(tv::ui::Widget *, tv::ui::Widget::TouchEventType t
   if (type != tv::ui::Widget::TouchEventType::Ended || !g_pOtherData)
     return;
   PlayEffectSound("sound/effect/SE_Positive.mp3");
-  if (m_iConOrLockMode == 1) {
+  if (m_iConOrLockMode == 1)
     g_pOtherData->LoadGoldOnline("G");
-    if (g_pOtherData->m_iGold < kStepPrice)
-      return;
-    g_pOtherData->m_iGold -= kStepPrice;
-    g_pOtherData->UpDataGoldOnline("G");
-  } else {
+  else
     g_pOtherData->LoadOtherDataToSql();
-    if (g_pOtherData->m_iGold < kStepPrice) {
-      if (tv::Sprite *lack = tv::Sprite::create("UI/map/map_diamondlack_icon.png")) {
-        tv::Director &director = tv::Director::shared();
-        tv::Vec2 centre = director.getVisibleOrigin() +
-                          tv::Vec2(director.getVisibleSize().width / 2, director.getVisibleSize().height / 2);
-        lack->setAnchorPoint({0, 0});
-        lack->setPosition(centre.x - lack->getContentSize().width / 2,
-                          centre.y - lack->getContentSize().height / 2);
-        addChild(lack, 100000);
-        lack->runAction(tv::Sequence::create({tv::FadeOut::create(5.0f), tv::RemoveSelf::create()}));
-      }
-      return;
-    }
-    g_pOtherData->m_iGold -= kStepPrice;
-    g_pOtherData->UpDateGoleData(false);
+  if (g_pOtherData->m_iGold < kStepPrice) {
+    // Shown above the dialogue, which stays with its countdown running.
+    ShowLowGoldNotice();
+    return;
   }
+  g_pOtherData->m_iGold -= kStepPrice;
+  if (m_iConOrLockMode == 1)
+    g_pOtherData->UpDataGoldOnline("G");
+  else
+    g_pOtherData->UpDateGoleData(false);
   m_pBuyDialog->stopAllActions();
   m_pBuyDialog->setVisible(false);
   m_bStageOver = m_bBonusAllowed = m_bStageWon;

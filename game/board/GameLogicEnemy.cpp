@@ -61,7 +61,7 @@ void GameLogic::SetEnemyState(tv::Node *node, int kind, const char *picture) {
     neighbour->m_bStruck = true;
     DeleteRandomGem({neighbour->m_iRow, neighbour->m_iCol});
   }
-  tv::log("cg_num:%d,<= cg_count%d", cg_num, cg_count);
+  tv::debug("cg_num:%d,<= cg_count%d", cg_num, cg_count);
   if (cg_num <= cg_count)
     EnemyJump();
 }
@@ -104,7 +104,7 @@ void GameLogic::EnemyJump() {
       *targets[found][1] = tr;
       static const char *const kLogs[kMaxJumpers] = {"m_ppx:%d,m_ppy:%d", "m_ppx2:%d,m_ppy2:%d",
                                                      "m_ppx3:%d,m_ppy3:%d"};
-      tv::log(kLogs[found], tc, tr);
+      tv::debug(kLogs[found], tc, tr);
       m_gp.push_back({row, col});
       ++found;
     }
@@ -127,7 +127,7 @@ void GameLogic::EnemyJump() {
   for (int k = 0; k < static_cast<int>(m_gp.size()); ++k) {
     GemClass *target = GemAt(*targets[k][0], *targets[k][1]);
     SetGemKind(target, 23);
-    tv::log(kLanded[k], *targets[k][0], *targets[k][1]);
+    tv::debug(kLanded[k], *targets[k][0], *targets[k][1]);
   }
   cg_count = 0;
   cg_num = 0;

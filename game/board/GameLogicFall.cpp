@@ -28,8 +28,9 @@ void GameLogic::DropGem() {
   for (int col = 0; col < kSide; ++col) {
     for (int row = 0; row < kSide; ++row) {
       GemClass *gem = GemAt(col, row);
-      // Shrunk by an effect but not removed by it.
-      if (gem->m_iType != -1 && gem->m_pGemSprite && gem->m_pGemSprite->getScale() <= 0.02f)
+      // Shrunk by an effect but not removed by it. A chained gem is never removed by an
+      // effect (it loses its chain), so it is never cleaned up either.
+      if (gem->m_iType != -1 && !gem->m_bChain && gem->m_pGemSprite && gem->m_pGemSprite->getScale() <= 0.02f)
         DeleteRandomGem({row, col});
       if (gem->m_iType != -1 || row == kSide - 1)
         continue;

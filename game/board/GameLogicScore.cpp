@@ -11,6 +11,7 @@
 #include "engine/res/FileUtils.h"
 #include "engine/res/TextureCache.h"
 #include "engine/scene/Label.h"
+#include "engine/ui/ImageView.h"
 #include "engine/ui/LoadingBar.h"
 #include "engine/ui/UIHelper.h"
 #include "game/board/GameLogic.h"
@@ -23,6 +24,7 @@ namespace {
 constexpr const char *kPointDigits = "UI/fonts/GetScore.png";
 constexpr float kPointDigitWidth = 22.4f, kPointDigitHeight = 34;
 constexpr float kReikiFull = 450;
+constexpr int kFullGaugeTag = 219; // the full gauge blinking out as the double period starts
 
 // Rises 30 px over `rise` seconds, fades out and goes.
 void floatAway(tv::Node *node, float rise) {
@@ -164,8 +166,28 @@ void GameLogic::ReikiIncrease(int amount) {
   if (m_pReikiBar->getPositionY() >= kReikiFull && g_pGameTimer->m_iRemain > 0) {
     PlayEffectSound("sound/effect/SE_Whistle.mp3");
     g_pGameTimer->StartDoubleTimer(1);
+    FlashFullGauge();
     m_pReikiBar->setPositionY(1);
   }
+}
+
+void GameLogic::FlashFullGauge() {
+  // The gauge empties at once; a full copy of it blinks out, so the player sees what started
+  // the double period.
+  auto *gauge = dynamic_cast<tv::ui::ImageView *>(m_pReikiBar);
+  tv::Node *track = m_pReikiBar->getParent();
+  if (!gauge || !track || gauge->getTextureName().empty())
+    return;
+  tv::Sprite *full = tv::Sprite::create(gauge->getTextureName());
+  if (!full)
+    return;
+  full->setAnchorPoint(gauge->getAnchorPoint());
+  full->setPosition(gauge->getPositionX(), kReikiFull);
+  track->addChild(full, 1, kFullGaugeTag);
+  full->runAction(tv::Sequence::create(
+      {tv::Repeat::create(
+           tv::Sequence::create({tv::FadeTo::create(0.15f, 90), tv::FadeTo::create(0.15f, 255)}), 3),
+       tv::FadeOut::create(0.4f), tv::RemoveSelf::create()}));
 }
 
 void GameLogic::ShowPoints(int value, tv::Vec2 at, int maxDigits, float rise) {

@@ -1,4 +1,6 @@
 // Whether the player has a move, the idle hint, and the shuffle of a board without one.
+#include <array>
+#include <climits>
 #include <cmath>
 #include <cstdlib>
 #include <utility>
@@ -90,9 +92,18 @@ bool GameLogic::FindMove(int &col, int &row, int &direction) const {
 int GameLogic::FullScreenJudgment() {
   if (!GemAt(0, 0))
     return 0;
-  int col = 0, row = 0, direction = 0;
-  if (!FindMove(col, row, direction))
+  std::array<int, kSide * kSide> cells;
+  for (int i = 0; i < kSide * kSide; ++i)
+    cells[i] = m_pGemArray[i] ? m_pGemArray[i]->m_iType * 2 + (m_pGemArray[i]->m_bChain ? 1 : 0) : INT_MIN;
+  MoveScan &scan = m_MoveScan;
+  if (!scan.made || cells != scan.cells) {
+    scan.made = true;
+    scan.cells = cells;
+    scan.found = FindMove(scan.col, scan.row, scan.direction);
+  }
+  if (!scan.found)
     return 0;
+  const int col = scan.col, row = scan.row, direction = scan.direction;
   // A hint is for a player who could make the move: none once the stage is over or while paused.
   if (direction >= 0 && InputGate() && millis(tv::Clock::timeOfDay()) - millis(m_tLastTouch) >= kIdleMs)
     LoadArrow(GemAt(col, row)->m_vHomePos, direction);

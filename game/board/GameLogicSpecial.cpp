@@ -71,9 +71,15 @@ void GameLogic::DeleteRandomGem(GemPostion pos, bool) {
     g_pGameMenu->UpDateTask();
   ShowPoints(gem->m_iScore, gem->getPosition(), 3, 0.5f);
   if (gem->m_bChain) {
+    // Only the chain goes: the gem keeps its colour and its whole picture, whatever the
+    // effect had begun to shrink or hide.
     gem->SetChain(false);
+    if (gem->m_pGemSprite) {
+      gem->m_pGemSprite->setScale(1);
+      gem->m_pGemSprite->setVisible(true);
+    }
   } else {
-    tv::log("++++++++++++++++++++ pos1.col:%d,pos1.row:%d", pos.col, pos.row);
+    tv::debug("++++++++++++++++++++ pos1.col:%d,pos1.row:%d", pos.col, pos.row);
     gem->RemovePicture();
     gem->removeChildByTag(kTreasureTag);
     gem->m_bBaoxiang = false;
@@ -109,11 +115,14 @@ void GameLogic::StrikeFromFiveStar(GemClass *gem, tv::Vec2 from) {
   LightningBolt(from, gem->m_vHomePos);
   DrawBoom(gem->m_vHomePos.x, gem->m_vHomePos.y, SScore);
   // Run on the picture: if something else clears the cell first, the strike goes with the picture.
-  tv::Action *strike =
-      tv::Sequence::create({tv::ScaleTo::create(kStrikeDelay, 0.01f), tv::CallFunc::create([this, gem] {
-                              gem->m_bStruck = true;
-                              DeleteRandomGem({gem->m_iRow, gem->m_iCol});
-                            })});
+  // A chained gem does not shrink: the strike takes only its chain.
+  tv::FiniteTimeAction *wait = gem->m_bChain
+                                   ? static_cast<tv::FiniteTimeAction *>(tv::DelayTime::create(kStrikeDelay))
+                                   : tv::ScaleTo::create(kStrikeDelay, 0.01f);
+  tv::Action *strike = tv::Sequence::create({wait, tv::CallFunc::create([this, gem] {
+                                               gem->m_bStruck = true;
+                                               DeleteRandomGem({gem->m_iRow, gem->m_iCol});
+                                             })});
   strike->setTag(kStrikeTag);
   gem->m_pGemSprite->runAction(strike);
 }
@@ -199,7 +208,9 @@ void GameLogic::GemFourBomb(int col, int row, GemPostion *) {
       continue;
     if (!gem->m_pGemSprite)
       break;
-    gem->m_pGemSprite->runAction(tv::ScaleTo::create(0.3f, 0.01f));
+    // A chained neighbour loses only its chain (in BombExplosion2), so its picture stays whole.
+    if (!gem->m_bChain)
+      gem->m_pGemSprite->runAction(tv::ScaleTo::create(0.3f, 0.01f));
     DrawBoom(gem->m_vHomePos.x, gem->m_vHomePos.y, SScore);
   }
 }
@@ -264,7 +275,7 @@ void GameLogic::FiveStarSwap(GemClass *star) {
   if (star->m_pGemSprite) {
     tv::Action *removal =
         tv::Sequence::create({tv::DelayTime::create(kStrikeDelay), tv::CallFunc::create([this, star] {
-                                tv::log("<<<<<<<<<<<<<<<<<<");
+                                tv::debug("<<<<<<<<<<<<<<<<<<");
                                 star->m_bStruck = true;
                                 DeleteRandomGem({star->m_iRow, star->m_iCol});
                               })});

@@ -131,11 +131,11 @@ void MagicBeastAttribute::UpgradeCallback() {
     return;
   MAGICBEASTCARDSTRCUT &card = page->m_pCardView[m_iCardIndex];
   if (!card.bActivation) {
-    tv::log("not activated!!!!!!!!!!!!!!!");
+    tv::debug("not activated!!!!!!!!!!!!!!!");
     return;
   }
   if (card.iLevel >= kTopLevel) {
-    tv::log("Level cap!!!!!!!!!!!!!!!");
+    tv::debug("Level cap!!!!!!!!!!!!!!!");
     return;
   }
   int price = card.iLevel == 0 ? card.iAdvanced1 : card.iAdvanced2;

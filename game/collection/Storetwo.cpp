@@ -204,7 +204,12 @@ bool Storetwo::Purchase() {
   int id = std::clamp(ID_for_Buy11, 0, kShopItemCount - 1);
   int q = std::max(m_iBuyNum, 0);
   int price = item().price * q;
-  if (q == 0 || money < price)
+  // A quantity of none was cut to what the gold pays for, when the gold pays for not even one.
+  if (money < price || (q == 0 && !item().weapon && money < item().price)) {
+    ShowLowGoldNotice();
+    return false;
+  }
+  if (q == 0)
     return false;
   OtherData &data = *g_pOtherData;
   if (id == kPr01) {

@@ -2,7 +2,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/ui/MessageBox.h"
-#include "game/online/MD5.h"
+#include "protocol/MD5.h"
 #include "game/shell/MainMenu.h"
 #include "game/shell/SoundSwitches.h"
 
@@ -48,8 +48,8 @@ std::string hashedDeviceID() {
 
 void loginCallback(int logID, const std::string &data) {
   // The login data may carry the account's credentials: the log gets its size only.
-  tv::log("data:%d,data2<%zu bytes>", logID, data.size());
-  tv::log("logID:%d", logID);
+  tv::debug("data:%d,data2<%zu bytes>", logID, data.size());
+  tv::debug("logID:%d", logID);
   // The home screen takes the answer; without one there is nobody to tell.
   if (!g_pMainMenu)
     return;

@@ -3,8 +3,9 @@
 #include "engine/base/Log.h"
 #include "engine/net/HttpClient.h"
 #include "game/online/HostBridge.h"
-#include "game/online/PayloadCodec.h"
 #include "game/online/RankingList.h"
+#include "game/save/OtherData.h"
+#include "protocol/PayloadCodec.h"
 
 #ifndef TAVRIN_SERVICE_URL
 #define TAVRIN_SERVICE_URL "http://127.0.0.1:8080/"
@@ -80,6 +81,7 @@ void MyHttpLink::initDate(const std::string &sn, const std::string &name, int st
                      "&score=" + std::to_string(score) + "&avatar=" + std::to_string(avatar);
   if (!userdata.empty())
     text += "&userdata=" + userdata;
+  m_strSavedData = userdata;
   sendEncoded(text, "save", &MyHttpLink::onHttpReq);
 }
 
@@ -96,6 +98,7 @@ void MyHttpLink::SetPlayerInfoFromNet(const std::string &sn, const std::string &
   std::string text = "r=setUserData&sn=" + sn + "&userdata=" + userdata;
   if (avatar != -1)
     text += "&avatar=" + std::to_string(avatar);
+  m_strSetData = userdata;
   sendEncoded(text, "setUserData", &MyHttpLink::onHttpReqSetInfo);
 }
 
@@ -154,6 +157,8 @@ void MyHttpLink::onHttpReq(const tv::HttpResponse &response) {
   AllRankDate.clear();
   for (const TotalRankStruct &entry : list)
     AllRankDate.push_back({entry.strName, entry.lScore, entry.iAvatar, 1, 0});
+  if (g_pOtherData && !m_strSavedData.empty())
+    g_pOtherData->MarkDelivered(m_strSavedData);
   isLink = 1;
 }
 
@@ -183,9 +188,16 @@ void MyHttpLink::onHttpReqGetInfo(const tv::HttpResponse &response) {
 }
 
 void MyHttpLink::onHttpReqSetInfo(const tv::HttpResponse &response) {
+  if (response.succeed && response.responseCode == 400 && g_pOtherData) {
+    // Refused for what it holds, which no retry changes: the service's copy stands.
+    tv::log("service: the state string was refused; the service's copy is kept");
+    g_pOtherData->ForgetUnsent();
+  }
   if (!isAnswered(response, isLink5))
     return;
   keepBody(response);
+  if (g_pOtherData)
+    g_pOtherData->MarkDelivered(m_strSetData);
   isLink5 = 1;
 }
 

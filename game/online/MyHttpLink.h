@@ -64,6 +64,9 @@ public:
 
   std::string m_strReply;         // the body of the last reply read
   std::vector<char> m_vReplyData; // its bytes
+  // The state strings of the last save and set-user-data requests, acknowledged by their replies.
+  std::string m_strSavedData;
+  std::string m_strSetData;
 
 private:
   using Handler = void (MyHttpLink::*)(const tv::HttpResponse &);

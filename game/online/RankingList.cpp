@@ -51,7 +51,7 @@ int memberNumber(const Value &object, const char *key) {
 bool parseObject(const std::string &text, rapidjson::Document &document) {
   std::string problem;
   if (!tv::parseJson(document, text, problem) || !document.IsObject()) {
-    tv::log("get json data err!");
+    tv::debug("get json data err!");
     return false;
   }
   return true;

@@ -1,10 +1,11 @@
 #pragma once
 
+#include "protocol/StateStringFormat.h" // kMaxStamina, which the service holds to as well
+
 #include <string>
 
 // Stamina: at most kMaxStamina points, one back every kStaminaInterval seconds, one spent on
 // each stage start, replay and retry, bought with gold.
-constexpr int kMaxStamina = 5;
 // The tag of the low-stamina notice a screen shows over itself.
 constexpr int kLowStaminaTag = 100;
 constexpr int kStaminaInterval = 1500;

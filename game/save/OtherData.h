@@ -105,6 +105,13 @@ public:
   void UpDataWeaponOnline(int index, int digit);
   void LoadPeopleOnline();
 
+  // Progress the service has not acknowledged yet: every change of the state string marks
+  // it (a file beside the save, so a restart keeps it); an acknowledged upload of the string
+  // as it still is clears it. While marked, Play uploads before it downloads.
+  bool HasUnsentProgress() const;
+  void MarkDelivered(const std::string &sent);
+  void ForgetUnsent(); // the service refused the string for good: its copy is the one to take
+
   int GetWeaponOnLine() const { return m_iWeaponOnLine; }
   const std::vector<int> &GetSmallMapStr2() const { return m_iSmallMapStr2; }
   const std::string &GetStrData() const { return m_strData; }

@@ -2,9 +2,12 @@
 #include "game/save/OtherData.h"
 
 #include "engine/base/Log.h"
+#include "engine/res/FileUtils.h"
 #include "game/save/Database.h"
 #include "game/stagedata/StageRecords.h"
 
+#include <filesystem>
+#include <fstream>
 #include <iterator>
 
 namespace {
@@ -101,6 +104,18 @@ void OtherData::WriteStrData(std::string text, const std::string &tag, const std
 
 namespace {
 
+std::string unsentMarker() {
+  return tv::FileUtils::shared().getWritablePath() + "tav.unsent";
+}
+
+// The mark comes first: a stop between the two writes at worst uploads once too often.
+void storeChanged(OtherData &data) {
+  std::error_code ec;
+  if (!std::filesystem::exists(unsentMarker(), ec))
+    std::ofstream(unsentMarker()) << "the state string has changes the service has not acknowledged\n";
+  data.UpDataStrData(data.m_strData);
+}
+
 // One field of the freshly loaded string.
 std::string readField(OtherData &data, const std::string &tag) {
   data.LoadDataStrData();
@@ -110,7 +125,7 @@ std::string readField(OtherData &data, const std::string &tag) {
 void writeField(OtherData &data, const std::string &tag, const std::string &value) {
   data.LoadDataStrData();
   data.WriteStrData(data.m_strData, tag, value);
-  data.UpDataStrData(data.m_strData);
+  storeChanged(data);
 }
 
 // Sets item `index` of a digit field, growing the field with 0 digits when it is short.
@@ -124,7 +139,7 @@ void writeDigit(OtherData &data, const std::string &tag, int index, int digit) {
     digits.resize(index + 1, 0);
   digits[index] = digit;
   data.WriteStrData(data.m_strData, tag, textOf(digits));
-  data.UpDataStrData(data.m_strData);
+  storeChanged(data);
 }
 
 } // namespace
@@ -188,7 +203,7 @@ void rewriteStage(OtherData &data, const std::string &mapName, int stage, Change
     items.resize(stage, 0);
   items[stage - 1] = change(items[stage - 1]);
   data.WriteStrData(data.m_strData, stageTag(mapNumber), textOf(items));
-  data.UpDataStrData(data.m_strData);
+  storeChanged(data);
 }
 
 } // namespace
@@ -237,4 +252,20 @@ void OtherData::UpDataWeaponOnline(int index, int digit) {
 
 void OtherData::LoadPeopleOnline() {
   m_strPeopleOnLine = readField(*this, "R:");
+}
+
+bool OtherData::HasUnsentProgress() const {
+  std::error_code ec;
+  return std::filesystem::exists(unsentMarker(), ec);
+}
+
+void OtherData::MarkDelivered(const std::string &sent) {
+  LoadDataStrData();
+  if (m_strData == sent)
+    ForgetUnsent();
+}
+
+void OtherData::ForgetUnsent() {
+  std::error_code ec;
+  std::filesystem::remove(unsentMarker(), ec);
 }

@@ -1,7 +1,6 @@
 #pragma once
 
-// The state string of a new save.
-extern const char kFirstRunStateString[];
+#include "protocol/StateStringFormat.h" // kFirstRunStateString, the state string of a new save
 
 // Prepares the save "tav.db" in the writable path, as every start does, in one transaction:
 // a missing table is created with its first-run rows, and a table that exists gets the

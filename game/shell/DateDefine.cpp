@@ -104,7 +104,7 @@ std::vector<DaDefineStruct *> DateDefine::readJson() {
   rapidjson::Document document;
   std::string problem;
   if (!tv::parseJson(document, m_strText, problem) || !document.IsArray()) {
-    tv::log("get json data err!");
+    tv::debug("get json data err!");
     return {};
   }
   for (const Value &v : document.GetArray()) {

@@ -104,7 +104,7 @@ MainMenu::MainMenu() {
   tv::Director &director = tv::Director::shared();
   tv::Vec2 origin = director.getVisibleOrigin();
   tv::Size visible = director.getVisibleSize();
-  tv::Label *version = tv::Label::create("v1.2", "Arial", 20);
+  tv::Label *version = tv::Label::create("v" TAVRIN_VERSION, "Arial", 20);
   version->setColor({255, 0, 0});
   version->setName("version_Label");
   tv::Size size = version->getContentSize();
@@ -353,15 +353,35 @@ void MainMenu::startDownload(bool click) {
     PlayEffectSound(kPositiveSound);
   m_iWaitTicks = 0;
   m_bWaitStarted = false;
-  isLink4 = 0;
+  isLink4 = isLink5 = 0;
   hlink = MyHttpLink::getInstanceHttpLink();
-  hlink->GetPlayerInfoFromNet(hashedDeviceID());
+  // Progress the service never acknowledged (a result whose report failed, a reveal, an
+  // equip choice) goes up first, so that the download cannot take it back.
+  m_bUploading = g_pOtherData && g_pOtherData->HasUnsentProgress();
+  if (m_bUploading) {
+    g_pOtherData->LoadDataStrData();
+    hlink->SetPlayerInfoFromNet(hashedDeviceID(), g_pOtherData->GetStrData(), -1);
+  } else {
+    hlink->GetPlayerInfoFromNet(hashedDeviceID());
+  }
   schedule([this](float) { MyInfoUpDate(); }, kInfoUpdateKey, 0.1f, 2, 1.0f);
   addChild(MyLayer::create(), MyLayer::kZOrder, MyLayer::kTag);
 }
 
 void MainMenu::MyInfoUpDate() {
   ++m_iWaitTicks;
+  if (m_bUploading && isLink5 != 0) {
+    // Uploaded, or refused for good (the service's copy then stands): the download follows.
+    if (isLink5 == 1 || !g_pOtherData->HasUnsentProgress()) {
+      m_bUploading = false;
+      m_iWaitTicks = 0;
+      isLink4 = isLink5 = 0;
+      hlink->GetPlayerInfoFromNet(hashedDeviceID());
+      return;
+    }
+    isLink4 = isLink5; // failed as a download fails
+    isLink5 = 0;
+  }
   if (isLink4 == 1) {
     isLink4 = 0;
     unschedule(kInfoUpdateKey);
@@ -378,7 +398,7 @@ void MainMenu::MyInfoUpDate() {
     unschedule(kCountKey);
     showReconnect();
   } else {
-    tv::log("isLink4:%d", isLink4);
+    tv::debug("isLink4:%d", isLink4);
     if (!m_bWaitStarted) {
       m_bWaitStarted = true;
       schedule([this](float) { CountTime(); }, kCountKey, 0.1f, tv::kRepeatForever, 0.1f);
@@ -507,6 +527,8 @@ void MainMenu::connetDataSchedule() {
   data.UpDateLockPeopleData(true);
   data.MyModModifyData();
   data.MyClose();
+  // A fresh save holds nothing the service lacks: the account's own copy comes down.
+  data.ForgetUnsent();
 
   if (m_iConOrLockMode == 1)
     startDownload(false);

@@ -45,6 +45,7 @@ public:
   int m_iHelpPage = 2;     // the next help picture
   int m_iWaitTicks = 0;    // the download poll's counter
   bool m_bWaitStarted = false;
+  bool m_bUploading = false;  // Play sends the unacknowledged progress before it downloads
   std::string m_strLoginData; // what the host login handed over
 
 protected:

@@ -82,7 +82,7 @@ void PlayerInfo::selectHead(int n) {
 
 int PlayerInfo::strLength(const std::string &text) {
   if (text.empty()) {
-    tv::log("str is not string");
+    tv::debug("str is not string");
     return 0;
   }
   int characters = 0;

@@ -92,3 +92,7 @@ void ShowFadingNotice(const std::string &picture, float seconds) {
   scene->addChild(notice, 100);
   notice->runAction(tv::Sequence::create({tv::FadeOut::create(seconds), tv::RemoveSelf::create()}));
 }
+
+void ShowLowGoldNotice() {
+  ShowFadingNotice("UI/map/map_diamondlack_icon.png", 5.0f);
+}

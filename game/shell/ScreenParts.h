@@ -32,3 +32,5 @@ tv::ui::Widget *OnRelease(tv::Node *root, int tag, std::function<void()> handler
 // A picture centred in the window on the root scene, above the screens, that fades out
 // over `seconds` and goes.
 void ShowFadingNotice(const std::string &picture, float seconds);
+// The "not enough gold" picture, above every screen and dialogue, for 5 s.
+void ShowLowGoldNotice();

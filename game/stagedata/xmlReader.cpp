@@ -1,11 +1,12 @@
 #include "game/stagedata/xmlReader.h"
 
+#include "engine/base/Format.h"
 #include "engine/base/Log.h"
 #include "engine/res/FileUtils.h"
 #include "game/stagedata/XmlDepth.h"
 
+#include <algorithm>
 #include <cstdlib>
-#include <map>
 #include <optional>
 #include <span>
 #include <tinyxml.h>
@@ -17,14 +18,34 @@ const char *const kStageAttributes[] = {"ID",   "str",  "stra", "strb", "strc", 
 const char *const kPlotAttributes[] = {"ID",   "str",  "stra", "strb", "strc",
                                        "strd", "stre", "strf", "strg", "strh"};
 
-// Calls visit(row, index, key) for every row of `text`, the contents of `file`. Text that
-// does not parse, or has no "resources", has no rows.
-template <class Visit>
-void forEachRow(const char *file, const std::string &text, TiXmlEncoding encoding, Visit visit) {
+// One row of a file: its key (the row's text as a number) and its attributes in order.
+struct Row {
+  int key = 0;
+  std::vector<std::pair<std::string, std::string>> attributes;
+
+  const char *attribute(const char *name) const {
+    for (const auto &[n, value] : attributes)
+      if (n == name)
+        return value.c_str();
+    return nullptr;
+  }
+};
+
+// A file's rows as they were read from `text`, with what was wrong with it.
+struct ParsedFile {
+  std::string file, text;
+  TiXmlEncoding encoding = TIXML_DEFAULT_ENCODING;
+  std::vector<std::string> problems; // logged at every read, as a parse of the text would
+  std::vector<Row> rows;
+};
+
+// Text that does not parse, or has no "resources", has no rows.
+void parseRows(ParsedFile &parsed) {
+  const char *file = parsed.file.c_str();
   TiXmlDocument doc;
   std::string problem;
-  if (!parseXml(doc, text, encoding, problem)) {
-    tv::log("xml: %s cannot be read: %s", file, problem.c_str());
+  if (!parseXml(doc, parsed.text, parsed.encoding, problem)) {
+    parsed.problems.push_back(tv::format("xml: %s cannot be read: %s", file, problem.c_str()));
     return;
   }
   TiXmlNode *resources = doc.FirstChild("resources");
@@ -34,28 +55,53 @@ void forEachRow(const char *file, const std::string &text, TiXmlEncoding encodin
   for (TiXmlElement *row = resources->FirstChildElement(); row; row = row->NextSiblingElement(), ++index) {
     const char *keyText = row->GetText();
     if (!keyText)
-      tv::log("xml: %s row %d has no key; it counts as key 0", file, index);
-    visit(*row, index, std::atoi(keyText ? keyText : ""));
+      parsed.problems.push_back(tv::format("xml: %s row %d has no key; it counts as key 0", file, index));
+    Row &read = parsed.rows.emplace_back();
+    read.key = std::atoi(keyText ? keyText : "");
+    for (const TiXmlAttribute *a = row->FirstAttribute(); a; a = a->Next())
+      read.attributes.emplace_back(a->Name(), a->Value());
   }
+}
+
+// The rows of `file` as it reads now, or null when it is missing. The stage files are read
+// many times a stage start: each text is parsed once and kept until the file changes.
+const ParsedFile *rowsOf(const char *file, TiXmlEncoding encoding) {
+  static std::vector<ParsedFile> parsedFiles;
+  std::optional<std::string> text = tv::FileUtils::shared().getStringFromFile(file);
+  if (!text)
+    return nullptr;
+  auto kept = std::find_if(parsedFiles.begin(), parsedFiles.end(), [&](const ParsedFile &parsed) {
+    return parsed.file == file && parsed.encoding == encoding;
+  });
+  if (kept == parsedFiles.end() || kept->text != *text) {
+    ParsedFile parsed{file, std::move(*text), encoding, {}, {}};
+    parseRows(parsed);
+    if (kept == parsedFiles.end())
+      kept = parsedFiles.insert(parsedFiles.end(), std::move(parsed));
+    else
+      *kept = std::move(parsed);
+  }
+  for (const std::string &problem : kept->problems)
+    tv::log("%s", problem.c_str());
+  return &*kept;
 }
 
 // Calls visit(row, index) for every row whose key is `key`. A missing file has no rows.
 template <class Visit> void forEachRow(int key, const char *file, TiXmlEncoding encoding, Visit visit) {
-  std::optional<std::string> text = tv::FileUtils::shared().getStringFromFile(file);
-  if (!text)
+  const ParsedFile *parsed = rowsOf(file, encoding);
+  if (!parsed)
     return;
-  forEachRow(file, *text, encoding, [&](const TiXmlElement &row, int index, int rowKey) {
-    if (rowKey == key)
-      visit(row, index);
-  });
+  for (std::size_t index = 0; index < parsed->rows.size(); ++index)
+    if (parsed->rows[index].key == key)
+      visit(parsed->rows[index], static_cast<int>(index));
 }
 
 // A missing attribute reads as empty (so 0 for every consumer) rather than dropping the
 // row, which would shift every later stage onto the wrong save row.
-void appendAttributes(std::vector<std::string> &list, const TiXmlElement &row, int index, const char *file,
+void appendAttributes(std::vector<std::string> &list, const Row &row, int index, const char *file,
                       std::span<const char *const> names) {
   for (const char *name : names) {
-    const char *value = row.Attribute(name);
+    const char *value = row.attribute(name);
     if (!value)
       tv::log("xml: %s row %d has no attribute %s; read as empty", file, index, name);
     list.emplace_back(value ? value : "");
@@ -65,42 +111,30 @@ void appendAttributes(std::vector<std::string> &list, const TiXmlElement &row, i
 } // namespace
 
 std::vector<std::string> xmlReader::getxmlData(int key, const char *file) {
-  forEachRow(key, file, TIXML_DEFAULT_ENCODING, [&](const TiXmlElement &row, int index) {
+  forEachRow(key, file, TIXML_DEFAULT_ENCODING, [&](const Row &row, int index) {
     appendAttributes(m_vCommon, row, index, file, kStageAttributes);
   });
   return m_vCommon;
 }
 
 std::vector<std::string> xmlReader::getxmlData2(int key, const char *file) {
-  forEachRow(key, file, TIXML_DEFAULT_ENCODING, [&](const TiXmlElement &row, int index) {
+  forEachRow(key, file, TIXML_DEFAULT_ENCODING, [&](const Row &row, int index) {
     appendAttributes(m_vCommon, row, index, file, std::span(kStageAttributes, 8));
   });
   return m_vCommon;
 }
 
 std::vector<std::string> xmlReader::getxmlPlotData(int key, const char *file) {
-  forEachRow(key, file, TIXML_ENCODING_UTF8, [&](const TiXmlElement &row, int index) {
+  forEachRow(key, file, TIXML_ENCODING_UTF8, [&](const Row &row, int index) {
     appendAttributes(m_vPlot, row, index, file, kPlotAttributes);
   });
   return m_vPlot;
 }
 
 int xmlReader::getxmlDataCount(int key, const char *file) {
-  // The rows of every key, counted in one parse and kept with the text they came from:
-  // the save's creation counts the stages of each map in the same file in turn.
-  struct Counts {
-    std::string file, text;
-    std::map<int, int> byKey;
-  };
-  static Counts last;
-  std::optional<std::string> text = tv::FileUtils::shared().getStringFromFile(file);
-  if (!text)
+  const ParsedFile *parsed = rowsOf(file, TIXML_DEFAULT_ENCODING);
+  if (!parsed)
     return 0;
-  if (last.file != file || last.text != *text) {
-    last = {file, std::move(*text), {}};
-    forEachRow(file, last.text, TIXML_DEFAULT_ENCODING,
-               [](const TiXmlElement &, int, int rowKey) { ++last.byKey[rowKey]; });
-  }
-  auto found = last.byKey.find(key);
-  return found == last.byKey.end() ? 0 : found->second;
+  return static_cast<int>(std::count_if(parsed->rows.begin(), parsed->rows.end(),
+                                        [key](const Row &row) { return row.key == key; }));
 }

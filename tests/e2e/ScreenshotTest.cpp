@@ -2,7 +2,6 @@
 // picture, and on every board cell the gem of the kind the program says is there.
 #include <gtest/gtest.h>
 #include <rapidjson/document.h>
-#include <stb_image.h>
 
 #include <algorithm>
 #include <array>
@@ -26,6 +25,7 @@
 #include "game/stage/TotalLayer.h"
 #include "tests/game/progress/OpenStage.h"
 #include "tests/support/EngineTest.h"
+#include "tests/support/PngImage.h"
 #include "tests/support/RunProgram.h"
 
 namespace {
@@ -37,22 +37,8 @@ const std::string kAssets = TAVRIN_BINARY_DIR "/assets";
 using Board = std::array<std::array<int, kSide>, kSide>; // [row][col], row 0 at the bottom
 using Centres = std::array<std::array<tv::Vec2, kSide>, kSide>;
 
-struct Image {
-  int width = 0, height = 0;
-  std::vector<uint8_t> rgba;
-  const uint8_t *at(int x, int y) const { return &rgba[(std::size_t(y) * width + x) * 4]; }
-};
-
-Image loadPng(const std::string &path) {
-  Image image;
-  int channels = 0;
-  if (stbi_uc *data = stbi_load(path.c_str(), &image.width, &image.height, &channels, 4)) {
-    image.rgba.assign(data, data + std::size_t(image.width) * image.height * 4);
-    stbi_image_free(data);
-  }
-  return image;
-}
-
+using tv::test::Image;
+using tv::test::loadPng;
 using tv::test::ProgramRun;
 using tv::test::runProgram;
 

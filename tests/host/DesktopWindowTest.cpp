@@ -275,22 +275,52 @@ TEST(DesktopWindowTest, UnderXvfbARealMouseDragPlaysTheStage) {
 
 // The program as a player starts it, on a machine without a GPU or a sound card
 // (as CI is): the stage's frames are paced, the window closes after the frames
-// asked for, and a missing sound card is one line, not the sound library's own.
+// asked for, and a missing sound card is one line, not the sound library's own. By
+// default it draws with OpenGL ES, here Mesa's on the CPU; in software when asked.
 TEST(DesktopWindowTest, TheProgramRunsItsFramesAtTheDisplaysPaceQuietly) {
   if (!onPath("Xvfb"))
     GTEST_SKIP() << "needs Xvfb";
   PrivateDisplay display;
   ASSERT_NE(display.name(), "") << "Xvfb did not start";
+  struct Case {
+    const char *options, *says;
+  } cases[] = {
+      {"", "Window: drawing with OpenGL ES (llvmpipe"},
+      {" --renderer software", "Window: drawing in software, as asked"},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.says);
+    tv::test::TempDir save;
+    auto started = std::chrono::steady_clock::now();
+    tv::test::ProgramRun run = tv::test::runProgram("DISPLAY=" + display.name() +
+                                                    " " TAVRIN_BINARY_DIR "/tavrin --stage 1:1 --frames 30" +
+                                                    c.options + " --save-dir " + save.path());
+    double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    EXPECT_EQ(run.status, 0) << run.output;
+    EXPECT_GE(seconds, 0.45) << "30 frames at 60 a second";
+    EXPECT_NE(run.output.find(c.says), std::string::npos) << run.output;
+    EXPECT_EQ(run.output.find("ALSA lib"), std::string::npos) << run.output;
+    EXPECT_EQ(run.output.find("No window could be opened"), std::string::npos) << run.output;
+  }
+}
+
+// Where no GL ES context can be made (here: no GL driver for Mesa to load), the window
+// still opens, in software, saying why in one line.
+TEST(DesktopWindowTest, WithoutAGlContextTheWindowDrawsInSoftwareSayingWhy) {
+  if (!onPath("Xvfb"))
+    GTEST_SKIP() << "needs Xvfb";
+  PrivateDisplay display;
+  ASSERT_NE(display.name(), "") << "Xvfb did not start";
   tv::test::TempDir save;
-  auto started = std::chrono::steady_clock::now();
-  tv::test::ProgramRun run =
-      tv::test::runProgram("DISPLAY=" + display.name() +
-                           " " TAVRIN_BINARY_DIR "/tavrin --stage 1:1 --frames 30 --save-dir " + save.path());
-  double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+  tv::test::ProgramRun run = tv::test::runProgram(
+      "DISPLAY=" + display.name() +
+      " LIBGL_DRIVERS_PATH=/nonexistent __EGL_VENDOR_LIBRARY_FILENAMES=/nonexistent.json " TAVRIN_BINARY_DIR
+      "/tavrin --stage 1:1 --frames 10 --save-dir " +
+      save.path());
   EXPECT_EQ(run.status, 0) << run.output;
-  EXPECT_GE(seconds, 0.45) << "30 frames at 60 a second";
-  EXPECT_EQ(run.output.find("ALSA lib"), std::string::npos) << run.output;
-  EXPECT_EQ(run.output.find("No window could be opened"), std::string::npos) << run.output;
+  EXPECT_NE(run.output.find("Window: drawing in software: no OpenGL ES 2 context ("), std::string::npos)
+      << run.output;
+  EXPECT_NE(run.output.find("First frame drawn"), std::string::npos) << run.output;
 }
 
 } // namespace

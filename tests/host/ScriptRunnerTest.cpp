@@ -224,8 +224,9 @@ TEST_F(ScriptRunnerTest, GameCommandsCanBeAdded) {
 }
 
 TEST(Options, ParseTheDocumentedOptions) {
-  const char *argv[] = {"tavrin",     "--headless", "--stage",     "2:5", "--seed",     "42",
-                        "--save-dir", "/tmp/s",     "--device-id", "abc", "--platform", "102"};
+  const char *argv[] = {"tavrin",     "--headless", "--stage",    "2:5",         "--seed",
+                        "42",         "--save-dir", "/tmp/s",     "--device-id", "abc",
+                        "--platform", "102",        "--renderer", "gl"};
   std::string error;
   auto options = parseOptions(std::size(argv), const_cast<char **>(argv), error);
   ASSERT_TRUE(options) << error;
@@ -236,6 +237,7 @@ TEST(Options, ParseTheDocumentedOptions) {
   EXPECT_EQ(options->saveDir, "/tmp/s");
   EXPECT_EQ(options->deviceId, "abc");
   EXPECT_EQ(options->platform, 102);
+  EXPECT_EQ(options->renderer, "gl");
 }
 
 TEST(Options, RejectBadValues) {
@@ -243,6 +245,8 @@ TEST(Options, RejectBadValues) {
                                          {"tavrin", "--stage", "3"},
                                          {"tavrin", "--seed", "x"},
                                          {"tavrin", "--script"},
+                                         {"tavrin", "--renderer", "vulkan"},
+                                         {"tavrin", "--renderer"},
                                          {"tavrin", "--fly"}}) {
     std::string error;
     EXPECT_FALSE(parseOptions(argv.size(), const_cast<char **>(argv.data()), error)) << argv[1];

@@ -32,11 +32,13 @@ TEST(SettingsTest, ReadsTheKeysWithSpacesAndComments) {
                      "  save_dir =  ~/games/tavrin  \r\n"
                      "platform=102\n"
                      "service = https://play.example.org/\n"
-                     "assets = ~/games/tavrin/assets\n");
+                     "assets = ~/games/tavrin/assets\n"
+                     "renderer = software\n");
   EXPECT_EQ(s.saveDir, "/home/player/games/tavrin");
   EXPECT_EQ(s.assetsDir, "/home/player/games/tavrin/assets");
   EXPECT_EQ(s.platform, 102);
   EXPECT_EQ(s.service, "https://play.example.org/");
+  EXPECT_EQ(s.renderer, "software");
   EXPECT_TRUE(log.lines.empty());
 }
 
@@ -53,6 +55,7 @@ TEST(SettingsTest, BadLinesAreSkippedWithALogLineEach) {
       {"service = ftp://files.example.org/", "not an http"},
       {"save_dir =", "empty save_dir"},
       {"assets =", "empty assets"},
+      {"renderer = vulkan", "not gl or software"},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.line);
@@ -68,11 +71,13 @@ TEST(SettingsTest, BadLinesAreSkippedWithALogLineEach) {
 }
 
 TEST(SettingsTest, CommandLineWinsAndSettingsFillTheRest) {
-  Settings s{"/saves", 102, "http://127.0.0.1:9000/", ""};
+  Settings s{"/saves", 102, "http://127.0.0.1:9000/", "", "software"};
   Options given;
   given.saveDir = "/mine";
   given.platform = 0; // an explicit 0 is still a choice
+  given.renderer = "gl";
   mergeSettings(s, given);
+  EXPECT_EQ(given.renderer, "gl");
   EXPECT_EQ(given.saveDir, "/mine");
   EXPECT_EQ(given.platform, 0);
   EXPECT_EQ(given.service, "http://127.0.0.1:9000/");
@@ -81,6 +86,7 @@ TEST(SettingsTest, CommandLineWinsAndSettingsFillTheRest) {
   mergeSettings(s, empty);
   EXPECT_EQ(empty.saveDir, "/saves");
   EXPECT_EQ(empty.platform, 102);
+  EXPECT_EQ(empty.renderer, "software");
 
   Options untouched;
   untouched.service = "http://other/";

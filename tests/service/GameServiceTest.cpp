@@ -115,12 +115,24 @@ TEST_P(ServiceTest, ASaveGivesAPlayerWithoutANameTheGamesLocalName) {
   EXPECT_EQ(send("r=getUserData&sn=" + device(7)).text("name"), "p7");
 }
 
-TEST_P(ServiceTest, AStaminaReportGrantsNothing) {
-  std::string before = userData(1);
-  for (int i = 0; i < 3; ++i)
-    EXPECT_EQ(send("r=useHP&sn=" + device(1) + "&v=5").code(), 200);
-  EXPECT_EQ(send("r=useHP&sn=" + device(1) + "&v=-1").code(), 200);
-  EXPECT_EQ(userData(1), before);
+TEST_P(ServiceTest, StaminaReportsChangeTheStoredStaminaWithinItsBounds) {
+  auto stamina = [this] {
+    std::string state = userData(1);
+    size_t at = state.find(";H:") + 3;
+    return state.substr(at, state.find(';', at) - at);
+  };
+  EXPECT_EQ(stamina(), "5");
+  const std::pair<const char *, const char *> reports[] = {{"5", "5"}, {"-1", "4"}, {"-1", "3"}, {"1", "4"},
+                                                           {"5", "5"}, {"-5", "0"}, {"-1", "0"}, {"1", "1"}};
+  for (auto [change, after] : reports) {
+    EXPECT_EQ(send("r=useHP&sn=" + device(1) + "&v=" + change).code(), 200);
+    EXPECT_EQ(stamina(), after) << "after " << change;
+  }
+  std::string state = userData(1);
+  state.replace(0, 4, "M:11");
+  send("r=setUserData&sn=" + device(1) + "&userdata=" + state);
+  send("r=useHP&sn=" + device(1) + "&v=-1");
+  EXPECT_EQ(userData(1).substr(0, 4), "M:11") << "only the stamina changes";
 }
 
 TEST_P(ServiceTest, TheClockAnswersWithTheServiceTime) {
@@ -172,7 +184,7 @@ TEST_P(ServiceTest, WhatDoesNotHoldIsRefusedAndChangesNothing) {
       {"bad state string", "r=save" + sn + "&name=p1&stage=101&score=900&avatar=1&userdata=M:1;", 40011},
       {"unknown parameter", "r=useHP" + sn + "&v=1&gold=5", 40011},
       {"platform android", "r=useHP" + sn + "&v=1&platform=android", 40011},
-      {"stamina too large", "r=useHP" + sn + "&v=100", 40011},
+      {"stamina too large", "r=useHP" + sn + "&v=6", 40011},
       {"device id not hashed", "r=setUserData&sn=abc&userdata=" + state, 40011},
       {"state string too short", "r=setUserData" + sn + "&userdata=" + state.substr(0, state.size() - 6),
        40011},
@@ -189,11 +201,54 @@ TEST_P(ServiceTest, WhatDoesNotHoldIsRefusedAndChangesNothing) {
   EXPECT_STREQ(save(1, 101, 0).json["data"]["myScore"].GetString(), "500");
 }
 
+TEST_P(ServiceTest, EmptyPiecesMissingFieldsAndValuesOutOfBoundsAreRefusedByName) {
+  save(1, 101, 500);
+  std::string state = userData(1);
+  auto with = [&state](const std::string &from, const std::string &to) {
+    std::string changed = state;
+    changed.replace(changed.find(from), from.size(), to);
+    return changed;
+  };
+  std::string sn = "&sn=" + device(1);
+  const std::pair<std::string, std::string> cases[] = {
+      {"r=setUserData" + sn + "&", "sn"}, // an empty piece once stored an empty state string
+      {"r=setUserData" + sn + "&&userdata=" + state, "sn"},
+      {"r=save" + sn + "&name=p1&stage=101&score=900&avatar=1&", "avatar"},
+      {"r=getUserData" + sn + "&sn=" + device(2), "sn"},
+      {"r=save" + sn + "&name=p1&stage=101&avatar=1", "score"},
+      {"r=save" + sn + "&name=p1&score=900&avatar=1", "stage"},
+      {"r=setUserData" + sn, "userdata"},
+      {"r=useHP" + sn, "v"},
+      {"r=useHP&v=-1", "sn"},
+      {"r=setUserData" + sn + "&userdata=" + with("G:0;", "G:-999999999;"), "userdata"},
+      {"r=setUserData" + sn + "&userdata=" + with("H:5;", "H:999999999;"), "userdata"},
+      {"r=setUserData" + sn + "&userdata=" + with("H:5;", "H:-1;"), "userdata"},
+      {"r=setUserData" + sn + "&userdata=" + with("B:0;", "B:-3;"), "userdata"},
+      {"r=setUserData" + sn + "&userdata=" + with("S:1:1000000000;", "S:1:8000000000;"), "userdata"},
+      {"r=setUserData" + sn + "&userdata=" + with("C:0;", "C:99;"), "userdata"},
+      {"r=setUserData" + sn + "&userdata=" + with("P13:0;", "P13:-1;"), "userdata"},
+  };
+  for (const auto &[plain, field] : cases) {
+    SCOPED_TRACE(plain);
+    Answer answer = send(plain);
+    EXPECT_EQ(answer.status, 400) << answer.body;
+    EXPECT_EQ(answer.code(), 40011) << answer.body;
+    ASSERT_TRUE(answer.json.IsObject() && answer.json.HasMember("field")) << answer.body;
+    EXPECT_EQ(std::string(answer.json["field"].GetString()), field) << answer.body;
+  }
+  EXPECT_EQ(userData(1), state);
+  EXPECT_STREQ(save(1, 101, 0).json["data"]["myScore"].GetString(), "500");
+  EXPECT_EQ(save(1, 101, 0).json["data"]["top"].Size(), 1u);
+  // A name may still hold "&", "=" and even an empty piece: the game sends it as it is.
+  EXPECT_EQ(send("r=avatar" + sn + "&name=a&&b=&avatar=2").code(), 200);
+  EXPECT_EQ(send("r=getUserData" + sn).text("name"), "a&&b=");
+}
+
 TEST_P(ServiceTest, EveryStateStringTheGameWritesIsAccepted) {
   std::string played = kFirstRunStateString;
   played.replace(played.find("S:1:1000000000"), 14, "S:1:-4-320000000");
   played.replace(played.find("M:1000000000000"), 15, "M:1100000000000");
-  played.replace(played.find("G:0;"), 4, "G:-20;");
+  played.replace(played.find("G:0;"), 4, "G:20;");
   played.replace(played.find("P13:0;"), 6, "P13:123456789;");
   EXPECT_EQ(send("r=setUserData&sn=" + device(1) + "&userdata=" + played).status, 200);
   EXPECT_EQ(userData(1), played);

@@ -1,6 +1,6 @@
-#include "game/online/MD5.h"
-#include "game/online/PayloadCodec.h"
 #include "game/save/SaveSchema.h"
+#include "protocol/MD5.h"
+#include "protocol/PayloadCodec.h"
 #include "service/GameService.h"
 #include "tests/support/EngineTest.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "game/online/MD5.h"
-#include "game/online/PayloadCodec.h"
+#include "protocol/MD5.h"
+#include "protocol/PayloadCodec.h"
 #include "service/GameService.h"
 #include "tests/support/EngineTest.h"
 #include "tests/support/PostgresCluster.h"

@@ -1,4 +1,4 @@
-#include "game/online/PayloadCodec.h"
+#include "protocol/PayloadCodec.h"
 #include "tests/support/EngineTest.h"
 #include "tests/support/RunProgram.h"
 
@@ -17,12 +17,7 @@ namespace {
 
 const std::string kProgram = TAVRIN_BINARY_DIR "/tavrin-service";
 
-std::string contents(const std::string &path) {
-  std::ifstream in(path);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
+using tv::test::fileContents;
 
 TEST(ServiceProgramTest, HelpAndBadOptions) {
   tv::test::ProgramRun help = tv::test::runProgram(kProgram + " --help");
@@ -38,27 +33,19 @@ TEST(ServiceProgramTest, HelpAndBadOptions) {
 
 TEST(ServiceProgramTest, ServesOnThePortItPrintsAndLogsNoPayload) {
   tv::test::TempDir dir;
-  tv::test::runProgram(kProgram + " --data-dir " + dir.path() + " >" + dir.file("out") + " 2>" +
-                       dir.file("err") + " & echo $! >" + dir.file("pid"));
-  std::smatch port;
-  std::string out;
-  for (int i = 0;
-       i < 500 && !std::regex_search(out, port, std::regex("listening on http://127.0.0.1:(\\d+)/")); ++i) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    out = contents(dir.file("out"));
-  }
-  ASSERT_FALSE(port.empty()) << out << contents(dir.file("err"));
-  httplib::Client client("127.0.0.1", std::stoi(port[1]));
+  tv::test::ServiceProgram program = tv::test::startServiceProgram("--data-dir " + dir.path(), dir.path());
+  ASSERT_NE(program.port, 0) << fileContents(dir.file("out")) << fileContents(dir.file("err"));
+  httplib::Client client("127.0.0.1", program.port);
   std::string sn = "0123456789abcdef0123456789abcdef";
   auto res = client.Get(("/gameservice/index.php?data=" +
                          encodePayload("r=getUserData&sn=" + sn, "bnf_wepa_ryl6", 3600).value())
                             .c_str());
   ASSERT_TRUE(res);
   EXPECT_EQ(res->status, 200);
-  kill(std::stoi(contents(dir.file("pid"))), SIGTERM);
-  for (int i = 0; i < 500 && contents(dir.file("err")).find("stopping") == std::string::npos; ++i)
+  kill(program.pid, SIGTERM);
+  for (int i = 0; i < 500 && fileContents(dir.file("err")).find("stopping") == std::string::npos; ++i)
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  std::string log = contents(dir.file("err"));
+  std::string log = fileContents(dir.file("err"));
   EXPECT_NE(log.find("getUserData 200 code 200"), std::string::npos) << log;
   EXPECT_EQ(log.find(sn), std::string::npos) << "the log names no payload contents";
   EXPECT_TRUE(std::filesystem::exists(dir.file("tavrin-service.db")));

@@ -1,4 +1,4 @@
-#include "service/StateStringFormat.h"
+#include "protocol/StateStringFormat.h"
 #include "game/save/SaveSchema.h"
 
 #include <gtest/gtest.h>
@@ -44,6 +44,27 @@ TEST(StateStringFormatTest, AnythingElseIsRefused) {
     EXPECT_FALSE(isStateString(replaced(from, to))) << to;
   EXPECT_FALSE(isStateString(""));
   EXPECT_FALSE(isStateString(replaced("G:0;", "G:" + std::string(500, '0') + ";")));
+}
+
+TEST(StateStringFormatTest, TheBoundsNameTheFirstFieldTheGameCannotHold) {
+  EXPECT_EQ(stateStringProblem(kFirstRunStateString), nullptr);
+  EXPECT_EQ(stateStringProblem(replaced("S:1:1000000000;", "S:1:-4-3-21000000;")), nullptr);
+  EXPECT_EQ(stateStringProblem(replaced("C:0;", "C:12;")), nullptr);
+  EXPECT_EQ(stateStringProblem(replaced("G:0;", "G:999999999;")), nullptr);
+  const std::pair<const char *, const char *> cases[][2] = {
+      {{"H:5;", "H:6;"}, {"H:", ""}},
+      {{"H:5;", "H:-1;"}, {"H:", ""}},
+      {{"G:0;", "G:-20;"}, {"G:", ""}},
+      {{"B:0;", "B:-1;"}, {"B:", ""}},
+      {{"C:0;", "C:13;"}, {"C:", ""}},
+      {{"S:1:1000000000;", "S:1:1500000000;"}, {"S:1:", ""}},
+      {{"13:000000000;", "13:-9-9-9-9-9-9-9-9-9;"}, {"13:", ""}},
+      {{"P13:0;", "P13:-7;"}, {"P13:", ""}},
+      {{"P13:0;", "P13:0"}, {"format", ""}},
+  };
+  for (const auto &c : cases)
+    EXPECT_STREQ(stateStringProblem(replaced(c[0].first, c[0].second)), c[1].first) << c[0].second;
+  EXPECT_STREQ(stateStringProblem(""), "format");
 }
 
 TEST(StateStringFormatTest, StageNumbersOfExistingStagesOnly) {

@@ -20,4 +20,15 @@ std::string buildProgram(const std::string &name);
 // ten times as much under the emulator, which is that much slower at a program's first request.
 double loopbackSeconds(double native);
 
+// The whole of a file, empty when there is none.
+std::string fileContents(const std::string &path);
+
+// tavrin-service started in the background with `arguments`, its output in `dir`/out and
+// `dir`/err, once it has printed its port; port 0 when it did not within five seconds.
+struct ServiceProgram {
+  int pid = 0;
+  int port = 0;
+};
+ServiceProgram startServiceProgram(const std::string &arguments, const std::string &dir);
+
 } // namespace tv::test

@@ -497,7 +497,8 @@ Canvas checkbox(const Params &p) {
 Canvas bar(const Params &p) {
   float w = p.num("w", 300), h = p.num("h", 28);
   Canvas c{int(w), int(h)};
-  Sdf shape = roundBox(1, 1, w - 1, h - 1, h / 2 - 1);
+  // Round ends across the short side, so that a standing bar is a tube too.
+  Sdf shape = roundBox(1, 1, w - 1, h - 1, std::min(w, h) / 2 - 1);
   if (p.str("part", "bg") == "bg") {
     c.fill(shape,
            [&](float, float y, float) { return mix(hex(0x2a1a10, 0.85f), hex(0x5a3a20, 0.85f), y / h); });

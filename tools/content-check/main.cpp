@@ -3,20 +3,35 @@
 // Prints one line per problem and a closing count; exits 1 when anything is wrong.
 #include "tools/content-check/Checks.h"
 
+#include "engine/base/CommandLine.h"
 #include "engine/base/Ref.h"
 #include "engine/res/FileUtils.h"
 #include "engine/res/SpriteFrameCache.h"
 #include "engine/res/TextureCache.h"
 
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
+
+namespace fs = std::filesystem;
 
 namespace {
 
 const char kUsage[] =
     "usage: content-check ASSETS_DIR [LISTS_DIR]\n"
     "  Checks the asset folder ASSETS_DIR against the lists expected-files.txt, expected-layouts.txt\n"
-    "  and expected-animations.txt in LISTS_DIR (default: tools/content-check, from the source root).\n";
+    "  and expected-animations.txt in LISTS_DIR (default: the lists installed with\n"
+    "  the program, else those of the source tree it was built from).\n";
+
+// The lists ship with the program: in share/tavrin/content-check where it is installed,
+// else in its source folder, which the build tree's program was made from.
+std::string defaultLists() {
+  std::error_code ec;
+  fs::path installed = fs::read_symlink("/proc/self/exe", ec).parent_path() / "../share/tavrin/content-check";
+  if (!ec && fs::is_directory(installed, ec))
+    return installed.lexically_normal().string();
+  return TAVRIN_CONTENT_CHECK_LISTS;
+}
 
 struct Check {
   const char *name;
@@ -38,12 +53,18 @@ const Check kChecks[] = {
 } // namespace
 
 int main(int argc, char **argv) {
-  if (argc < 2 || argc > 3 || std::string(argv[1]).starts_with("-")) {
-    std::fputs(kUsage, stderr);
-    return 2;
+  if (argc == 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) {
+    std::fputs(kUsage, stdout);
+    return 0;
   }
+  if (argc == 2 && (std::strcmp(argv[1], "--version") == 0 || std::strcmp(argv[1], "-V") == 0)) {
+    tv::printVersion("content-check");
+    return 0;
+  }
+  if (argc < 2 || argc > 3 || std::string(argv[1]).starts_with("-"))
+    return tv::usageError("content-check", argc < 2 ? "no asset folder given" : "unexpected arguments");
   std::string assets = argv[1];
-  std::string lists = argc == 3 ? argv[2] : "tools/content-check";
+  std::string lists = argc == 3 ? argv[2] : defaultLists();
   if (!std::filesystem::is_directory(assets)) {
     std::fprintf(stderr, "content-check: no asset folder '%s'\n", assets.c_str());
     return 2;

@@ -1,8 +1,5 @@
 // tavrin-playtest: bots play stages headless through the real game, many runs in parallel
 // processes, and the difficulty of each stage comes out as a table, a report and a plot.
-#include <fcntl.h>
-#include <poll.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -14,6 +11,7 @@
 #include <map>
 #include <thread>
 
+#include "engine/base/CommandLine.h"
 #include "engine/res/FileUtils.h"
 #include "game/progress/StageStart.h"
 #include "game/stagedata/StageRecords.h"
@@ -155,86 +153,38 @@ std::string clockText(double seconds) {
   return std::to_string(s / 60) + ":" + (s % 60 < 10 ? "0" : "") + std::to_string(s % 60);
 }
 
-// Runs every job in forked workers, `jobs` at a time, and collects their outcomes in job order.
+// Runs every job in long-lived workers, `jobs` at a time, and collects their outcomes in job order.
 std::vector<Outcome> runAll(const std::vector<Job> &work, int jobs, const std::string &assets) {
-  struct Worker {
-    pid_t pid;
-    int fd;
-    std::size_t job;
-    std::string text;
-  };
   std::vector<Outcome> outcomes(work.size());
-  std::vector<Worker> running;
   const bool terminal = isatty(STDERR_FILENO);
   const auto start = std::chrono::steady_clock::now();
-  std::size_t next = 0, done = 0;
+  std::size_t done = 0;
   std::map<std::pair<int, int>, int> left; // runs still to finish per stage and bot
   for (const Job &job : work)
     ++left[{job.map * 1000 + job.stage, static_cast<int>(job.style)}];
   std::cout.flush();
-  while (done < work.size()) {
-    while (next < work.size() && static_cast<int>(running.size()) < jobs) {
-      int pipeFds[2];
-      if (pipe(pipeFds) != 0) {
-        perror("tavrin-playtest: pipe");
-        std::exit(2);
-      }
-      const pid_t pid = fork();
-      if (pid == 0) {
-        close(pipeFds[0]);
-        // The game's own prints go nowhere; only the outcome comes back.
-        if (int null = open("/dev/null", O_WRONLY); null >= 0) {
-          dup2(null, STDOUT_FILENO);
-          dup2(null, STDERR_FILENO);
-        }
-        const std::string line = outcomeLine(playJob(work[next], assets));
-        ssize_t ignored = write(pipeFds[1], line.data(), line.size());
-        (void)ignored;
-        _exit(0);
-      }
-      close(pipeFds[1]);
-      if (pid < 0) {
-        perror("tavrin-playtest: fork");
-        std::exit(2);
-      }
-      running.push_back({pid, pipeFds[0], next++, ""});
-    }
-    std::vector<pollfd> fds;
-    for (const Worker &w : running)
-      fds.push_back({w.fd, POLLIN, 0});
-    poll(fds.data(), fds.size(), 200);
-    for (std::size_t i = running.size(); i-- > 0;) {
-      if (!(fds[i].revents & (POLLIN | POLLHUP | POLLERR)))
-        continue;
-      Worker &w = running[i];
-      char buffer[512];
-      const ssize_t n = read(w.fd, buffer, sizeof buffer);
-      if (n > 0) {
-        w.text.append(buffer, n);
-        continue;
-      }
-      close(w.fd);
-      waitpid(w.pid, nullptr, 0);
-      const Job &job = work[w.job];
-      outcomes[w.job] = parseOutcome(w.text);
-      ++done;
-      if (--left[{job.map * 1000 + job.stage, static_cast<int>(job.style)}] == 0 && !terminal)
-        std::cout << "played " << job.map << ":" << job.stage << " (" << styleName(job.style) << ")\n"
-                  << std::flush;
-      running.erase(running.begin() + static_cast<long>(i));
-    }
-    if (terminal && !work.empty()) {
-      const double elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-      const std::size_t shown = std::min(next, work.size()) - 1;
-      constexpr int kBar = 30;
-      const int filled = static_cast<int>(kBar * done / work.size());
-      std::cerr << "\r[" << std::string(filled, '#') << std::string(kBar - filled, '.') << "] " << done << "/"
-                << work.size() << "  playing " << work[shown].map << ":" << work[shown].stage << " ("
-                << styleName(work[shown].style) << ")  "
-                << (done ? clockText(elapsed * (work.size() - done) / done) + " left" : "") << "   "
+  auto finished = [&](std::size_t index, const Outcome &outcome) {
+    const Job &job = work[index];
+    outcomes[index] = outcome;
+    ++done;
+    if (--left[{job.map * 1000 + job.stage, static_cast<int>(job.style)}] == 0 && !terminal)
+      std::cout << "played " << job.map << ":" << job.stage << " (" << styleName(job.style) << ")\n"
                 << std::flush;
-    }
-  }
+  };
+  auto waiting = [&](std::size_t next) {
+    if (!terminal || work.empty())
+      return;
+    const double elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    const std::size_t shown = std::min(std::max<std::size_t>(next, 1), work.size()) - 1;
+    constexpr int kBar = 30;
+    const int filled = static_cast<int>(kBar * done / work.size());
+    std::cerr << "\r[" << std::string(filled, '#') << std::string(kBar - filled, '.') << "] " << done << "/"
+              << work.size() << "  playing " << work[shown].map << ":" << work[shown].stage << " ("
+              << styleName(work[shown].style) << ")  "
+              << (done ? clockText(elapsed * (work.size() - done) / done) + " left" : "") << "   "
+              << std::flush;
+  };
+  playAll(work, jobs, assets, finished, waiting);
   if (terminal)
     std::cerr << "\n";
   return outcomes;
@@ -248,6 +198,9 @@ int main(int argc, char **argv) {
   for (int i = 1; i < argc; ++i)
     if (std::strcmp(argv[i], "--help") == 0) {
       std::cout << kUsage;
+      return 0;
+    } else if (std::strcmp(argv[i], "--version") == 0) {
+      tv::printVersion("tavrin-playtest");
       return 0;
     }
   if (!parseArgs(argc, argv, args, error)) {

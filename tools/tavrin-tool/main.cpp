@@ -1,4 +1,5 @@
 // tavrin-tool: small jobs on the game's data from the command line.
+#include "engine/base/CommandLine.h"
 #include "engine/res/FileUtils.h"
 #include "game/online/HostBridge.h"
 #include "game/save/SaveSchema.h"
@@ -83,5 +84,13 @@ int main(int argc, char **argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
   if (!args.empty() && args[0] == "new-save")
     return newSave({args.begin() + 1, args.end()});
+  if (!args.empty() && (args[0] == "--help" || args[0] == "-h")) {
+    std::fputs(kUsage, stdout);
+    return 0;
+  }
+  if (!args.empty() && (args[0] == "--version" || args[0] == "-V")) {
+    tv::printVersion("tavrin-tool");
+    return 0;
+  }
   return usage();
 }

@@ -95,6 +95,24 @@ TEST_F(ShuffleTest, NoHintOnceTheStageIsOverOrWhilePaused) {
   isPuase = false;
 }
 
+TEST_F(ShuffleTest, TheJudgmentFollowsEveryChangeOfTheBoard) {
+  // Row 0: 1 2 1 1 5 1 2, a move either side of the two 1s; each change below is made on the
+  // same board between two scans.
+  open();
+  setGrid(gridWith({{2, 0, "1"}, {3, 0, "1"}}, deadGrid()));
+  GameLogic *board = g_pGameLogic;
+  GemClass *far = GameLogic::GemAt(3, 0);
+  EXPECT_EQ(board->FullScreenJudgment(), 1);
+  far->m_bChain = true;
+  EXPECT_EQ(board->FullScreenJudgment(), 0) << "a chained gem makes no line";
+  far->m_bChain = false;
+  EXPECT_EQ(board->FullScreenJudgment(), 1);
+  far->m_iType = 4;
+  EXPECT_EQ(board->FullScreenJudgment(), 0);
+  GameLogic::GemAt(6, 6)->m_iType = 13;
+  EXPECT_EQ(board->FullScreenJudgment(), 1) << "a four-star is a move";
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Boards, HintTest,
     testing::Values(

@@ -86,13 +86,32 @@ TEST_F(ShopTest, AWeaponBoughtWithEnoughGoldIsOwnedAndTheShopShowsItSoldOut) {
   EXPECT_FALSE(tv::ui::seekWidgetByName(g_pstore->m_pRoot, "Buy_Button")->isTouchEnabled());
 }
 
-TEST_F(ShopTest, TooLittleGoldBuysNothing) {
+// The low-gold picture, on the root scene above the shop and its dialog.
+bool lowGoldShown(tv::Node *scene) {
+  tv::Node *notice = scene->getChildByName("notice");
+  tv::Node *dialog = scene->getChildByTag(kShopQuantityScreen);
+  return notice && notice->isVisible() && dialog && notice->getLocalZOrder() > dialog->getLocalZOrder();
+}
+
+TEST_F(ShopTest, TooLittleGoldBuysNothingAndSaysSo) {
   setGold(499);
   ASSERT_TRUE(dialogFor(kWeapon3));
+  EXPECT_FALSE(lowGoldShown(scene));
   press(1558, 1);
   EXPECT_EQ(gold(), 499);
   EXPECT_EQ(weaponDigit(3), 0);
   EXPECT_TRUE(scene->getChildByTag(kShopQuantityScreen)); // the dialog stays
+  EXPECT_TRUE(lowGoldShown(scene));
+}
+
+TEST_F(ShopTest, GoldForNotEvenOneSaysSoWhenTheQuantityWasCutToNone) {
+  setGold(4);
+  ASSERT_TRUE(dialogFor(kPr01));
+  press(1769, 1); // plus: 4 gold pays for no pr01 at 5
+  EXPECT_EQ(g_psotretwo->m_iBuyNum, 0);
+  press(1558, 1);
+  EXPECT_EQ(gold(), 4);
+  EXPECT_TRUE(lowGoldShown(scene));
 }
 
 TEST_F(ShopTest, TheQuantityStaysWithinTheGoldAndTheMissingStamina) {
@@ -165,6 +184,7 @@ TEST_F(ShopTest, AnOwnedWeaponCannotBeBoughtAgainAndWeaponOneIsNotForSale) {
   EXPECT_EQ(g_psotretwo->m_iBuyNum, 0);
   press(1558, 1);
   EXPECT_EQ(gold(), 5000);
+  EXPECT_FALSE(lowGoldShown(scene)) << "the gold is not what is short";
   SceneSwitch::GameLeaveScene(kShopQuantityScreen);
   SceneSwitch::GameLeaveScene(kShopScreen);
   frame();

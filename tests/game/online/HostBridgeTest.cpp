@@ -1,6 +1,6 @@
 #include "game/online/HostBridge.h"
 #include "engine/ui/MessageBox.h"
-#include "game/online/MD5.h"
+#include "protocol/MD5.h"
 #include "tests/game/save/SaveFixture.h"
 
 #include <array>

@@ -3,7 +3,7 @@
 #include "engine/director/Director.h"
 #include "engine/net/HttpClient.h"
 #include "game/online/MyHttpLink.h"
-#include "game/online/PayloadCodec.h"
+#include "protocol/PayloadCodec.h"
 #include "game/online/RankingList.h"
 #include "game/save/SaveSchema.h"
 #include "tests/game/save/SaveFixture.h"

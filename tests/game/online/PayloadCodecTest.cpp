@@ -1,6 +1,6 @@
-#include "game/online/PayloadCodec.h"
-#include "game/online/Base64.h"
-#include "game/online/MD5.h"
+#include "protocol/PayloadCodec.h"
+#include "protocol/Base64.h"
+#include "protocol/MD5.h"
 
 #include <gtest/gtest.h>
 

@@ -6,16 +6,23 @@
 #include <chrono>
 #include <thread>
 
+#include <httplib.h>
+#include <rapidjson/document.h>
+
 #include "engine/base/Clock.h"
 #include "engine/net/HttpClient.h"
 #include "engine/ui/TextAtlas.h"
 #include "game/board/GameLogic.h"
+#include "game/online/HostBridge.h"
 #include "game/online/MyHttpLink.h"
 #include "game/progress/MyLayer.h"
 #include "game/progress/MyMap.h"
 #include "game/progress/Settlement.h"
+#include "game/progress/Stamina.h"
+#include "game/shell/MainMenu.h"
 #include "game/shell/SceneSwitch.h"
 #include "game/stage/TotalLayer.h"
+#include "protocol/PayloadCodec.h"
 #include "service/GameService.h"
 #include "tests/game/progress/ProgressFixture.h"
 
@@ -26,15 +33,37 @@ protected:
   void SetUp() override {
     ProgressTest::SetUp();
     m_iConOrLockMode = 1;
+    startService(0);
+    MyHttpLink::setBaseAddress("http://127.0.0.1:" + std::to_string(service->port()) + "/");
+    isLink = isLink3 = 0;
+  }
+  // On `port`, 0 for any; the data stays in serviceDir.
+  void startService(int port) {
     ServiceOptions options;
     options.dataDir = serviceDir.path();
+    options.port = port;
     options.clock = [] { return tv::Clock::epochSeconds(); };
-    options.workers = 2;
+    options.limits.workers = 2;
     service = std::make_unique<GameService>(options);
     std::string error;
     ASSERT_TRUE(service->start(error)) << error;
-    MyHttpLink::setBaseAddress("http://127.0.0.1:" + std::to_string(service->port()) + "/");
-    isLink = isLink3 = 0;
+  }
+  // The state string the service holds for this device.
+  std::string serviceCopy() {
+    httplib::Client client("127.0.0.1", service->port());
+    auto res = client.Get(
+        "/gameservice/index.php?data=" +
+        encodePayload("r=getUserData&sn=" + hashedDeviceID(), MyHttpLink::requestKey(), 3600).value());
+    rapidjson::Document json;
+    if (!res || json.Parse(res->body.c_str()).HasParseError() || !json.HasMember("data"))
+      return "<no answer>";
+    return json["data"]["data"].GetString();
+  }
+  // From the home screen: Play, through the download, to the map.
+  void playFromTheHomeScreen() {
+    ASSERT_TRUE(until([&] { return g_pMainMenu && g_pMainMenu->m_bCanTouch; }));
+    tap("play_Button");
+    ASSERT_TRUE(until([&] { return scene->getChildByTag(kMapScreen) != nullptr; }, 20));
   }
   void TearDown() override {
     tv::HttpClient::shared().shutdown();
@@ -133,6 +162,33 @@ TEST_F(Networked, UnansweredResultsOfferToSendAgainOrToLeave) {
   tap("quit_Button");
   EXPECT_EQ(g_pSettlement, nullptr);
   EXPECT_NE(scene->getChildByTag(kMainMenuScreen), nullptr);
+}
+
+TEST_F(Networked, AThreeStarResultWhoseReportFailedIsStillThereAfterTheNextPlay) {
+  int port = service->port();
+  service->stop();
+  finishFirstStage(350);
+  ASSERT_TRUE(until([&] { return g_pSettlement->m_pReconnect != nullptr; }, 20));
+  tap("quit_Button");
+  ASSERT_NE(state().find("S:1:4100000000;"), std::string::npos) << state();
+
+  startService(port); // back, with its older copy
+  playFromTheHomeScreen();
+  EXPECT_NE(state().find("S:1:4100000000;"), std::string::npos)
+      << "the download took the stars back: " << state();
+  EXPECT_NE(serviceCopy().find("S:1:4100000000;"), std::string::npos) << "uploaded before the download";
+  EXPECT_FALSE(g_pOtherData->HasUnsentProgress());
+}
+
+TEST_F(Networked, ASpentStaminaPointIsStillSpentAfterTheNextPlay) {
+  ASSERT_NE(serviceCopy().find(";H:5;"), std::string::npos);
+  ASSERT_TRUE(SpendStaminaPoint());
+  EXPECT_NE(state().find(";H:4;"), std::string::npos) << state();
+  // The report alone changes the service's copy.
+  ASSERT_TRUE(until([&] { return serviceCopy().find(";H:4;") != std::string::npos; })) << serviceCopy();
+  SceneSwitch::GameSwitchScene(kMainMenuScreen);
+  playFromTheHomeScreen();
+  EXPECT_NE(state().find(";H:4;"), std::string::npos) << state();
 }
 
 void Networked::finishFirstStage(int score) {

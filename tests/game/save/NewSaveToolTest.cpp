@@ -1,4 +1,4 @@
-#include "game/online/MD5.h"
+#include "protocol/MD5.h"
 #include "tests/game/save/SaveFixture.h"
 #include "tests/support/RunProgram.h"
 

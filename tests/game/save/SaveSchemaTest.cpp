@@ -1,5 +1,5 @@
 #include "game/save/SaveSchema.h"
-#include "game/online/MD5.h"
+#include "protocol/MD5.h"
 #include "tests/game/save/SaveFixture.h"
 
 #include <map>

@@ -1,6 +1,6 @@
 #include "engine/net/HttpClient.h"
 #include "engine/ui/UIHelper.h"
-#include "game/online/PayloadCodec.h"
+#include "protocol/PayloadCodec.h"
 #include "game/progress/MyLayer.h"
 #include "game/progress/MyMap.h"
 #include "game/save/OtherData.h"

@@ -3,7 +3,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/TextField.h"
 #include "engine/ui/UIHelper.h"
-#include "game/online/PayloadCodec.h"
+#include "protocol/PayloadCodec.h"
 #include "game/progress/MyLayer.h"
 #include "game/save/Database.h"
 #include "game/save/OtherData.h"

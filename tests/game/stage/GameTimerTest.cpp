@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/res/Texture2D.h"
+#include "engine/ui/ImageView.h"
 #include "tests/game/stage/StageFixture.h"
 
 namespace {
@@ -122,6 +123,30 @@ TEST_F(GameTimerTest, DoublePeriodFreezesTheCountForFifteenSeconds) {
   int resumed = timer.m_iRemain;
   step(1.0f);
   EXPECT_EQ(timer.m_iRemain, resumed - 1);
+}
+
+TEST_F(GameTimerTest, TheGaugeFillsWithMatchesAndBlinksFullAsTheDoublePeriodStarts) {
+  open();
+  GameLogic &board = *g_pGameLogic;
+  auto *gauge = dynamic_cast<tv::ui::ImageView *>(board.m_pReikiBar);
+  ASSERT_NE(gauge, nullptr);
+  ASSERT_NE(gauge->getRenderer(), nullptr) << "the gauge has no picture";
+  tv::Node *track = gauge->getParent();
+  for (int i = 0; i < 6; ++i)
+    board.ReikiIncrease(8);
+  EXPECT_FLOAT_EQ(gauge->getPositionY(), 1 + 6 * 72);
+  EXPECT_FALSE(g_pGameTimer->m_bDouble);
+  EXPECT_EQ(track->getChildByTag(219), nullptr);
+
+  board.ReikiIncrease(8);
+  EXPECT_TRUE(g_pGameTimer->m_bDouble);
+  EXPECT_FLOAT_EQ(gauge->getPositionY(), 1);
+  tv::Node *full = track->getChildByTag(219);
+  ASSERT_NE(full, nullptr) << "nothing shows the full gauge";
+  EXPECT_TRUE(full->isVisible());
+  EXPECT_FLOAT_EQ(full->getPositionY(), 450);
+  step(2.0f);
+  EXPECT_EQ(track->getChildByTag(219), nullptr);
 }
 
 TEST_F(GameTimerTest, DoublePeriodWithOneStepLeftFreezesNothing) {

@@ -1,8 +1,11 @@
 // The end of a stage: the extra-steps offer, the win and its bonus, the results check.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <vector>
 
+#include "engine/render/SdlRenderer.h"
 #include "engine/ui/TextAtlas.h"
 #include "engine/ui/UIHelper.h"
 #include "game/career/CareerData.h"
@@ -104,16 +107,47 @@ TEST_P(BuyStepsTest, ThirtyGoldBuysFiveStepsAndTwentyNineBuysNothing) {
 
 INSTANTIATE_TEST_SUITE_P(Modes, BuyStepsTest, ::testing::Values(1, 2));
 
-TEST_F(StageEndTest, TooLittleGoldFlashesTheLowGoldPictureInTheLocalMode) {
-  playStepStage(3);
-  setGold(0);
-  offerSteps();
-  ASSERT_TRUE(tap("ok_Button"));
-  int flashes = 0;
-  for (tv::Node *child : g_pGameLogic->getChildren())
-    flashes += child->getLocalZOrder() == 100000;
-  EXPECT_EQ(flashes, 1);
+// The share of the pixels in `box` (design units) that differ between two frames.
+double changed(tv::OffscreenRenderer &a, tv::OffscreenRenderer &b, tv::Rect box) {
+  int differ = 0, all = 0;
+  for (int y = int(box.minY()); y < int(box.maxY()); y += 2)
+    for (int x = int(box.minX()); x < int(box.maxX()); x += 2) {
+      tv::Color4B p = a.pixel(x, 614 - y), q = b.pixel(x, 614 - y);
+      differ += std::abs(p.r - q.r) + std::abs(p.g - q.g) + std::abs(p.b - q.b) > 30;
+      ++all;
+    }
+  return all ? double(differ) / all : 0;
 }
+
+// Too little gold: the low-gold picture shows over the offer, in both modes, and the offer stays.
+class LowGoldTest : public StageEndTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(LowGoldTest, TheLowGoldPictureIsDrawnAboveTheOffer) {
+  m_iConOrLockMode = GetParam();
+  playStepStage(3);
+  setGold(29);
+  offerSteps();
+  step(2.0f); // the dialogue has dropped into place
+  tv::OffscreenRenderer before(1024, 615), after(1024, 615);
+  ASSERT_TRUE(before.ok() && after.ok());
+  before.renderer().render(*scene);
+  ASSERT_TRUE(tap("ok_Button"));
+  after.renderer().render(*scene);
+  tv::Node *notice = scene->getChildByName("notice");
+  ASSERT_NE(notice, nullptr) << "no low-gold picture";
+  EXPECT_TRUE(isTargetVisible("ok_Button"));
+  // Where the picture lies over the dialogue, the dialogue no longer shows.
+  tv::Rect dialogue = g_pGameLogic->m_pBuyDialog->getBoundingBox();
+  dialogue.origin = g_pGameLogic->m_pBuyDialog->getParent()->convertToWorldSpace(dialogue.origin);
+  tv::Rect picture = notice->getBoundingBox();
+  float x0 = std::max(picture.minX(), dialogue.minX()), x1 = std::min(picture.maxX(), dialogue.maxX());
+  float y0 = std::max(picture.minY(), dialogue.minY()), y1 = std::min(picture.maxY(), dialogue.maxY());
+  ASSERT_TRUE(x1 - x0 > 40 && y1 - y0 > 20) << "the picture is not over the dialogue";
+  tv::Rect over(x0, y0, x1 - x0, y1 - y0);
+  EXPECT_GT(changed(before, after, over), 0.3);
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, LowGoldTest, ::testing::Values(1, 2));
 
 TEST_F(StageEndTest, DecliningTheOfferReachesTheResultsNotCleared) {
   playStepStage(3);

@@ -56,6 +56,25 @@ TEST_F(xmlReaderTest, CountsFollowTheFileAsItIsNow) {
   EXPECT_EQ(reader.getxmlDataCount(2, "xml/check_point.xml"), 0);
 }
 
+TEST_F(xmlReaderTest, RowsFollowTheFileAsItIsNowAndEveryReadOfAFaultyOneSaysSo) {
+  std::filesystem::create_directories(dir_ + "/xml");
+  tv::FileUtils::shared().setSearchPaths({dir_});
+  auto write = [&](const std::string &rows) {
+    std::ofstream(dir_ + "/xml/set.xml") << "<resources>" << rows << "</resources>";
+  };
+  write("<r ID=\"a\">1</r>");
+  EXPECT_EQ(column(xmlReader().getxmlData2(1, "xml/set.xml"), 8, 0), (std::vector<std::string>{"a"}));
+  write("<r ID=\"b\">1</r><r ID=\"c\">1</r>");
+  EXPECT_EQ(column(xmlReader().getxmlData2(1, "xml/set.xml"), 8, 0), (std::vector<std::string>{"b", "c"}));
+  write("<r ID=\"d\"></r>");
+  for (int read = 0; read < 2; ++read) {
+    SCOPED_TRACE(read);
+    log_.lines.clear();
+    EXPECT_EQ(column(xmlReader().getxmlData2(0, "xml/set.xml"), 8, 0), (std::vector<std::string>{"d"}));
+    EXPECT_TRUE(logged("set.xml row 0 has no key"));
+  }
+}
+
 TEST_F(xmlReaderTest, KeysAreReadLikeAtoi) {
   xmlReader reader;
   // The rows without text and with the key "abc" are key 0; " 7" is 7, "-3" is -3.

@@ -9,7 +9,7 @@
 #include "engine/res/FileUtils.h"
 #include "engine/ui/MessageBox.h"
 #include "game/online/HostBridge.h"
-#include "game/online/MD5.h"
+#include "protocol/MD5.h"
 #include "game/online/MyHttpLink.h"
 #include "game/save/Database.h"
 #include "game/shell/AppDelegate.h"

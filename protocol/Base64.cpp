@@ -1,4 +1,4 @@
-#include "game/online/Base64.h"
+#include "protocol/Base64.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
-#include "game/online/PayloadCodec.h"
+#include "protocol/PayloadCodec.h"
 
-#include "game/online/Base64.h"
-#include "game/online/MD5.h"
+#include "protocol/Base64.h"
+#include "protocol/MD5.h"
 
 #include <array>
 #include <cstdio>

@@ -1,0 +1,105 @@
+#pragma once
+
+#include <cstdint>
+#include <unordered_set>
+#include <vector>
+
+#include "engine/render/GlFunctions.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/ViewMapping.h"
+
+namespace tv {
+
+// Draws the scene tree with OpenGL ES 2.0 into whatever framebuffer is bound, on whatever
+// context is current (EGL offscreen, SDL's window, a phone's surface): the caller made it
+// and presents it. A frame is gathered first and then drawn in as few calls as the scene
+// allows, one for each run of triangles with the same picture and clip. Pictures are
+// uploaded on first use and freed with their texture or this renderer; blending is the
+// software renderer's (straight alpha over an opaque black frame).
+class GlRenderer final : public Renderer {
+public:
+  // `gl` is copied; the context it came from must be current whenever this renderer is used
+  // or destroyed.
+  explicit GlRenderer(const GlFunctions &gl);
+  ~GlRenderer() override;
+  GlRenderer(const GlRenderer &) = delete;
+  GlRenderer &operator=(const GlRenderer &) = delete;
+
+  // Clears the `width` x `height` framebuffer to black and draws `root` as `view` maps
+  // design space onto it.
+  void render(Node &root, int width, int height) { render(root, ViewMapping::fromDirector(), width, height); }
+  void render(Node &root, const ViewMapping &view, int width, int height);
+  // The same, but draws nothing and returns false when the frame is the one drawn last, at
+  // the same size, and the output kept it (no invalidate() since): a still screen costs no
+  // GL work and needs no present.
+  bool renderChanged(Node &root, int width, int height);
+  // The output lost its picture (a resized or uncovered window).
+  void invalidate() { drawnValid_ = false; }
+
+  // The context was lost (a phone app sent to the background) and a new one is current:
+  // every GL object of the old one is gone. They are made again as they are next needed,
+  // each texture uploaded again from its picture.
+  void contextLost();
+
+  // The bound framebuffer's pixels as RGBA bytes, rows from the top.
+  std::vector<uint8_t> readPixels(int width, int height);
+
+  // Draw calls of the last frame drawn.
+  std::size_t drawCalls() const { return drawCalls_; }
+  std::size_t uploadedTextureCount() const { return uploaded_.size(); }
+  // Uploads so far, a picture uploaded again after a context loss counting twice.
+  uint64_t uploadCount() const { return uploads_; }
+  // The GL name of `texture`'s copy, 0 when it has none (for checks of the texture's life).
+  GLuint textureName(Texture2D *texture) const;
+
+private:
+  struct Upload;
+  struct GlVertex {
+    float x, y, u, v;
+    uint8_t color[4];
+  };
+  struct PixelClip {
+    int x, y, w, h; // output pixels, origin top left; w < 0: no clip
+    bool operator==(const PixelClip &) const = default;
+  };
+  // A run of triangles drawn with one call.
+  struct Batch {
+    uint64_t textureId; // 0 for plain colour
+    GLuint texture;
+    PixelClip clip;
+    std::size_t firstVertex, vertexCount, firstIndex, indexCount;
+  };
+  struct Frame {
+    int width = 0, height = 0;
+    std::vector<GlVertex> vertices;
+    std::vector<uint16_t> indices; // from each batch's first vertex
+    std::vector<Batch> batches;
+    bool sameAs(const Frame &other) const;
+  };
+
+  void gather(Node &root, const ViewMapping &view, int width, int height);
+  void draw();
+  bool makeObjects();
+  GLuint upload(Texture2D *texture);
+  void drawTriangles(Texture2D *texture, const Vertex *vertices, std::size_t vertexCount, const int *indices,
+                     std::size_t indexCount) override;
+  void setClip(const Rect *worldRect) override;
+  static void snapToPixels(GlVertex *quad);
+
+  GlFunctions gl_;
+  uint64_t generation_ = 1; // one a context: a name from another one is no longer ours
+  GLuint program_ = 0, vertexBuffer_ = 0, indexBuffer_ = 0, white_ = 0;
+  GLint scaleUniform_ = -1;
+  GLint maxTextureSize_ = 0;
+  bool broken_ = false; // the shaders did not build: said once, nothing drawn
+  ViewMapping view_;
+  PixelClip clip_{0, 0, -1, -1};
+  Frame frame_, drawn_;
+  bool drawnValid_ = false;
+  std::size_t drawCalls_ = 0;
+  uint64_t uploads_ = 0;
+  std::unordered_set<Texture2D *> uploaded_;
+  std::unordered_set<uint64_t> refused_; // pictures too large, said once each
+};
+
+} // namespace tv
