@@ -3,6 +3,7 @@
 #include "engine/base/Log.h"
 #include "engine/res/FileUtils.h"
 
+#include <cstdlib>
 #include <fstream>
 #include <random>
 
@@ -50,6 +51,17 @@ std::optional<std::string> DesktopHostBridge::getDeviceID() {
 
 std::optional<int> DesktopHostBridge::getPlatform() {
   return settings_.platform;
+}
+
+std::optional<std::string> DesktopHostBridge::getLanguage() {
+  return settings_.language.empty() ? systemLanguage() : settings_.language;
+}
+
+std::string DesktopHostBridge::systemLanguage() {
+  for (const char *name : {"LC_ALL", "LC_MESSAGES", "LANG"})
+    if (const char *value = std::getenv(name); value && *value)
+      return std::string(value).rfind("zh", 0) == 0 ? "zh" : "en";
+  return "en";
 }
 
 bool DesktopHostBridge::login() {

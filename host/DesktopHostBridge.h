@@ -15,6 +15,7 @@ public:
   struct Settings {
     std::optional<std::string> deviceID; // e.g. from --device-id
     int platform = 0;                    // e.g. from --platform
+    std::string language;                // "zh" or "en"; empty: the system's (systemLanguage)
   };
 
   DesktopHostBridge();
@@ -24,6 +25,11 @@ public:
   std::optional<int> getPlatform() override;
   bool login() override;
   bool switchAccount() override;
+  std::optional<std::string> getLanguage() override;
+
+  // The language the system's locale names (LC_ALL, else LC_MESSAGES, else LANG): Chinese
+  // where it names Chinese, English otherwise.
+  static std::string systemLanguage();
 
   static constexpr const char *kDeviceIDFile = "device_id";
 

@@ -24,6 +24,7 @@
 #include "engine/ui/MessageBox.h"
 #include "engine/ui/SdlMessageBox.h"
 #include "engine/ui/TextField.h"
+#include "game/shell/AppDelegate.h"
 
 namespace {
 
@@ -292,9 +293,9 @@ void DesktopWindow::setBackground(bool background) {
       mouseDown_ = false;
       input().queueTouchCancelled(kMouseTouchId, {});
     }
-    tv::AudioEngine::shared().pauseBackgroundMusic();
+    ApplicationDidEnterBackground();
   } else {
-    tv::AudioEngine::shared().resumeBackgroundMusic();
+    ApplicationWillEnterForeground();
   }
 }
 

@@ -30,6 +30,8 @@ const char *usageText() {
          "                      draw through OpenGL ES or in software (by default the window uses\n"
          "                      OpenGL ES where a context can be made; headless runs use software)\n"
          "  --platform N        the host platform code\n"
+         "  --lang zh|en        the language for this run (default: the one chosen in the options, else\n"
+         "                      'lang' in the settings file, else the system's: Chinese where LANG says so)\n"
          "  --device-id TEXT    the device identifier the host reports\n"
          "  --service URL       the game service's base address (default: one built in, on loopback)\n"
          "  -v, --verbose       also the diagnostic lines (as TAVRIN_LOG=debug does)\n"
@@ -37,7 +39,7 @@ const char *usageText() {
          "  -V, --version       the program's version\n"
          "Options take their value as --name VALUE or --name=VALUE.\n"
          "\n"
-         "Settings (save_dir, assets, platform, service, renderer) may also be kept in\n"
+         "Settings (save_dir, assets, platform, service, lang, renderer) may also be kept in\n"
          "$XDG_CONFIG_HOME/tavrin/settings.ini (or ~/.config/tavrin/settings.ini); the command line wins.\n"
          "\n"
          "Script commands, one a line (coordinates in the 1024 x 615 design space, origin bottom left):\n"
@@ -102,6 +104,7 @@ std::optional<Options> parseOptions(int argc, char **argv, std::string &error) {
       {"mode", true},
       {"device-id", true},
       {"service", true},
+      {"lang", true},
       {"renderer", true},
   };
   tv::CommandLine line;
@@ -175,6 +178,12 @@ std::optional<Options> parseOptions(int argc, char **argv, std::string &error) {
         return std::nullopt;
       }
       o.mode = text == "online" ? 1 : 2;
+    } else if (arg == "--lang") {
+      if (text != "zh" && text != "en") {
+        error = "--lang wants zh or en, not '" + text + "'";
+        return std::nullopt;
+      }
+      o.language = text;
     } else if (arg == "--renderer") {
       if (text != "gl" && text != "software") {
         error = "--renderer wants gl or software, not '" + text + "'";

@@ -24,6 +24,7 @@ struct Options {
   std::optional<int> platform;
   std::optional<std::string> deviceId;
   std::optional<std::string> service;
+  std::string language; // --lang: "zh" or "en" for this run; empty: the player's or the system's
   std::string renderer; // --renderer: "gl" or "software"; empty: the default of the run
 };
 

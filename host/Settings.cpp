@@ -80,6 +80,11 @@ Settings parseSettings(std::istream &in, const std::string &sourceName) {
         settings.service = value;
       else
         skip("service is not an http:// or https:// address");
+    } else if (key == "lang") {
+      if (value == "zh" || value == "en")
+        settings.language = value;
+      else
+        skip("lang is not zh or en");
     } else if (key == "renderer") {
       if (value == "gl" || value == "software")
         settings.renderer = value;

@@ -11,6 +11,7 @@
 //   platform = 101
 //   service = http://127.0.0.1:8080/
 //   assets = ~/games/tavrin/assets
+//   lang = en
 //   renderer = software
 // '#' and ';' start comment lines; a leading "~/" in save_dir is the home directory.
 struct Settings {
@@ -18,6 +19,7 @@ struct Settings {
   std::optional<int> platform;
   std::optional<std::string> service;
   std::string assetsDir;
+  std::string language; // "zh" or "en": the host's language, in place of the system's
   std::string renderer; // "gl" or "software"
 };
 

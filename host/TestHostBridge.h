@@ -12,6 +12,7 @@ class TestHostBridge : public HostBridge {
 public:
   std::optional<std::string> deviceID;
   std::optional<int> platform;
+  std::optional<std::string> language;
   bool hasLogin = true;
   bool hasSwitchAccount = true;
   int loginCalls = 0;
@@ -19,6 +20,7 @@ public:
 
   std::optional<std::string> getDeviceID() override { return deviceID; }
   std::optional<int> getPlatform() override { return platform; }
+  std::optional<std::string> getLanguage() override { return language; }
   bool login() override {
     loginCalls += hasLogin;
     return hasLogin;

@@ -5,6 +5,8 @@
 #include <sstream>
 #include <thread>
 
+#include "engine/audio/AudioEngine.h"
+#include "engine/audio/RecordingAudio.h"
 #include "engine/base/Clock.h"
 #include "engine/base/CommandLine.h"
 #include "engine/base/Log.h"
@@ -17,6 +19,7 @@
 #include "game/online/MyHttpLink.h"
 #include "game/progress/StageStart.h"
 #include "game/shell/AppDelegate.h"
+#include "game/shell/Language.h"
 #include "game/shell/MainMenu.h"
 #include "game/shell/QuitGame.h"
 #include "game/shell/SceneSwitch.h"
@@ -31,6 +34,7 @@
 #include "host/SaveDump.h"
 #include "host/ScriptRunner.h"
 #include "host/Settings.h"
+#include "host/SoundCommands.h"
 #include "service/GameService.h"
 
 namespace {
@@ -165,6 +169,9 @@ std::string demoShotsDir() {
 
 int runHeadless(const Options &options) {
   tv::Clock::useVirtualTime();
+  // Nothing is heard headless; what would have been is kept for "dump sounds".
+  auto sounds = std::make_shared<tv::RecordingAudio>();
+  tv::AudioEngine::shared().setBackend(sounds);
   tv::Director &director = tv::Director::shared();
   // Asked for, the GL renderer must be there: screenshots in software would pass for its own.
   std::string why;
@@ -186,6 +193,7 @@ int runHeadless(const Options &options) {
   addBoardCommands(runner);
   addBotCommands(runner, static_cast<unsigned>(options.seed.value_or(1)));
   addSaveCommands(runner);
+  addSoundCommands(runner, sounds);
   bool ok = true;
   if (options.demo) {
     std::string shots = options.shotsDir.empty() ? demoShotsDir() : options.shotsDir;
@@ -294,7 +302,8 @@ int main(int argc, char **argv) {
   }
   if (options->verbose)
     tv::setLogDebug(true);
-  mergeSettings(loadSettings(settingsPath()), *options);
+  Settings settings = loadSettings(settingsPath());
+  mergeSettings(settings, *options);
   std::string why;
   if (!options->headless && !WindowSystemReady(why)) {
     std::cout << "No window could be opened (" << why << "): running headless instead.\n";
@@ -306,7 +315,9 @@ int main(int argc, char **argv) {
   if (!demoSave.path.empty())
     options->saveDir = demoSave.path;
   setUpFiles(*options);
-  DesktopHostBridge bridge({options->deviceId, options->platform.value_or(0)});
+  // The settings' language stands in for the system's; --lang for the player's own choice too.
+  DesktopHostBridge bridge({options->deviceId, options->platform.value_or(0), settings.language});
+  SetLanguageForRun(options->language);
   setHostBridge(&bridge);
   BuiltInService service;
   startService(*options, service);

@@ -25,9 +25,10 @@ struct Field {
 
 constexpr int kCount = 999999999; // nine digits, an int of the game's
 
-// A stage item is the star count plus one (0 locked); the current map is a page, 0..12.
+// A map digit is closed, opened or revealed (0..2); a stage item is the star count plus one
+// (0 locked); the current map is a page, 0..12.
 constexpr Field kFields[] = {
-    {"M:", Kind::Digits, 13, 9},          {"S:1:", Kind::Stages, 10, 4},
+    {"M:", Kind::Digits, 13, 2},          {"S:1:", Kind::Stages, 10, 4},
     {"2:", Kind::Stages, 5, 4},           {"3:", Kind::Stages, 5, 4},
     {"4:", Kind::Stages, 10, 4},          {"5:", Kind::Stages, 10, 4},
     {"6:", Kind::Stages, 10, 4},          {"7:", Kind::Stages, 5, 4},
@@ -79,6 +80,9 @@ bool valueHolds(std::string_view value, const Field &field) {
 // Within bounds, for a value of the field's format: digits no higher than the field's most,
 // numbers from 0 to it.
 bool valueInBounds(std::string_view value, const Field &field) {
+  // The first map is open from the first run on; a map with it closed would show nothing.
+  if (field.tag == kFields[0].tag && value[0] == '0')
+    return false;
   if (field.kind != Kind::Number)
     return std::all_of(value.begin(), value.end(),
                        [&field](char c) { return c == '-' || c - '0' <= field.most; });

@@ -118,6 +118,15 @@ bool ActionManager::isTargetPaused(Node *target) const {
   return e && e->paused;
 }
 
+bool ActionManager::hasWork() const {
+  for (const auto &entry : entries_)
+    if (entry->target && !entry->paused)
+      for (const Ptr<Action> &action : entry->actions)
+        if (action)
+          return true;
+  return false;
+}
+
 void ActionManager::update(float dt) {
   updating_ = true;
   // Entries and actions added during the loop are stepped from the next frame.

@@ -31,6 +31,9 @@ public:
   void resumeTarget(Node *target);
   bool isTargetPaused(Node *target) const;
 
+  // Whether a frame would run any action (of a target not paused).
+  bool hasWork() const;
+
   void update(float dt);
 
 private:

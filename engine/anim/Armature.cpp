@@ -24,7 +24,12 @@ Armature::Armature(std::shared_ptr<const ArmatureData> data)
     SpriteFrameCache::shared().addSpriteFramesWithFile(sheet);
 
   // The bones hang from an inner node that moves the displays' box into the content rectangle.
+  // A skeleton fades and tints as one: every bone passes both on to its displays.
+  setCascadeOpacityEnabled(true);
+  setCascadeColorEnabled(true);
   Node *skeleton = Node::create();
+  skeleton->setCascadeOpacityEnabled(true);
+  skeleton->setCascadeColorEnabled(true);
   addChild(skeleton);
   for (const BoneData &boneData : data_->bones) {
     Bone *bone = Bone::create(boneData);

@@ -13,6 +13,8 @@ Bone *Bone::create(const BoneData &data) {
 
 Bone::Bone(const BoneData &data) {
   setName(data.name);
+  setCascadeOpacityEnabled(true);
+  setCascadeColorEnabled(true);
   for (const DisplayData &display : data.displays) {
     Sprite *sprite =
         display.isFrame ? Sprite::createWithSpriteFrameName(display.name) : Sprite::create(display.name);

@@ -2,6 +2,21 @@
 
 namespace tv {
 
+std::string RecordingAudio::describe(const Call &call) {
+  static constexpr const char *kNames[] = {
+      "playMusic",  "stopMusic",      "pauseMusic",      "resumeMusic",      "preloadMusic",  "playEffect",
+      "stopEffect", "stopAllEffects", "pauseAllEffects", "resumeAllEffects", "preloadEffect", "unloadEffect",
+      "end"};
+  std::string line = kNames[static_cast<int>(call.kind)];
+  if (!call.name.empty())
+    line += " " + call.name;
+  if (call.loop)
+    line += " loop";
+  if (call.kind == Kind::PlayEffect || call.kind == Kind::StopEffect)
+    line += " #" + std::to_string(call.id);
+  return line;
+}
+
 RecordingAudio::Call &RecordingAudio::record(Kind kind, const std::string &name) {
   Call &call = calls_.emplace_back();
   call.kind = kind;

@@ -59,6 +59,10 @@ public:
   void end() override;
 
   const std::vector<Call> &calls() const { return calls_; }
+  // One call as a line: its name, the file, " loop" and the effect's "#id" where they apply
+  // ("playEffect sound/effect/SE_Positive.mp3 #3", "stopMusic"); the same lines whatever
+  // records them, so runs on different hosts compare line by line.
+  static std::string describe(const Call &call);
   void clear() { calls_.clear(); }
   // Names of the music and of the effects started, in order.
   std::vector<std::string> musicPlayed() const { return namesOf(Kind::PlayMusic); }

@@ -101,6 +101,7 @@ void Director::reset() {
   renderHook_ = nullptr;
   totalFrames_ = 0;
   paused_ = ended_ = false;
+  animating_ = true;
 }
 
 } // namespace tv

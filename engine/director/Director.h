@@ -72,6 +72,10 @@ public:
   void pause() { paused_ = true; }
   void resume() { paused_ = false; }
   bool isPaused() const { return paused_; }
+  // The app is away (sent to the background): its host draws no frames until it is back.
+  void stopAnimation() { animating_ = false; }
+  void startAnimation() { animating_ = true; }
+  bool isAnimating() const { return animating_; }
   // Ends the run: the host loop stops after the current frame.
   void end() { ended_ = true; }
   bool isEnded() const { return ended_; }
@@ -104,6 +108,7 @@ private:
   uint64_t totalFrames_ = 0;
   float animationInterval_ = 1.f / 60;
   bool paused_ = false;
+  bool animating_ = true;
   bool ended_ = false;
 };
 

@@ -1,51 +1,16 @@
 #include "engine/net/HttpClient.h"
 
-#include "engine/base/LateLibrary.h"
-#include "engine/base/Log.h"
+#include "engine/net/CurlHttp.h"
 
 #include <algorithm>
 #include <cmath>
 
 namespace tv {
 
-struct HttpClient::Transfer {
-  CURL *easy = nullptr;
-  uint64_t id = 0;
-  HttpResponse response;
-  char error[CURL_ERROR_SIZE] = {};
-};
-
-namespace {
-
-// libcurl and the TLS, Kerberos and LDAP libraries behind it are loaded with the first
-// request rather than at start.
-// clang-format off
-#define CURL_FUNCTIONS(X) \
-  X(curl_, global_init) X(curl_, global_cleanup) X(curl_, easy_init) X(curl_, easy_setopt) \
-  X(curl_, easy_getinfo) X(curl_, easy_cleanup) X(curl_, easy_strerror) X(curl_, multi_init) \
-  X(curl_, multi_cleanup) X(curl_, multi_add_handle) X(curl_, multi_remove_handle) X(curl_, multi_perform) \
-  X(curl_, multi_info_read) X(curl_, multi_poll) X(curl_, multi_wakeup) X(curl_, multi_strerror)
-// clang-format on
-
-} // namespace
-
-struct HttpClient::Curl {
-  CURL_FUNCTIONS(TV_LATE_MEMBER)
-  bool load(std::string &error) {
-    return openLateLibrary("libcurl.so.4", {CURL_FUNCTIONS(TV_LATE_ENTRY)}, error);
-  }
-};
-
 namespace {
 
 long milliseconds(double seconds) {
   return seconds > 0 ? std::max(1L, std::lround(seconds * 1000)) : 0;
-}
-
-size_t appendBody(char *bytes, size_t size, size_t count, void *body) {
-  auto &data = *static_cast<std::vector<char> *>(body);
-  data.insert(data.end(), bytes, bytes + size * count);
-  return size * count;
 }
 
 } // namespace
@@ -57,38 +22,26 @@ HttpClient &HttpClient::shared() {
 
 HttpClient::~HttpClient() {
   shutdown();
-  if (curlReady_)
-    curl_->global_cleanup();
+}
+
+void HttpClient::setBackend(const BackendMaker &make) {
+  shutdown();
+  auto deliver = [this](HttpResponse response, uint64_t id) { this->deliver(std::move(response), id); };
+  backend_ = make ? make(deliver) : nullptr;
 }
 
 void HttpClient::send(HttpRequest request) {
-  Job job{std::move(request), milliseconds(connectTimeout_), milliseconds(readTimeout_), ++nextId_};
-  if (!worker_.joinable()) {
-    // Once per process, on the main thread: curl_global_init is not thread-safe.
-    if (!curlReady_) {
-      std::string missing;
-      if (!(curl_ = lateTable<Curl>(missing)))
-        log("http: libcurl cannot be loaded, no request can be sent (%s)", missing.c_str());
-      curlReady_ = curl_ && curl_->global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK;
-    }
-    multi_ = curlReady_ ? curl_->multi_init() : nullptr;
-    if (!multi_) {
-      HttpResponse response;
-      response.request = std::move(job.request);
-      response.errorBuffer = "libcurl could not be started";
-      deliver(std::move(response), 0);
-      return;
-    }
-    worker_ = std::thread(&HttpClient::run, this);
-  }
+  if (!backend_)
+    setBackend([](HttpBackend::Deliver deliver) { return std::make_unique<CurlHttp>(std::move(deliver)); });
+  HttpBackend::Job job{std::move(request), milliseconds(connectTimeout_), milliseconds(readTimeout_),
+                       ++nextId_};
   double cap = connectTimeout_ > 0 ? connectTimeout_ : readTimeout_;
   {
     std::lock_guard lock(mutex_);
     inFlight_.push_back({job.id, std::chrono::steady_clock::now() +
                                      std::chrono::microseconds(std::llround(std::max(cap, 0.0) * 1e6))});
-    pending_.push_back(std::move(job));
   }
-  curl_->multi_wakeup(multi_);
+  backend_->start(std::move(job));
 }
 
 void HttpClient::waitForReplies() {
@@ -101,6 +54,11 @@ void HttpClient::waitForReplies() {
       return;
     delivered_.wait_until(lock, latest);
   }
+}
+
+bool HttpClient::hasRequestsInFlight() {
+  std::lock_guard lock(mutex_);
+  return !inFlight_.empty() || !finished_.empty();
 }
 
 void HttpClient::dispatchResponses() {
@@ -116,107 +74,24 @@ void HttpClient::dispatchResponses() {
 }
 
 void HttpClient::shutdown() {
-  if (!worker_.joinable())
-    return;
-  {
-    std::lock_guard lock(mutex_);
-    stopping_ = true;
-  }
-  curl_->multi_wakeup(multi_);
-  worker_.join();
-
+  if (backend_)
+    backend_->stop();
   // Handlers are destroyed here, on the main thread, like everything they may hold.
-  for (const auto &transfer : active_) {
-    curl_->multi_remove_handle(multi_, transfer->easy);
-    curl_->easy_cleanup(transfer->easy);
-  }
-  active_.clear();
-  curl_->multi_cleanup(multi_);
-  multi_ = nullptr;
-
+  std::vector<HttpResponse> dropped;
   std::lock_guard lock(mutex_);
-  pending_.clear();
-  finished_.clear();
+  dropped.swap(finished_);
   inFlight_.clear();
-  stopping_ = false;
-}
-
-void HttpClient::run() {
-  for (;;) {
-    std::vector<Job> jobs;
-    {
-      std::lock_guard lock(mutex_);
-      if (stopping_)
-        return;
-      jobs.swap(pending_);
-    }
-    for (Job &job : jobs)
-      start(std::move(job));
-
-    int running = 0;
-    curl_->multi_perform(multi_, &running);
-    int queued = 0;
-    while (CURLMsg *message = curl_->multi_info_read(multi_, &queued))
-      if (message->msg == CURLMSG_DONE)
-        finish(message->easy_handle, message->data.result);
-    // Woken early by curl_multi_wakeup when a request is sent or on shutdown.
-    curl_->multi_poll(multi_, nullptr, 0, 1000, nullptr);
-  }
-}
-
-void HttpClient::start(Job job) {
-  auto transfer = std::make_unique<Transfer>();
-  transfer->id = job.id;
-  transfer->response.request = std::move(job.request);
-  CURL *easy = curl_->easy_init();
-  if (!easy) {
-    transfer->response.errorBuffer = "libcurl could not create a transfer";
-    deliver(std::move(transfer->response), job.id);
-    return;
-  }
-  transfer->easy = easy;
-  curl_->easy_setopt(easy, CURLOPT_URL, transfer->response.request.url.c_str());
-  curl_->easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
-  curl_->easy_setopt(easy, CURLOPT_NOSIGNAL, 1L); // signals would reach the wrong thread
-  curl_->easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, job.connectTimeoutMs);
-  curl_->easy_setopt(easy, CURLOPT_TIMEOUT_MS, job.readTimeoutMs);
-  curl_->easy_setopt(easy, CURLOPT_WRITEFUNCTION, appendBody);
-  curl_->easy_setopt(easy, CURLOPT_WRITEDATA, &transfer->response.data);
-  curl_->easy_setopt(easy, CURLOPT_ERRORBUFFER, transfer->error);
-
-  CURLMcode added = curl_->multi_add_handle(multi_, easy);
-  if (added != CURLM_OK) {
-    curl_->easy_cleanup(easy);
-    transfer->response.errorBuffer = curl_->multi_strerror(added);
-    deliver(std::move(transfer->response), job.id);
-    return;
-  }
-  active_.push_back(std::move(transfer));
-}
-
-void HttpClient::finish(CURL *easy, CURLcode result) {
-  auto found = std::find_if(active_.begin(), active_.end(),
-                            [easy](const auto &transfer) { return transfer->easy == easy; });
-  HttpResponse &response = (*found)->response;
-  if (result == CURLE_OK) {
-    response.succeed = true;
-    curl_->easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &response.responseCode);
-  } else {
-    // Whatever arrived before the failure is not a reply.
-    response.data.clear();
-    const char *error = (*found)->error;
-    response.errorBuffer = error[0] ? error : curl_->easy_strerror(result);
-  }
-  curl_->multi_remove_handle(multi_, easy);
-  curl_->easy_cleanup(easy);
-  deliver(std::move(response), (*found)->id);
-  active_.erase(found);
 }
 
 void HttpClient::deliver(HttpResponse response, uint64_t id) {
   std::lock_guard lock(mutex_);
+  // A response for a request shutdown dropped is dropped too.
+  auto found = std::find_if(inFlight_.begin(), inFlight_.end(),
+                            [id](const InFlight &request) { return request.id == id; });
+  if (found == inFlight_.end())
+    return;
+  inFlight_.erase(found);
   finished_.push_back(std::move(response));
-  std::erase_if(inFlight_, [id](const InFlight &request) { return request.id == id; });
   delivered_.notify_all();
 }
 

@@ -1,9 +1,8 @@
 #pragma once
 
+#include "engine/net/HttpBackend.h"
 #include "engine/net/HttpRequest.h"
 #include "engine/net/HttpResponse.h"
-
-#include <curl/curl.h>
 
 #include <chrono>
 #include <condition_variable>
@@ -11,14 +10,13 @@
 
 #include <memory>
 #include <mutex>
-#include <thread>
 #include <vector>
 
 namespace tv {
 
-// Asynchronous HTTP GET. Transfers run on one worker thread (libcurl, loaded and
-// started by the first send); finished responses wait in a queue until the main thread calls
-// dispatchResponses(), which runs their handlers. Every member is for the main
+// Asynchronous HTTP GET. Transfers run in a back end (libcurl on a worker thread of its
+// own unless the host installs another); finished responses wait in a queue until the main
+// thread calls dispatchResponses(), which runs their handlers. Every member is for the main
 // thread only.
 class HttpClient {
 public:
@@ -39,10 +37,18 @@ public:
   // reply is handled on the next frame as if the service were instant.
   void waitForReplies();
 
-  // Stops the worker and waits for it. Requests in flight and responses not yet
-  // dispatched are dropped without calling their handlers: their owners may be
-  // gone. A later send starts a new worker.
+  // Stops the back end's transfers and waits for them. Requests in flight and responses not
+  // yet dispatched are dropped without calling their handlers: their owners may be gone. A
+  // later send starts again.
   void shutdown();
+
+  // Sends through `backend` from now on (the requests in flight are dropped as by shutdown);
+  // null goes back to libcurl. The back end is made with the delivery it must call.
+  using BackendMaker = std::function<std::unique_ptr<HttpBackend>(HttpBackend::Deliver deliver)>;
+  void setBackend(const BackendMaker &make);
+
+  // True while a request sent has no response queued yet.
+  bool hasRequestsInFlight();
 
   // In seconds, taken by each request when it is sent; 0 means no limit of our own.
   void setConnectTimeout(double seconds) { connectTimeout_ = seconds; }
@@ -53,42 +59,23 @@ public:
 
 private:
   using TimePoint = std::chrono::steady_clock::time_point;
-  struct Job {
-    HttpRequest request;
-    long connectTimeoutMs;
-    long readTimeoutMs;
-    uint64_t id;
-  };
   struct InFlight {
     uint64_t id;
     TimePoint waitUntil; // waitForReplies stops waiting for it from then on
   };
-  struct Transfer;
-  struct Curl; // libcurl's functions, loaded by the first send
 
   HttpClient() = default;
-  void run();
-  void start(Job job);
-  void finish(CURL *easy, CURLcode result);
   void deliver(HttpResponse response, uint64_t id);
 
   double connectTimeout_ = 10;
   double readTimeout_ = 30;
-  bool curlReady_ = false;
-  const Curl *curl_ = nullptr;
+  std::unique_ptr<HttpBackend> backend_; // libcurl's, made by the first send, unless set
 
-  std::mutex mutex_; // guards pending_, finished_, inFlight_ and stopping_
+  std::mutex mutex_; // guards finished_ and inFlight_
   std::condition_variable delivered_;
-  std::vector<Job> pending_;
   std::vector<HttpResponse> finished_;
   std::vector<InFlight> inFlight_;
-  bool stopping_ = false;
   uint64_t nextId_ = 0;
-
-  std::thread worker_;
-  // The worker drives both while it runs; the main thread only creates, wakes and frees them.
-  CURLM *multi_ = nullptr;
-  std::vector<std::unique_ptr<Transfer>> active_;
 };
 
 } // namespace tv

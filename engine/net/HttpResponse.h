@@ -20,4 +20,12 @@ struct HttpResponse {
   bool isSuccessStatus() const { return succeed && responseCode >= 200 && responseCode <= 299; }
 };
 
+// What a back end says when a reply passes its request's limit.
+std::string replyTooLongError(const HttpRequest &request);
+
+// Appends the next bytes of a reply as they arrive; false, appending nothing, when they
+// would take it past `request.maxReplyBytes`: the back end then stops the transfer and
+// delivers no reply (succeed false, no data, replyTooLongError).
+bool appendReplyBytes(HttpResponse &response, const char *bytes, std::size_t count);
+
 } // namespace tv

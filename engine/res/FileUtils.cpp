@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <type_traits>
 
 namespace fs = std::filesystem;
 
@@ -25,7 +26,19 @@ void FileUtils::addSearchPath(const std::string &path, bool front) {
     searchPaths_.push_back(path);
 }
 
+void FileUtils::setAssetSource(std::shared_ptr<AssetSource> source) {
+  std::lock_guard lock(sourceMutex_);
+  source_ = std::move(source);
+  known_.clear();
+}
+
 std::string FileUtils::fullPathForFilename(const std::string &name) const {
+  bool inSource = false;
+  return locate(name, inSource);
+}
+
+std::string FileUtils::locate(const std::string &name, bool &inSource) const {
+  inSource = false;
   if (name.empty())
     return {};
   std::error_code ec;
@@ -33,14 +46,30 @@ std::string FileUtils::fullPathForFilename(const std::string &name) const {
   if (given.is_absolute())
     return fs::is_regular_file(given, ec) ? name : std::string();
   for (const std::string &dir : searchPaths_) {
-    fs::path candidate = fs::path(dir) / given;
-    // Absolute, so that a path handed back here (a texture reloads from it) is not
-    // looked up under the search paths a second time.
-    if (fs::is_regular_file(candidate, ec))
-      return fs::absolute(candidate, ec).string();
+    for (const fs::path &candidate :
+         {language_.empty() ? fs::path() : fs::path(dir) / language_ / given, fs::path(dir) / given}) {
+      // Absolute, so that a path handed back here (a texture reloads from it) is not
+      // looked up under the search paths a second time.
+      if (!candidate.empty() && fs::is_regular_file(candidate, ec))
+        return fs::absolute(candidate, ec).string();
+    }
   }
   if (searchPaths_.empty() && fs::is_regular_file(given, ec))
     return name;
+  std::lock_guard lock(sourceMutex_);
+  if (!source_)
+    return {};
+  for (const std::string &candidate : {language_.empty() ? std::string() : language_ + "/" + name, name}) {
+    if (candidate.empty())
+      continue;
+    auto known = known_.find(candidate);
+    if (known == known_.end())
+      known = known_.emplace(candidate, source_->has(candidate)).first;
+    if (known->second) {
+      inSource = true;
+      return candidate;
+    }
+  }
   return {};
 }
 
@@ -68,12 +97,31 @@ template <class Bytes> std::optional<Bytes> readWhole(const std::string &path) {
 
 } // namespace
 
+template <class Bytes> std::optional<Bytes> FileUtils::read(const std::string &name) const {
+  bool inSource = false;
+  std::string path = locate(name, inSource);
+  if (!inSource)
+    return readWhole<Bytes>(path);
+  std::shared_ptr<AssetSource> source;
+  {
+    std::lock_guard lock(sourceMutex_);
+    source = source_;
+  }
+  std::optional<std::vector<unsigned char>> bytes = source ? source->read(path) : std::nullopt;
+  if (!bytes)
+    return std::nullopt;
+  if constexpr (std::is_same_v<Bytes, std::vector<unsigned char>>)
+    return bytes;
+  else
+    return Bytes(bytes->begin(), bytes->end());
+}
+
 std::optional<std::string> FileUtils::getStringFromFile(const std::string &name) const {
-  return readWhole<std::string>(fullPathForFilename(name));
+  return read<std::string>(name);
 }
 
 std::optional<std::vector<unsigned char>> FileUtils::getDataFromFile(const std::string &name) const {
-  return readWhole<std::vector<unsigned char>>(fullPathForFilename(name));
+  return read<std::vector<unsigned char>>(name);
 }
 
 const std::string &FileUtils::getWritablePath() {

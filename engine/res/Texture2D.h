@@ -35,6 +35,8 @@ public:
   void dropPixels();
   // The name it was loaded from; empty for textures made from pixels.
   const std::string &name() const { return name_; }
+  // The file it was found as, through the search paths and the language's folder.
+  const std::string &path() const { return path_; }
   // Unique in the run: a picture made where a dead one was is still another picture.
   uint64_t id() const { return id_; }
 

@@ -28,6 +28,8 @@ Menu *Menu::create(std::initializer_list<MenuItem *> items) {
 Menu::Menu() : listener_(EventListenerTouchOneByOne::create()) {
   Size window = Director::shared().getWinSize();
   setPosition(window.width / 2, window.height / 2);
+  setCascadeOpacityEnabled(true);
+  setCascadeColorEnabled(true);
 
   listener_->setSwallowTouches(true);
   listener_->onTouchBegan = [this](Touch *touch, Event *) {

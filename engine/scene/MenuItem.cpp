@@ -6,6 +6,8 @@ namespace tv {
 
 MenuItem::MenuItem(Callback callback) : callback_(std::move(callback)) {
   setAnchorPoint({0.5f, 0.5f});
+  setCascadeOpacityEnabled(true);
+  setCascadeColorEnabled(true);
 }
 
 void MenuItem::activate() {

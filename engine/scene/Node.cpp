@@ -116,26 +116,38 @@ Rect Node::getBoundingBox() const {
 
 void Node::setOpacity(uint8_t opacity) {
   opacity_ = opacity;
-  updateDisplayedOpacity(parent_ ? parent_->displayedOpacity_ : 255);
+  updateDisplayedOpacity(inheritedOpacity_);
 }
 
 void Node::updateDisplayedOpacity(uint8_t parentOpacity) {
+  inheritedOpacity_ = parentOpacity;
   displayedOpacity_ = static_cast<uint8_t>(opacity_ * parentOpacity / 255);
   for (Node *child : children_)
-    child->updateDisplayedOpacity(displayedOpacity_);
+    child->updateDisplayedOpacity(opacityForChildren());
 }
 
 void Node::setColor(const Color3B &color) {
   color_ = color;
-  updateDisplayedColor(parent_ ? parent_->displayedColor_ : Color3B::white());
+  updateDisplayedColor(inheritedColor_);
 }
 
 void Node::updateDisplayedColor(const Color3B &parentColor) {
+  inheritedColor_ = parentColor;
   displayedColor_ = {static_cast<uint8_t>(color_.r * parentColor.r / 255),
                      static_cast<uint8_t>(color_.g * parentColor.g / 255),
                      static_cast<uint8_t>(color_.b * parentColor.b / 255)};
   for (Node *child : children_)
-    child->updateDisplayedColor(displayedColor_);
+    child->updateDisplayedColor(colorForChildren());
+}
+
+void Node::setCascadeOpacityEnabled(bool cascade) {
+  cascadeOpacity_ = cascade;
+  updateDisplayedOpacity(inheritedOpacity_);
+}
+
+void Node::setCascadeColorEnabled(bool cascade) {
+  cascadeColor_ = cascade;
+  updateDisplayedColor(inheritedColor_);
 }
 
 // --- tree
@@ -171,8 +183,8 @@ void Node::insertChild(Node *child, int localZOrder) {
   child->orderOfArrival_ = nextOrderOfArrival++;
   children_.push_back(child);
   childrenSorted_ = false;
-  child->updateDisplayedOpacity(displayedOpacity_);
-  child->updateDisplayedColor(displayedColor_);
+  child->updateDisplayedOpacity(opacityForChildren());
+  child->updateDisplayedColor(colorForChildren());
   if (running_)
     child->onEnter();
 }
@@ -185,6 +197,8 @@ void Node::detachChild(std::size_t index, bool cleanup) {
   if (cleanup)
     child->cleanup();
   child->parent_ = nullptr;
+  child->updateDisplayedOpacity(255);
+  child->updateDisplayedColor(Color3B::white());
   child->release();
 }
 

@@ -69,7 +69,8 @@ public:
   Vec2 convertToNodeSpaceAR(Vec2 world) const;
   Vec2 convertToWorldSpaceAR(Vec2 local) const;
 
-  // --- appearance (opacity and colour multiply down the tree)
+  // --- appearance: a node's opacity and colour multiply into its children only where
+  // it cascades them (widgets, menus and skeletons do; a plain node or sprite does not).
   virtual void setVisible(bool visible) { visible_ = visible; }
   bool isVisible() const { return visible_; }
   virtual void setOpacity(uint8_t opacity);
@@ -78,6 +79,10 @@ public:
   virtual void setColor(const Color3B &color);
   const Color3B &getColor() const { return color_; }
   const Color3B &getDisplayedColor() const { return displayedColor_; }
+  void setCascadeOpacityEnabled(bool cascade);
+  bool isCascadeOpacityEnabled() const { return cascadeOpacity_; }
+  void setCascadeColorEnabled(bool cascade);
+  bool isCascadeColorEnabled() const { return cascadeColor_; }
 
   // --- identity
   void setTag(int tag) { tag_ = tag; }
@@ -155,6 +160,11 @@ protected:
 
   virtual void updateDisplayedOpacity(uint8_t parentOpacity);
   virtual void updateDisplayedColor(const Color3B &parentColor);
+  // What the children multiply by: the displayed values while cascading, else nothing.
+  virtual uint8_t opacityForChildren() const { return cascadeOpacity_ ? displayedOpacity_ : 255; }
+  virtual Color3B colorForChildren() const { return cascadeColor_ ? displayedColor_ : Color3B::white(); }
+  uint8_t inheritedOpacity() const { return inheritedOpacity_; }
+  const Color3B &inheritedColor() const { return inheritedColor_; }
 
 private:
   void insertChild(Node *child, int localZOrder);
@@ -168,8 +178,9 @@ private:
   bool ignoreAnchor_ = false;
 
   bool visible_ = true;
-  uint8_t opacity_ = 255, displayedOpacity_ = 255;
-  Color3B color_, displayedColor_;
+  uint8_t opacity_ = 255, displayedOpacity_ = 255, inheritedOpacity_ = 255;
+  Color3B color_, displayedColor_, inheritedColor_ = Color3B::white();
+  bool cascadeOpacity_ = false, cascadeColor_ = false;
 
   int tag_ = kInvalidTag;
   std::string name_;

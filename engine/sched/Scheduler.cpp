@@ -136,6 +136,17 @@ void Scheduler::runTimer(Timer &timer, float dt) {
   }
 }
 
+bool Scheduler::hasWork() const {
+  auto running = [this](void *target) { return !isTargetPaused(target); };
+  for (const auto &update : updates_)
+    if (!update->dead && running(update->target))
+      return true;
+  for (const auto &timer : timers_)
+    if (!timer->dead && running(timer->target))
+      return true;
+  return false;
+}
+
 void Scheduler::update(float dt) {
   dt *= timeScale_;
   updating_ = true;

@@ -42,6 +42,9 @@ public:
   void resumeTarget(void *target);
   bool isTargetPaused(void *target) const;
 
+  // Whether a frame would run anything: an update or timer of a target not paused.
+  bool hasWork() const;
+
   // Runs one frame: the per-frame updates, then the timers.
   void update(float dt);
 

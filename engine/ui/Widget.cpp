@@ -29,6 +29,8 @@ Widget *Widget::create() {
 
 Widget::Widget() : listener_(EventListenerTouchOneByOne::create()) {
   setAnchorPoint({0.5f, 0.5f});
+  setCascadeOpacityEnabled(true);
+  setCascadeColorEnabled(true);
   listener_->setSwallowTouches(true);
   listener_->onTouchBegan = [this](Touch *touch, Event *) { return handleTouchBegan(touch); };
   listener_->onTouchMoved = [this](Touch *touch, Event *) { handleTouchMoved(touch); };

@@ -18,6 +18,7 @@
 #include "engine/ui/LayoutReader.h"
 #include "engine/ui/UIHelper.h"
 #include "game/board/RandomDraw.h"
+#include "game/shell/DrawFunction.h"
 #include "game/shell/SoundSwitches.h"
 #include "game/stage/GameTimer.h"
 
@@ -143,6 +144,7 @@ GameLogic::GameLogic() {
     SetUpStarBar();
 
   SetUpWeapon();
+  SetUpGemWindow();
   LoadGemImage();
   DrawGemImage();
   LoadScoreImage(m_pPanelRoot ? tv::ui::seekWidgetByName(m_pPanelRoot, "score_Panel") : nullptr);
@@ -161,7 +163,7 @@ GameLogic::~GameLogic() {
     SScore = nullptr;
   // The gems go with this layer's children; another board's gems are left alone.
   for (GemClass *&gem : m_pGemArray)
-    if (gem && gem->getParent() == this)
+    if (gem && gem->getParent() == m_pGemLayer)
       gem = nullptr;
   for (const std::string &file : m_vEffectFiles)
     tv::ArmatureDataManager::shared().removeArmatureFileInfo(file);
@@ -295,7 +297,7 @@ std::string GameLogic::SetBoard(const std::vector<std::string> &rows) {
     gem->stopAllActions();
     gem->setPosition(gem->m_vHomePos);
     gem->SetChain(cell.chained);
-    reorderChild(gem, cell.kind == 0 ? 3 : 2);
+    m_pGemLayer->reorderChild(gem, cell.kind == 0 ? 3 : 2);
     gem->m_iEnemyLife = cell.kind == 25 ? 2 : 0;
     gem->m_iEnemyShield = cell.kind == 27 ? 1 : 0;
     gem->m_iScore = 100;
@@ -318,7 +320,7 @@ void GameLogic::LoadGemImage() {
   for (int col = 0; col < kSide; ++col) {
     for (int row = 0; row < kSide; ++row) {
       GemClass *&cell = m_pGemArray[col * kSide + row];
-      if (cell && cell->getParent() == this)
+      if (cell && cell->getParent() == m_pGemLayer)
         cell->removeFromParent();
       // Held by the layer once DrawGemImage adds it.
       cell = tv::createAutoreleased<GemClass>(0);
@@ -423,9 +425,26 @@ void GameLogic::PlaceInitialObstacles() {
   *counters[enemy - 23] = placed;
 }
 
-void GameLogic::DrawGemImage() {
+tv::Vec2 GameLogic::FirstCellCentre() const {
   tv::Vec2 root = m_pPanelRoot ? m_pPanelRoot->getPosition() : tv::Vec2();
-  float x0 = std::trunc(root.x - 10) + 73, y0 = std::trunc(root.y - 7) + 61;
+  return {std::trunc(root.x - 10) + 73, std::trunc(root.y - 7) + 61};
+}
+
+void GameLogic::SetUpGemWindow() {
+  // The gems are seen through a window on the board, so those dropping in from above pass
+  // behind the goals and the score instead of over them. The window leaves a little room
+  // for a landing gem's bounce; the gems' layer is sized so that it shares this layer's space.
+  const tv::Vec2 first = FirstCellCentre();
+  const float margin = 8, side = kPitch * kSide + 2 * margin;
+  const float left = first.x - kPitch / 2.0f - margin, bottom = first.y - kPitch / 2.0f - margin;
+  m_pGemLayer = tv::Node::create();
+  m_pGemLayer->setContentSize({2 * left + side, 2 * bottom + side});
+  DrawFunction::create()->SetVisRect(this, m_pGemLayer, side, side, left, bottom, 2);
+}
+
+void GameLogic::DrawGemImage() {
+  const tv::Vec2 first = FirstCellCentre();
+  const float x0 = first.x, y0 = first.y;
   for (int col = 0; col < kSide; ++col) {
     for (int row = 0; row < kSide; ++row) {
       GemClass *gem = GemAt(col, row);
@@ -437,7 +456,7 @@ void GameLogic::DrawGemImage() {
       if (gem->m_pGemSprite)
         gem->m_pGemSprite->setScale(1.0f);
       gem->SetChain(gem->m_bChain);
-      addChild(gem, gem->m_iType == 0 ? 3 : 2);
+      m_pGemLayer->addChild(gem, gem->m_iType == 0 ? 3 : 2);
     }
   }
 }

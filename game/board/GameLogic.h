@@ -272,6 +272,10 @@ private:
   // The falling gem moves to 15 px above its cell, settles, and lands (Dropcallback).
   void FallTo(GemClass *gem, tv::Vec2 above, float t);
   void ShowComboBanner();
+  // The centre of cell (0, 0), from where the right panel stands.
+  tv::Vec2 FirstCellCentre() const;
+  // The window on the board that the gems are seen through, and m_pGemLayer behind it.
+  void SetUpGemWindow();
   // Point digits at `at` that rise and fade; values of more than `maxDigits` digits show none.
   void ShowPoints(int value, tv::Vec2 at, int maxDigits, float rise);
   void FlashFullGauge();
@@ -320,6 +324,7 @@ private:
   void PlayDefeat();
 
   std::unique_ptr<ShowScore> m_pScoreRecord; // what SScore points to while this board is the running one
+  tv::Node *m_pGemLayer = nullptr;           // holds the gems; seen only through the board's window
   tv::ui::Widget *m_pPanelRoot = nullptr;    // the root of "UI/gameRight.json"
   bool m_bHaveLast = false;                  // obstacle placement: the previous cell placed
   int m_iLastCol = 0, m_iLastRow = 0;
@@ -334,6 +339,13 @@ private:
     std::array<int, kSide * kSide> cells{};
   } m_MoveScan;
   std::vector<std::string> m_vEffectFiles; // effect data this board loaded, dropped with it
+  // The point popups on show (their digits go by themselves when they have risen).
+  struct PointPopup {
+    std::vector<tv::Ptr<tv::Sprite>> digits;
+    int value = 0;
+    tv::Vec2 At() const; // the centre of its digits now
+  };
+  std::vector<PointPopup> m_vPopups;
 };
 
 extern GameLogic *g_pGameLogic;

@@ -197,6 +197,9 @@ void GameLogic::CancelBuyCallback(tv::ui::Widget *, tv::ui::Widget::TouchEventTy
   PlayEffectSound("sound/effect/SE_Negative.mp3");
   PlayDefeat();
   isPuase = false;
+  // The countdown stops with the dialogue: the end of the defeat, not of the countdown,
+  // opens the results.
+  m_pBuyDialog->stopAllActions();
   m_pBuyDialog->setVisible(false);
   TimesUpAnimCallback2(nullptr, nullptr);
 }

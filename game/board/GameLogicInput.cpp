@@ -171,8 +171,8 @@ void GameLogic::RestoreHighlights(bool keepSelected) {
 void GameLogic::ExchangeGem(GemClass *moved, GemClass *other, float t1, float t2) {
   if (moved->m_iType == 0 || other->m_iType == 0)
     return;
-  reorderChild(moved, 2);
-  reorderChild(other, 3);
+  m_pGemLayer->reorderChild(moved, 2);
+  m_pGemLayer->reorderChild(other, 3);
   moved->m_fMoveTime = t1;
   other->m_fMoveTime = t2;
   moved->m_pPartner = other;
@@ -196,8 +196,8 @@ void GameLogic::callback(tv::Node *node) {
   bool movedMatched = IseLiminateGem(moved, true);
   bool otherMatched = IseLiminateGem(other, true);
   if (!movedMatched && !otherMatched) {
-    reorderChild(moved, 2);
-    reorderChild(other, 1);
+    m_pGemLayer->reorderChild(moved, 2);
+    m_pGemLayer->reorderChild(other, 1);
     moved->m_bMoving = other->m_bMoving = true;
     moved->BindGemGoBack(this);
     return;
@@ -213,7 +213,7 @@ void GameLogic::CountMove() {
 
 void GameLogic::callback1(tv::Node *node) {
   GemClass *moved = static_cast<GemClass *>(node), *other = moved->m_pPartner;
-  reorderChild(moved, 2);
+  m_pGemLayer->reorderChild(moved, 2);
   moved->m_bMoving = other->m_bMoving = false;
   SwitchingElements({moved->m_iRow, moved->m_iCol}, {other->m_iRow, other->m_iCol});
   IseLiminateGem(moved, false);

@@ -23,13 +23,21 @@ namespace {
 
 constexpr const char *kPointDigits = "UI/fonts/GetScore.png";
 constexpr float kPointDigitWidth = 22.4f, kPointDigitHeight = 34;
+constexpr float kPopupRise = 30;         // how far a point popup rises before it fades
+constexpr int kMostMergedPoints = 99999; // popups that join show at most five digits
+
+// Where a popup of `value` centred at `at` stands and rises through.
+tv::Rect popupWay(int value, tv::Vec2 at) {
+  float width = 20 * static_cast<float>(std::to_string(value).size() - 1) + kPointDigitWidth;
+  return {at.x - width / 2, at.y - kPointDigitHeight / 2, width, kPointDigitHeight + kPopupRise};
+}
 constexpr float kReikiFull = 450;
 constexpr int kFullGaugeTag = 219; // the full gauge blinking out as the double period starts
 
 // Rises 30 px over `rise` seconds, fades out and goes.
 void floatAway(tv::Node *node, float rise) {
   node->runAction(tv::Sequence::create(
-      {tv::MoveBy::create(rise, {0, 30}), tv::FadeOut::create(0.2f), tv::RemoveSelf::create()}));
+      {tv::MoveBy::create(rise, {0, kPopupRise}), tv::FadeOut::create(0.2f), tv::RemoveSelf::create()}));
 }
 
 } // namespace
@@ -191,10 +199,26 @@ void GameLogic::FlashFullGauge() {
 }
 
 void GameLogic::ShowPoints(int value, tv::Vec2 at, int maxDigits, float rise) {
-  std::string digits = std::to_string(value);
-  if (value < 0 || static_cast<int>(digits.size()) > maxDigits)
+  if (value < 0 || static_cast<int>(std::to_string(value).size()) > maxDigits)
     return;
+  // Points whose popup would cross another's on its way up join it: the two show as one sum
+  // where the other stands, so no two popups ever cover each other's digits.
+  std::erase_if(m_vPopups, [](const PointPopup &p) { return !p.digits.front()->getParent(); });
+  for (auto it = m_vPopups.begin(); it != m_vPopups.end();) {
+    if (!popupWay(value, at).intersects(popupWay(it->value, it->At()))) {
+      ++it;
+      continue;
+    }
+    value = std::min(value + it->value, kMostMergedPoints);
+    at = it->At();
+    for (const tv::Ptr<tv::Sprite> &digit : it->digits)
+      digit->removeFromParent();
+    m_vPopups.erase(it);
+    it = m_vPopups.begin(); // the sum stands elsewhere: look again
+  }
+  std::string digits = std::to_string(value);
   float first = at.x - 10 * static_cast<float>(digits.size() - 1);
+  PointPopup popup{{}, value};
   for (size_t i = 0; i < digits.size(); ++i) {
     float d = static_cast<float>(digits[i] - '0');
     tv::Sprite *digit = tv::Sprite::create(
@@ -204,7 +228,13 @@ void GameLogic::ShowPoints(int value, tv::Vec2 at, int maxDigits, float rise) {
     digit->setPosition(first + 20 * static_cast<float>(i), at.y);
     addChild(digit, 5);
     floatAway(digit, rise);
+    popup.digits.push_back(digit);
   }
+  m_vPopups.push_back(std::move(popup));
+}
+
+tv::Vec2 GameLogic::PointPopup::At() const {
+  return (digits.front()->getPosition() + digits.back()->getPosition()) * 0.5f;
 }
 
 tv::Armature *GameLogic::PlayArmature(tv::Node *parent, const std::string &name, const std::string &movement,

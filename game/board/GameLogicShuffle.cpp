@@ -202,7 +202,7 @@ void GameLogic::Swirl() {
     if (gem->m_iType == 0)
       continue;
     gem->m_bMoving = true;
-    reorderChild(gem, 2);
+    m_pGemLayer->reorderChild(gem, 2);
     gem->stopAllActions();
     const tv::Vec2 start = gem->getPosition(), home = gem->m_vHomePos;
     tv::Vec2 from = start - centre;
@@ -245,7 +245,7 @@ void GameLogic::RuffleCallback(tv::Node *node) {
 
 void GameLogic::RearrangeEndCallback(tv::Node *node) {
   GemClass *gem = static_cast<GemClass *>(node);
-  reorderChild(gem, 2);
+  m_pGemLayer->reorderChild(gem, 2);
   gem->m_bMoving = false;
 }
 

@@ -32,6 +32,11 @@ int hostPlatform() {
   return code.value_or(0);
 }
 
+std::string hostLanguage() {
+  std::optional<std::string> language = g_pHostBridge ? g_pHostBridge->getLanguage() : std::nullopt;
+  return language == "en" ? "en" : "zh";
+}
+
 void hostLogin() {
   if (g_pHostBridge)
     g_pHostBridge->login();

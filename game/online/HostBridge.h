@@ -17,6 +17,8 @@ public:
   virtual bool login() = 0;
   // Lets the player change account.
   virtual bool switchAccount() = 0;
+  // The language the host's user reads ("zh", "en"); a host without the method has none.
+  virtual std::optional<std::string> getLanguage() { return std::nullopt; }
 };
 
 // The bridge in use (not owned); null stands for a host that has none of the methods.
@@ -29,6 +31,8 @@ std::string hostDeviceID();
 int hostPlatform();
 void hostLogin();
 void hostSwitchAccount();
+// The host's language, "zh" or "en": Chinese where the host says nothing or names another.
+std::string hostLanguage();
 
 // The device identifier as the game stores, shows and sends it: the MD5 digest of the
 // host's identifier in 32 lower-case hexadecimal characters.

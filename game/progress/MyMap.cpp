@@ -51,6 +51,8 @@ enum MapWidget {
 };
 
 constexpr int kLastPage = kMapCount - 1;
+// A notice stays long enough to be read; the arrow or quest points wait for it.
+constexpr float kNoticeFadeIn = 0.3f, kNoticeHold = 2.5f, kNoticeFadeOut = 0.5f;
 
 // A quest point on a page: the gated stage whose requirement it tells.
 struct QuestPoint {
@@ -656,17 +658,19 @@ void MyMap::showNotice(const std::string &picture, int need, int now, float need
     label->setString(std::to_string(number.value));
     label->setOpacity(0);
     label->setPositionX(number.x);
-    label->runAction(tv::Sequence::create(
-        {tv::FadeIn::create(0.1f), tv::DelayTime::create(0.7f), tv::FadeOut::create(0.8f)}));
+    label->runAction(
+        tv::Sequence::create({tv::FadeIn::create(kNoticeFadeIn), tv::DelayTime::create(kNoticeHold),
+                              tv::FadeOut::create(kNoticeFadeOut)}));
   }
   m_pNotice->setVisible(true);
   bg->stopAllActions();
   bg->setOpacity(0);
-  bg->runAction(tv::Sequence::create(
-      {tv::FadeIn::create(0.8f), tv::FadeOut::create(0.8f), tv::CallFuncN::create([this, done](tv::Node *n) {
-         if (done)
-           (this->*done)(n);
-       })}));
+  bg->runAction(tv::Sequence::create({tv::FadeIn::create(kNoticeFadeIn), tv::DelayTime::create(kNoticeHold),
+                                      tv::FadeOut::create(kNoticeFadeOut),
+                                      tv::CallFuncN::create([this, done](tv::Node *n) {
+                                        if (done)
+                                          (this->*done)(n);
+                                      })}));
 }
 
 void MyMap::showQuestWord(Widget *sender, TouchType type) {
@@ -690,10 +694,10 @@ void MyMap::showQuestWord(Widget *sender, TouchType type) {
 }
 
 void MyMap::MapQuestWordCALLBACK(tv::Node *) {
+  // Every page's points, not only the page shown: the player may have turned away while the
+  // notice showed, and a page left with its points off would ignore its right arrow.
   const std::vector<int> none;
   for (const QuestPoint &point : kQuestPoints) {
-    if (point.page != g_Index)
-      continue;
     // A finished quest point stays off.
     LoadStageProgress(MapTableName(point.page + 1));
     const std::vector<int> &stars = g_pOtherData ? g_pOtherData->m_iSmallMapStr : none;

@@ -155,8 +155,16 @@ void Settlement::rollBox() {
     m_pBoxOpen->setVisible(false);
   m_pOpenHint = tv::Sprite::create("UI/count/count_open_icon.png");
   if (m_pOpenHint) {
+    // Beside the box it opens, clear of the score strip below.
     tv::Size size = m_pPanel->getContentSize();
-    m_pOpenHint->setPosition(size.width / 6 * 5 + 10, size.height / 4 + 10);
+    tv::Vec2 at(size.width / 2, size.height / 2);
+    if (m_pBoxButton) {
+      tv::Rect box = m_pBoxButton->getBoundingBox();
+      at = m_pPanel->convertToNodeSpace(m_pBoxButton->getParent()->convertToWorldSpace(
+          {box.maxX() + 12 + m_pOpenHint->getContentSize().width / 2, box.midY()}));
+    }
+    m_pOpenHint->setName("openHint");
+    m_pOpenHint->setPosition(at);
     m_pOpenHint->setOpacity(0);
     m_pPanel->addChild(m_pOpenHint, 12);
   }

@@ -330,6 +330,12 @@ std::vector<int> Database::getIntegers(const std::string &sql) {
   return values;
 }
 
+std::string Database::getText(const std::string &sql) {
+  std::string text;
+  run(sql, collectText, &text);
+  return text;
+}
+
 bool Database::isDamaged() {
   std::string verdict;
   run("pragma quick_check", collectText, &verdict);

@@ -50,6 +50,8 @@ public:
   static void execute(const std::string &sql);
   // The first column of every row of a query, as numbers.
   static std::vector<int> getIntegers(const std::string &sql);
+  // The first column of the last row of a query, as text; empty when there is none.
+  static std::string getText(const std::string &sql);
   // True when the open file is not a database or fails SQLite's quick check. A file that
   // merely cannot be read now (locked, an I/O error) is not called damaged.
   static bool isDamaged();

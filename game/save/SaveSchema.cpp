@@ -107,6 +107,8 @@ std::vector<Table> tablesInOrder(const std::array<int, kMapCount> &stages) {
   tables.push_back({"Music", "isOpenMusic integer,isOpenSound integer,isOpenPlot integer", 1, true,
                     [](int) { return zeros(3); }});
   tables.push_back({"IntroPlot", "isStartPlot integer", 1, true, [](int) { return zeros(1); }});
+  // The language chosen on the options page; empty until the player chooses one.
+  tables.push_back({"Language", "lang varchar(8)", 1, true, [](int) { return std::string("''"); }});
   tables.push_back({"StageScore",
                     "StageScore1 integer,StageScore2 integer,StageScore3 integer,StageScore4 integer,"
                     "StageScore5 integer",

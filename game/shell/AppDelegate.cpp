@@ -1,5 +1,6 @@
 #include "game/shell/AppDelegate.h"
 
+#include "engine/audio/AudioEngine.h"
 #include "engine/director/Director.h"
 #include "game/shell/GameScence.h"
 
@@ -17,4 +18,14 @@ bool ApplicationDidFinishLaunching() {
   GameScence *scene = GameScence::create();
   director.runWithScene(scene);
   return scene->isSaveReady();
+}
+
+void ApplicationDidEnterBackground() {
+  tv::Director::shared().stopAnimation();
+  tv::AudioEngine::shared().pauseBackgroundMusic();
+}
+
+void ApplicationWillEnterForeground() {
+  tv::Director::shared().startAnimation();
+  tv::AudioEngine::shared().resumeBackgroundMusic();
 }

@@ -10,6 +10,7 @@
 #include "engine/director/Director.h"
 #include "engine/res/FileUtils.h"
 #include "engine/ui/MessageBox.h"
+#include "game/shell/Language.h"
 
 DateDefine *DateDefine::rs = nullptr;
 
@@ -34,6 +35,10 @@ bool hasAll(const Value &v, std::initializer_list<const char *> keys, bool (Valu
 }
 
 void complain(const std::string &kind) {
+  if (CurrentLanguage() == "en") {
+    tv::MessageBox::show("Notice", (kind == "sprite" ? "" : kind + ": ") + "data error, please set it up again");
+    return;
+  }
   std::string text = kind == "sprite" ? kDataError : kind + kDataError;
   tv::MessageBox::show(kNoticeTitle, text);
 }

@@ -11,6 +11,7 @@
 #include "game/save/OtherData.h"
 #include "game/save/SaveSchema.h"
 #include "game/shell/GameLogo.h"
+#include "game/shell/Language.h"
 #include "game/shell/ScreenTags.h"
 
 GameScence *g_pLogin_scene = nullptr;
@@ -26,6 +27,7 @@ GameScence *GameScence::create() {
 GameScence::GameScence() {
   g_pLogin_scene = this;
   SeedRandomAtStart();
+  ApplyLanguage(); // before the logo, the first picture with words
   addChild(GameLogo::create(), 0, kLogoScreen);
 
   g_pOtherData = new OtherData;

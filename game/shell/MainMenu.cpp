@@ -33,6 +33,7 @@
 #include "game/shell/ScreenParts.h"
 #include "game/shell/SoundSwitches.h"
 #include "game/shell/StartPlot.h"
+#include "protocol/StateStringFormat.h"
 
 MainMenu *g_pMainMenu = nullptr;
 int m_iConOrLockMode = 0;
@@ -62,6 +63,17 @@ bool usesHostLogin(int platform) {
   return platform == 2 || platform == 105 || platform == 360;
 }
 constexpr int kHelpPages = 6;
+
+// A downloaded state string is stored only when the game can hold every field of it.
+bool TakesStateString(const std::string &text) {
+  if (const char *problem = stateStringProblem(text)) {
+    tv::log("MainMenu: the service sent a state string the game cannot take (%zu bytes, at %s); the save "
+            "keeps its own",
+            text.size(), problem);
+    return false;
+  }
+  return true;
+}
 
 } // namespace
 
@@ -382,6 +394,8 @@ void MainMenu::MyInfoUpDate() {
     isLink4 = isLink5; // failed as a download fails
     isLink5 = 0;
   }
+  if (isLink4 == 1 && !TakesStateString(g_strData))
+    isLink4 = 2; // refused like a failed request: retry or give up, the save left as it was
   if (isLink4 == 1) {
     isLink4 = 0;
     unschedule(kInfoUpdateKey);

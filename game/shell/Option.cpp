@@ -7,6 +7,7 @@
 #include "engine/ui/UIHelper.h"
 #include "game/save/Database.h"
 #include "game/shell/GameScence.h"
+#include "game/shell/Language.h"
 #include "game/shell/SceneSwitch.h"
 #include "game/shell/ScreenParts.h"
 #include "game/shell/SoundSwitches.h"
@@ -42,6 +43,7 @@ Option::Option() {
       OnRelease(switches, kProfileTag, [this] { SetPlayerCallback(); });
       OnRelease(switches, kMusicTag, [this] { MusicCallback(); });
       OnRelease(switches, kSoundTag, [this] { SoundCallback(); });
+      OnRelease(switches, "language_Button", [this] { LanguageCallback(); });
       m_pMusicOn = tv::ui::seekWidgetByTag(switches, kMusicOnTag);
       m_pSoundOn = tv::ui::seekWidgetByTag(switches, kSoundOnTag);
     }
@@ -106,6 +108,16 @@ void Option::SoundCallback() {
     PlayEffectSound(kNegativeSound);
   }
   showSwitches();
+}
+
+void Option::LanguageCallback() {
+  PlayEffectSound(kPositiveSound);
+  ChooseLanguage(CurrentLanguage() == "en" ? "zh" : "en");
+  // Both were drawn with the other language's pictures.
+  SceneSwitch::GameLeaveScene(kOptionsScreen);
+  SceneSwitch::GameLeaveScene(kMainMenuScreen);
+  SceneSwitch::GameSwitchScene(kMainMenuScreen);
+  SceneSwitch::GameSwitchScene(kOptionsScreen);
 }
 
 void Option::PlayerIdCallback() {

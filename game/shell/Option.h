@@ -3,8 +3,8 @@
 #include "engine/scene/Layer.h"
 #include "engine/ui/Widget.h"
 
-// The options over the home screen: the music and sound switches, saved at once, the
-// player identifier, and the way to the profile.
+// The options over the home screen: the music, sound and language switches, saved at once,
+// the player identifier, and the way to the profile.
 class Option : public tv::Layer {
 public:
   static Option *create();
@@ -14,6 +14,9 @@ public:
   void SetPlayerCallback();
   void MusicCallback();
   void SoundCallback();
+  // Switches between Chinese and English, saved at once; the home screen and this page are
+  // built again in the language chosen.
+  void LanguageCallback();
   void PlayerIdCallback();
   void closePlayerIdCallBack();
 

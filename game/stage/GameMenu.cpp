@@ -353,7 +353,14 @@ bool GameMenu::PlayDefeat(int weapon) {
   }
   m_pPeople->getAnimation()->play(smg ? "smg_die" : "die");
   m_iPeopleState = kTimeLost;
-  return true;
+  return IsPlaying({"die", "smg_die"});
+}
+
+void GameMenu::DefeatEnded() {
+  g_pGameLogic->m_bStageOver = true;
+  g_pGameLogic->m_bBonusAllowed = true;
+  g_pGameLogic->m_bResultShown = true;
+  isCleaRance = false;
 }
 
 void GameMenu::TimerCallback(tv::Node *node) {
@@ -363,8 +370,8 @@ void GameMenu::TimerCallback(tv::Node *node) {
     return;
   if (IsTimeStage()) {
     if (g_pGameLogic->m_iStageScore < gCurrentcheckpoint.iOneStarScore) {
-      if (!IsPlaying({"die", "smg_die"}))
-        PlayDefeat(m_iWeapon);
+      if (!IsPlaying({"die", "smg_die"}) && !PlayDefeat(m_iWeapon))
+        DefeatEnded();
     } else if (!IsPlaying({"win", "smg_win"})) {
       PlayWin(m_iWeapon, kTimeWon);
       g_pGameLogic->m_bStageOver = true;
@@ -552,12 +559,10 @@ void GameMenu::WeaponGemClickCallBack(tv::Armature *, tv::MovementEventType type
     animation->play(m_vAttackName[1]);
     m_iPeopleState = kAiming;
   }
-  if (m_iPeopleState == kTimeLost) {
-    g_pGameLogic->m_bStageOver = true;
-    g_pGameLogic->m_bBonusAllowed = true;
-    g_pGameLogic->m_bResultShown = true;
-    isCleaRance = false;
-  }
+  // The results wait until the defeat has been played to its end.
+  if (m_iPeopleState == kTimeLost && type == tv::MovementEventType::Complete &&
+      (movement == "die" || movement == "smg_die"))
+    DefeatEnded();
   if (m_pPeoplePanel &&
       (m_iPeopleState == kTimeLost || m_iPeopleState == kTimeWon || m_iPeopleState == kGoalsWon))
     m_pPeoplePanel->setTouchEnabled(false);

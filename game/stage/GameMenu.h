@@ -77,7 +77,8 @@ public:
   // The win movement ("win" for weapons 1..4, else "smg_win"), then `state`.
   void PlayWin(int weapon, int state);
   // The defeat of this character with `weapon` (bone displays and "die" / "smg_die"),
-  // then kTimeLost; its end hands the stage to the results. False without a character.
+  // then kTimeLost; the end of the movement hands the stage to the results. False when
+  // there is no defeat to play (no character, or no such movement).
   bool PlayDefeat(int weapon);
   // "attack1" or "smg_attack1" and so on, for the equipped weapon.
   std::string Move(const char *plain) const;
@@ -110,6 +111,8 @@ private:
   // The limit reached (the board's time-up presentation) and the closing dialogue.
   void LimitReached();
   void ClosingDialogue();
+  // The stage is lost and the defeat has been seen: on to the results.
+  void DefeatEnded();
   tv::ui::Widget *ShowPanelChild(const char *name) const;
 };
 

@@ -7,6 +7,7 @@
 #include "tests/support/RunProgram.h"
 
 #include <rapidjson/document.h>
+#include <stb_image.h>
 #include <tinyxml.h>
 
 #include <chrono>
@@ -153,6 +154,33 @@ TEST_F(GeneratedAssets, DigitStripsHaveTheCellsTheCodeCuts) {
   EXPECT_EQ(zh, 34);
 }
 
+// Pictures the code swaps to show a state must look it: a switched-off twin is clearly
+// darker than its lit one (the mean brightness of their covered pixels).
+TEST_F(GeneratedAssets, SwitchedOffPicturesAreDarkerThanTheirLitTwins) {
+  auto brightness = [](const fs::path &path) {
+    int w = 0, h = 0, n = 0;
+    stbi_uc *px = stbi_load(path.string().c_str(), &w, &h, &n, 4);
+    if (!px)
+      return -1.0;
+    double sum = 0, covered = 0;
+    for (int i = 0; i < w * h; ++i) {
+      double a = px[i * 4 + 3] / 255.0;
+      sum += a * (0.299 * px[i * 4] + 0.587 * px[i * 4 + 1] + 0.114 * px[i * 4 + 2]);
+      covered += a;
+    }
+    stbi_image_free(px);
+    return covered > 0 ? sum / covered : -1.0;
+  };
+  const std::pair<const char *, const char *> twins[] = {
+      {"UI/map/map_arrows_light_icon.png", "UI/map/map_arrows_dark_icon.png"}};
+  for (const auto &[lit, off] : twins) {
+    double bright = brightness(asset(lit)), dark = brightness(asset(off));
+    ASSERT_GT(bright, 0) << lit;
+    ASSERT_GT(dark, 0) << off;
+    EXPECT_LT(dark, bright * 0.7) << off << " beside " << lit;
+  }
+}
+
 TEST_F(GeneratedAssets, EverySoundIsAWav) {
   const char *effects[] = {"SE_Account.wav",
                            "SE_Allclear.wav",
@@ -273,6 +301,10 @@ protected:
           "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<resources>\n"
           "  <line ID=\"2\" str=\"1\" stra=\"0\" strb=\"0\" strc=\"你好\" strd=\"\" stre=\"1\" "
           "strf=\"0\" strg=\"0\" strh=\"0\">3</line>\n</resources>\n");
+    write("en/xml/juqing.xml",
+          "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<resources>\n"
+          "  <line ID=\"2\" str=\"1\" stra=\"0\" strb=\"0\" strc=\"Hello\" strd=\"\" stre=\"1\" "
+          "strf=\"0\" strg=\"0\" strh=\"0\">3</line>\n</resources>\n");
     write("json/x.json", "{}");
     write("README.md", "not copied");
   }
@@ -299,8 +331,10 @@ TEST_F(ArtgenRun, DrawsCopiesAndThenOnlyRedoesWhatChanged) {
     EXPECT_TRUE(fs::exists(out / made)) << made;
   EXPECT_FALSE(fs::exists(out / "README.md"));
   EXPECT_FALSE(fs::exists(out / "art"));
-  // Group 3, stage 2, speaker 0, first line: folder 17.
+  // Group 3, stage 2, speaker 0, first line: folder 17; the English line in en/.
   EXPECT_GT(pngSize(out / "UI/dialogue/ploat/17/0_1.png").first, 0);
+  EXPECT_GT(pngSize(out / "en/UI/dialogue/ploat/17/0_1.png").first, 0);
+  EXPECT_EQ(readFile(out / "text-pictures.txt"), "UI/dialogue/ploat/17/0_1.png\n");
   EXPECT_EQ(pngSize(out / "p/n.png"), std::make_pair(224, 34));
   rapidjson::Document sheet;
   sheet.Parse(readFile(out / "s/sheet.plist").c_str());
@@ -321,6 +355,30 @@ TEST_F(ArtgenRun, DrawsCopiesAndThenOnlyRedoesWhatChanged) {
   EXPECT_EQ(fs::last_write_time(out / "p/a.png"), stamp) << "same picture, not written again";
   EXPECT_FALSE(fs::exists(out / "p/b.mp3"));
   EXPECT_FALSE(fs::exists(out / "s/sheet.png"));
+}
+
+// Every picture with Chinese words has English ones, drawn into en/ with the rest of its
+// arguments; English words for a picture that is not there are refused too.
+TEST_F(ArtgenRun, DrawsEachPictureWithWordsInEnglishAndRefusesOneWithout) {
+  write("art/test.txt", "p/w.png word text=\"你好\" size=20\np/plain.png word text=BONUS size=20\n");
+  std::pair<int, std::string> result = run();
+  EXPECT_EQ(result.first, 1);
+  EXPECT_NE(result.second.find("art/test.txt:1: p/w.png has words but none in en"), std::string::npos)
+      << result.second;
+
+  write("art/en/test.txt", "p/w.png text=\"Hello there\"\np/gone.png text=Gone\n");
+  result = run();
+  EXPECT_EQ(result.first, 1);
+  EXPECT_NE(result.second.find("art/en/test.txt:2: no picture p/gone.png in the manifests"), std::string::npos)
+      << result.second;
+
+  write("art/en/test.txt", "p/w.png text=\"Hello there\"\n");
+  result = run();
+  ASSERT_EQ(result.first, 0) << result.second;
+  EXPECT_GT(pngSize(out / "en/p/w.png").first, pngSize(out / "p/w.png").first) << "the longer English words";
+  EXPECT_FALSE(fs::exists(out / "en/p/plain.png")) << "no words to translate";
+  EXPECT_FALSE(fs::exists(out / "art")) << "the words are not copied";
+  EXPECT_EQ(readFile(out / "text-pictures.txt"), "p/w.png\n");
 }
 
 TEST_F(ArtgenRun, RefusesAManifestItCannotFollow) {

@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <functional>
 #include <sstream>
 #include <string>
@@ -124,6 +125,21 @@ const Removal kRemovals[] = {
     {"DialogueTextPicture",
      [](const std::string &a) { return fs::remove(a + "/UI/dialogue/ploat/1/10_1.png"); },
      "no text picture 'UI/dialogue/ploat/1/10_1.png'\n"},
+    {"EnglishPicture", [](const std::string &a) { return fs::remove(a + "/en/UI/layout/btn_ok_up.png"); },
+     "UI/layout/btn_ok_up.png: has words but no English picture\n"},
+    {"EnglishDialogueLine",
+     [](const std::string &a) {
+       std::string file = a + "/en/xml/juqing.xml";
+       std::ifstream in(file);
+       std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+       size_t line = text.find("<line ID=\"1\" str=\"7\"");
+       size_t end = text.find('\n', line);
+       if (line == std::string::npos || end == std::string::npos)
+         return false;
+       std::ofstream(file, std::ios::trunc) << text.erase(line, end - line + 1);
+       return true;
+     },
+     "en/xml/juqing.xml: does not have the same rows as xml/juqing.xml\n"},
     {"ColoursOfAStage",
      [](const std::string &a) { return setStageValue(a + "/xml/check_point.xml", 1, 1, "str", "2"); },
      "xml/check_point.xml: map 1 (MapShanMai) stage 1: str (colours) is 2"},

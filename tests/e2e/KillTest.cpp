@@ -243,7 +243,7 @@ protected:
     runTime = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start);
     SaveState state = inspect(dir + "/tav.db");
     EXPECT_TRUE(state.sound) << state.problem;
-    EXPECT_EQ(state.tables, 25);
+    EXPECT_EQ(state.tables, 26);
     return state.rows;
   }
 

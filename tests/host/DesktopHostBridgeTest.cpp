@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 #include <memory>
 
+#include "tests/support/Environment.h"
 #include "tests/support/TestAssets.h"
 
 namespace {
@@ -51,7 +52,7 @@ TEST_F(DesktopHostBridgeTest, AnEmptyIdentifierFileIsReplaced) {
 }
 
 TEST_F(DesktopHostBridgeTest, SettingsGiveTheIdentifierAndThePlatform) {
-  DesktopHostBridge bridge({"my-device", 105});
+  DesktopHostBridge bridge({"my-device", 105, ""});
   EXPECT_EQ(bridge.getDeviceID(), "my-device");
   EXPECT_EQ(bridge.getPlatform(), 105);
   EXPECT_FALSE(std::filesystem::exists(dir_ + "/" + DesktopHostBridge::kDeviceIDFile));
@@ -83,6 +84,31 @@ TEST_F(DesktopHostBridgeTest, TheTestHostLacksWhatItIsToldToLack) {
   EXPECT_TRUE(bridge.switchAccount());
   EXPECT_EQ(bridge.loginCalls, 0);
   EXPECT_EQ(bridge.switchAccountCalls, 1);
+}
+
+// The desktop's language: the settings' when they name one, else the locale's, in the order
+// the C library reads it; English unless the locale is Chinese.
+TEST(DesktopLanguage, FollowsTheSettingsElseTheLocale) {
+  struct Case {
+    const char *all, *messages, *lang, *expected;
+  };
+  const Case cases[] = {
+      {nullptr, nullptr, nullptr, "en"},
+      {nullptr, nullptr, "zh_CN.UTF-8", "zh"},
+      {nullptr, nullptr, "de_DE.UTF-8", "en"},
+      {nullptr, "zh_TW.UTF-8", "en_GB.UTF-8", "zh"},
+      {"en_US.UTF-8", "zh_CN.UTF-8", nullptr, "en"},
+      {nullptr, nullptr, "C.UTF-8", "en"},
+  };
+  for (const Case &c : cases) {
+    tv::test::ScopedEnv all("LC_ALL", c.all), messages("LC_MESSAGES", c.messages), lang("LANG", c.lang);
+    DesktopHostBridge bridge;
+    EXPECT_EQ(bridge.getLanguage(), c.expected)
+        << (c.lang ? c.lang : "") << " " << (c.messages ? c.messages : "");
+  }
+  tv::test::ScopedEnv lang("LANG", "zh_CN.UTF-8");
+  DesktopHostBridge chosen({std::nullopt, 0, "en"});
+  EXPECT_EQ(chosen.getLanguage(), "en");
 }
 
 } // namespace

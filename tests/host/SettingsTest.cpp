@@ -33,7 +33,9 @@ TEST(SettingsTest, ReadsTheKeysWithSpacesAndComments) {
                      "platform=102\n"
                      "service = https://play.example.org/\n"
                      "assets = ~/games/tavrin/assets\n"
+                     "lang = en\n"
                      "renderer = software\n");
+  EXPECT_EQ(s.language, "en");
   EXPECT_EQ(s.saveDir, "/home/player/games/tavrin");
   EXPECT_EQ(s.assetsDir, "/home/player/games/tavrin/assets");
   EXPECT_EQ(s.platform, 102);
@@ -71,7 +73,7 @@ TEST(SettingsTest, BadLinesAreSkippedWithALogLineEach) {
 }
 
 TEST(SettingsTest, CommandLineWinsAndSettingsFillTheRest) {
-  Settings s{"/saves", 102, "http://127.0.0.1:9000/", "", "software"};
+  Settings s{"/saves", 102, "http://127.0.0.1:9000/", "", "", "software"};
   Options given;
   given.saveDir = "/mine";
   given.platform = 0; // an explicit 0 is still a choice

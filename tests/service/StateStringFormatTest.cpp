@@ -52,6 +52,8 @@ TEST(StateStringFormatTest, TheBoundsNameTheFirstFieldTheGameCannotHold) {
   EXPECT_EQ(stateStringProblem(replaced("C:0;", "C:12;")), nullptr);
   EXPECT_EQ(stateStringProblem(replaced("G:0;", "G:999999999;")), nullptr);
   const std::pair<const char *, const char *> cases[][2] = {
+      {{"M:1000000000000;", "M:0000000000000;"}, {"M:", ""}}, // nothing open
+      {{"M:1000000000000;", "M:1300000000000;"}, {"M:", ""}},
       {{"H:5;", "H:6;"}, {"H:", ""}},
       {{"H:5;", "H:-1;"}, {"H:", ""}},
       {{"G:0;", "G:-20;"}, {"G:", ""}},

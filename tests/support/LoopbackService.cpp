@@ -15,6 +15,13 @@ LoopbackService::LoopbackService() {
     std::lock_guard lock(mutex_);
     targets_.push_back(request.target);
     response.status = status_;
+    if (endless_) {
+      response.set_chunked_content_provider("application/json", [](size_t, httplib::DataSink &sink) {
+        static const std::string chunk = "[" + std::string(64 * 1024, '1') + ",";
+        return sink.write(chunk.data(), chunk.size()); // until the client hangs up
+      });
+      return;
+    }
     response.set_content(body_, "application/json");
   });
   // One request a connection, so that stopping never waits on a client's idle connection.
@@ -45,6 +52,11 @@ void LoopbackService::answer(int status, const std::string &body) {
   std::lock_guard lock(mutex_);
   status_ = status;
   body_ = body;
+}
+
+void LoopbackService::answerEndlessly() {
+  std::lock_guard lock(mutex_);
+  endless_ = true;
 }
 
 std::vector<std::string> LoopbackService::targets() {

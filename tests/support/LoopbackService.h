@@ -21,6 +21,8 @@ public:
   // "http://127.0.0.1:PORT/"
   std::string base() const;
   void answer(int status, const std::string &body);
+  // From now on every reply is an endless body, sent as fast as the client takes it.
+  void answerEndlessly();
   std::vector<std::string> targets();
   // From now on nothing answers on the port.
   void stop();
@@ -33,6 +35,7 @@ private:
   std::vector<std::string> targets_;
   int status_ = 200;
   std::string body_ = "{}";
+  bool endless_ = false;
 };
 
 // A loopback port that takes connections and never answers: a service gone silent.

@@ -4,6 +4,7 @@
 #include "engine/res/FileUtils.h"
 #include "game/save/Database.h"
 #include "game/save/SaveSchema.h"
+#include "game/shell/Language.h"
 #include "game/shell/MainMenu.h"
 #include "game/shell/SoundSwitches.h"
 #include "tests/support/SqliteFile.h"
@@ -41,6 +42,8 @@ void ScreenTest::SetUp() {
 
 void ScreenTest::TearDown() {
   EngineTest::TearDown();
+  SetLanguageForRun("");
+  FileUtils::shared().setLanguage("");
   TestAssets::clearCaches();
   Database::closeDB();
   g_pOtherData = nullptr;

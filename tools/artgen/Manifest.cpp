@@ -236,4 +236,39 @@ bool parseManifest(const std::string &text, const std::string &fileName, Manifes
   return true;
 }
 
+bool parseTranslation(const std::string &text, const std::string &fileName, std::vector<Entry> &into,
+                      std::string &error) {
+  std::istringstream in(text);
+  int number = 0;
+  for (std::string raw; std::getline(in, raw);) {
+    ++number;
+    std::string line = trim(raw.empty() || raw.back() != '\r' ? raw : raw.substr(0, raw.size() - 1));
+    std::string origin = fileName + ":" + std::to_string(number);
+    if (line.empty() || line[0] == '#')
+      continue;
+    std::vector<std::string> tokens;
+    if (!tokenize(line, tokens)) {
+      error = origin + ": unbalanced quotes";
+      return false;
+    }
+    if (tokens.size() < 2) {
+      error = origin + ": expected PATH key=value ...";
+      return false;
+    }
+    for (const auto &[path, values] : expand(tokens[0])) {
+      Entry entry{path, "", {}, "", origin};
+      for (size_t i = 1; i < tokens.size(); ++i) {
+        size_t eq = tokens[i].find('=');
+        if (eq == std::string::npos || eq == 0) {
+          error = origin + ": argument \"" + tokens[i] + "\" is not key=value";
+          return false;
+        }
+        entry.params.set(tokens[i].substr(0, eq), substitute(tokens[i].substr(eq + 1), values));
+      }
+      into.push_back(std::move(entry));
+    }
+  }
+  return true;
+}
+
 } // namespace artgen

@@ -48,6 +48,11 @@ struct Manifest {
   std::vector<Sheet> sheets;
 };
 
+// Adds the lines of one language's words: "PATH key=value ...", the arguments that replace
+// those of the manifests' picture PATH. False with `error` set on a malformed line.
+bool parseTranslation(const std::string &text, const std::string &fileName, std::vector<Entry> &into,
+                      std::string &error);
+
 // Adds the lines of one manifest text. False with `error` set on a malformed line.
 bool parseManifest(const std::string &text, const std::string &fileName, Manifest &into, std::string &error);
 

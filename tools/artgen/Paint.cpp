@@ -1,5 +1,8 @@
 #include "tools/artgen/Paint.h"
 
+#include <cmath>
+#include <utility>
+
 #include <algorithm>
 #include <cmath>
 
@@ -101,6 +104,26 @@ void fivePointStar(Canvas &c, float cx, float cy, float r, Colour fill, bool lit
     litShape(c, shape, around(cx, cy, r), fill, {r * 0.25f, 1.4f, 0.45f, 0.3f});
   else
     c.fill(shape, fill, around(cx, cy, r));
+}
+
+namespace {
+thread_local std::string textProblem;
+}
+
+float fitText(const std::string &text, float needed, float room) {
+  float scale = needed > room ? std::max(0.0f, room) / needed : 1.0f;
+  if (scale < kLeastTextScale)
+    noteTextProblem("\"" + text + "\" needs " + std::to_string(int(std::ceil(needed))) +
+                    " px, its frame has " + std::to_string(int(room)));
+  return scale;
+}
+
+void noteTextProblem(const std::string &problem) {
+  textProblem += (textProblem.empty() ? "" : "; ") + problem;
+}
+
+std::string takeTextProblem() {
+  return std::exchange(textProblem, {});
 }
 
 Canvas::TextStyle titleStyle(float size, Colour colour) {

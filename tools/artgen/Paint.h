@@ -41,6 +41,15 @@ Canvas enemyPicture(const std::string &kind, float size);
 Canvas portraitPicture(const std::string &who, float w, float h);
 // Text with the house outline and shadow.
 Canvas::TextStyle titleStyle(float size, Colour colour);
+
+// Words that need `needed` pixels where their frame has `room`: the scale that fits them
+// (at most 1). Words that would have to shrink below kLeastTextScale do not fit: that is
+// noted for the picture being drawn (takeTextProblem), which then fails the asset build.
+constexpr float kLeastTextScale = 0.6f;
+float fitText(const std::string &text, float needed, float room);
+void noteTextProblem(const std::string &problem);
+// The problems noted on this thread since the last call; cleared.
+std::string takeTextProblem();
 // A picture just large enough for a word in the house style.
 Canvas wordPicture(const std::string &text, float size, Colour colour, Colour outline, float padding = 6);
 

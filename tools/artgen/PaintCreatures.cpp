@@ -255,7 +255,6 @@ Canvas helmet(const Params &p) {
 // ---------------------------------------------------------------- magic beasts
 
 struct BeastLook {
-  const char *name;
   uint32_t fur, belly;
   const char *ears;  // pointed, round, tufts, none
   const char *extra; // mane, stripes, beak, shell, antlers, fins
@@ -263,18 +262,18 @@ struct BeastLook {
 
 // Beasts 1..8; their colours follow the gem colours 1, 2, 2, 3, 4, 4, 5, 6 of a new save.
 const BeastLook kBeasts[] = {
-    {"焰狐", 0xf0603c, 0xffe0c8, "pointed", "flame"},
-    {"熔岩狮", 0xf09a30, 0xffe6b0, "round", "mane"},
-    {"琥珀虎", 0xf2a640, 0xfff0d8, "round", "stripes"},
-    {"雷鹰", 0xf2d040, 0xfffbe0, "none", "beak"},
-    {"翡翠龟", 0x4cbb6a, 0xd8f0b0, "none", "shell"},
-    {"青鹿", 0x6cc080, 0xf0f8e0, "pointed", "antlers"},
-    {"冰鲸", 0x4f9ae8, 0xe0f2ff, "none", "fins"},
-    {"影鸮", 0x9b69d6, 0xeadcff, "tufts", "owl"},
+    {0xf0603c, 0xffe0c8, "pointed", "flame"},
+    {0xf09a30, 0xffe6b0, "round", "mane"},
+    {0xf2a640, 0xfff0d8, "round", "stripes"},
+    {0xf2d040, 0xfffbe0, "none", "beak"},
+    {0x4cbb6a, 0xd8f0b0, "none", "shell"},
+    {0x6cc080, 0xf0f8e0, "pointed", "antlers"},
+    {0x4f9ae8, 0xe0f2ff, "none", "fins"},
+    {0x9b69d6, 0xeadcff, "tufts", "owl"},
     // Beasts of the story who speak in the dialogues.
-    {"沙蝎王", 0xc0603a, 0xf0c090, "none", "scorpion"},
-    {"雪狼", 0xdfe6ee, 0xffffff, "pointed", "none"},
-    {"星龙", 0x3a4ab0, 0xf0e0a0, "none", "dragon"},
+    {0xc0603a, 0xf0c090, "none", "scorpion"},
+    {0xdfe6ee, 0xffffff, "pointed", "none"},
+    {0x3a4ab0, 0xf0e0a0, "none", "dragon"},
 };
 
 void drawBeast(Canvas &c, float cx, float cy, float s, int index, int level) {
@@ -421,7 +420,13 @@ Colour levelColour(int level) {
   return level >= 2 ? hex(0xf5c542) : level == 1 ? hex(0xc8d0dc) : hex(0xc08050);
 }
 
-Canvas beastCard(int index, int level, float w, float h) {
+// The beast's name: the `index`th of the line's names= list.
+std::string beastName(const Params &p, int index) {
+  std::vector<std::string> names = p.list("names");
+  return index >= 0 && size_t(index) < names.size() ? names[size_t(index)] : "";
+}
+
+Canvas beastCard(int index, int level, const std::string &name, float w, float h) {
   Canvas c{int(w), int(h)};
   Canvas layer{int(w), int(h)};
   const BeastLook &b = kBeasts[index % 8];
@@ -446,7 +451,7 @@ Canvas beastCard(int index, int level, float w, float h) {
   Box plate{22, h - 64, w - 22, h - 20};
   litShape(layer, roundBox(plate.x0, plate.y0, plate.x1, plate.y1, 10), plate, hex(0x6a3a1e),
            {5, 1.6f, 0.2f, 0.3f});
-  layer.text(b.name, w / 2, (plate.y0 + plate.y1) / 2, titleStyle(w * 0.1f, hex(0xfff1c8)));
+  layer.text(name, w / 2, (plate.y0 + plate.y1) / 2, titleStyle(w * 0.1f, hex(0xfff1c8)));
   for (int i = 0; i <= level; ++i)
     fivePointStar(layer, w / 2 + (float(i) - float(level) / 2) * w * 0.13f, 34, w * 0.055f, hex(0xffd23a));
   withShadow(c, layer, 0, 4, 4, 0.45f);
@@ -454,17 +459,19 @@ Canvas beastCard(int index, int level, float w, float h) {
 }
 
 Canvas card(const Params &p) {
-  return beastCard(p.integer("beast", 1) - 1, p.integer("level"), p.num("w", 300), p.num("h", 420));
+  int index = p.integer("beast", 1) - 1;
+  return beastCard(index, p.integer("level"), beastName(p, index), p.num("w", 300), p.num("h", 420));
 }
 
 // The card on the grid while its beast is in the squad: dimmed, marked as out.
 Canvas cardShadow(const Params &p) {
   float w = p.num("w", 105), h = p.num("h", 147);
-  Canvas big = beastCard(p.integer("beast", 1) - 1, p.integer("level"), 300, 420);
+  int index = p.integer("beast", 1) - 1;
+  Canvas big = beastCard(index, p.integer("level"), beastName(p, index), 300, 420);
   Canvas c = big.resized(int(w), int(h));
   c.tint(hex(0x1a1420), 0.72f);
   Canvas::TextStyle s = titleStyle(w * 0.17f, hex(0xffe08a));
-  c.text("出战中", w / 2, h / 2, s);
+  c.text(p.str("mark"), w / 2, h / 2, s);
   return c;
 }
 
@@ -478,7 +485,7 @@ Canvas lockedCard(const Params &p) {
   layer.stroke(roundBox(10, 10, w - 10, h - 12, 7), 2, hex(0xb8a070));
   layer.text("?", w / 2, h * 0.42f, titleStyle(w * 0.45f, hex(0xe8d8a0)));
   Canvas::TextStyle small = titleStyle(w * 0.12f, hex(0xe8d8a0));
-  layer.text("未获得", w / 2, h * 0.8f, small);
+  layer.text(p.str("mark"), w / 2, h * 0.8f, small);
   withShadow(c, layer, 0, 3, 3, 0.4f);
   return c;
 }
@@ -512,7 +519,7 @@ Canvas beastSlot(const Params &p) {
   face.set("beast", std::to_string(index + 1));
   face.set("size", std::to_string(int(h - 6)));
   layer.draw(beastFace(face), 4, 3);
-  layer.text(kBeasts[index % 8].name, h + (w - h) / 2, h / 2, titleStyle(h * 0.36f, hex(0xffffff)));
+  layer.text(beastName(p, index), h + (w - h) / 2, h / 2, titleStyle(h * 0.36f, hex(0xffffff)));
   withShadow(c, layer, 0, 2, 2, 0.35f);
   return c;
 }

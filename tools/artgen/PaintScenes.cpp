@@ -323,14 +323,14 @@ Diagram row(std::string tokens) {
 const std::map<std::string, Diagram> kDiagrams = {
     {"swap-match3", move({"45132", "11234", "23451"}, 2, 0, 2, 1)},
     {"goal-panel", row("piece:1|text:×10|piece:S|text:×3")},
-    {"step-bonus", row("text:步数 5|arrow|text:+10000")},
+    {"step-bonus", row("text:{steps} 5|arrow|text:+10000")},
     {"line4-fourstar", move({"45132", "11214", "23451"}, 2, 0, 2, 1)},
     {"tap-fourstar", tap({"23145", "51R34", "42513"}, 2, 1)},
     {"weapon-aim", row("portrait:CH01|arrow|icon:gun|arrow|piece:3")},
     {"weapon-reload", row("icon:bullet|text:×0|arrow|reload|arrow|icon:bullet|text:×3")},
     {"time-bar", row("icon:clock|bar:0.6")},
     {"score-stars", row("stars:0.7")},
-    {"reiki-gauge", row("gauge|arrow|icon:clock|text:15秒")},
+    {"reiki-gauge", row("gauge|arrow|icon:clock|text:15{seconds}")},
     {"quest-box", row("icon:star|icon:star|icon:star|arrow|icon:chest-open|icon:badge")},
     {"map-unlock", row("icon:badge|text:×3|arrow|icon:map")},
     {"line5-fivestar", move({"45132", "11211", "23451"}, 2, 0, 2, 1)},
@@ -338,13 +338,13 @@ const std::map<std::string, Diagram> kDiagrams = {
     {"stone", still({"23121", "21S12", "31232"})},
     {"stone-bottom", move({"21S12", "13213", "32121"}, 2, 0, 2, 2)},
     {"limit-goal", row("piece:S|red:-4|icon:attention")},
-    {"limit-fail", row("piece:S|red:4/4|arrow|red:失败")},
+    {"limit-fail", row("piece:S|red:4/4|arrow|red:{lost}")},
     {"wood", still({"23121", "2W312", "31232"})},
     {"wood-strike", strike({"23121", "W213W", "31232"}, 1)},
     {"chain", still({"23121", "21C12", "31232"})},
     {"chain-break", tap({"23121", "2RC12", "31232"}, 1, 1)},
-    {"buy-steps", row("icon:coin|text:30|arrow|text:+5步")},
-    {"buy-countdown", row("text:05|arrow|text:00|arrow|red:结束")},
+    {"buy-steps", row("icon:coin|text:30|arrow|text:+5{moves}")},
+    {"buy-countdown", row("text:05|arrow|text:00|arrow|red:{over}")},
     {"enemy24", still({"23121", "21b12", "31232"})},
     {"enemy24-hit", move({"25b43", "11314", "42153"}, 2, 2, 2, 1)},
     {"enemy26", still({"2d121", "21d12", "312d2"})},
@@ -356,6 +356,23 @@ const std::map<std::string, Diagram> kDiagrams = {
     {"enemy23", still({"23121", "21a12", "31232"})},
     {"enemy23-hit", move({"25a43", "11314", "42153"}, 2, 2, 2, 1)},
 };
+
+// The words of the diagrams, in each language ("lang", set on a language's pictures): the
+// {name} of a token stands for its word.
+const std::map<std::string, std::map<std::string, std::string>> kDiagramWords = {
+    {"zh", {{"steps", "步数"}, {"seconds", "秒"}, {"lost", "失败"}, {"moves", "步"}, {"over", "结束"}}},
+    {"en", {{"steps", "Moves"}, {"seconds", " s"}, {"lost", "Lost"}, {"moves", " moves"}, {"over", "Over"}}},
+};
+
+std::string withWords(std::string tokens, const std::string &language) {
+  auto words = kDiagramWords.find(language);
+  if (words == kDiagramWords.end())
+    words = kDiagramWords.find("zh");
+  for (const auto &[name, word] : words->second)
+    for (size_t at; (at = tokens.find("{" + name + "}")) != std::string::npos;)
+      tokens.replace(at, name.size() + 2, word);
+  return tokens;
+}
 
 Canvas token(const std::string &t, float unit) {
   size_t colon = t.find(':');
@@ -464,9 +481,10 @@ Canvas tutorial(const Params &p) {
     std::vector<Canvas> parts;
     float unit = 64 * k, total = 0;
     size_t start = 0;
+    std::string tokens = withWords(d.tokens, p.str("lang", "zh"));
     for (;;) {
-      size_t bar = d.tokens.find('|', start);
-      parts.push_back(token(d.tokens.substr(start, bar == std::string::npos ? bar : bar - start), unit));
+      size_t bar = tokens.find('|', start);
+      parts.push_back(token(tokens.substr(start, bar == std::string::npos ? bar : bar - start), unit));
       total += float(parts.back().width()) + 8;
       if (bar == std::string::npos)
         break;
@@ -497,14 +515,14 @@ Canvas tutorial(const Params &p) {
 }
 
 // The magic beast page: parchment with eight card places, four squad slots and a title.
-Canvas beastPage(const Params &) {
+Canvas beastPage(const Params &p) {
   Canvas c{1024, 615};
   landscapeInto(c, themeOf("forest"), 5);
   c.blur(3);
   framedPanel(c, {20, 20, 1004, 600}, 28, hex(0xf6e3b8), hex(0x8a5a34), 12);
   Canvas::TextStyle title = titleStyle(34, hex(0xfff1c8));
   title.outline = hex(0x6a3a1e);
-  c.text("幻兽", 330, 60, title);
+  c.text(p.str("title"), 330, 60, title);
   // Card places (centres from the page's layout), then the squad column.
   for (int i = 0; i < 8; ++i) {
     float x = 102.5f + 130 * float(i % 4), y = 615 - (396.5f - 200 * float(i / 4));
@@ -512,7 +530,7 @@ Canvas beastPage(const Params &) {
     c.stroke(roundBox(x - 56, y - 77, x + 56, y + 77, 10), 2, hex(0x8a5a34, 0.35f));
   }
   c.fill(roundBox(630, 110, 915, 500, 18), hex(0x6a3a1e, 0.16f));
-  c.text("出战队伍", 772, 130, titleStyle(24, hex(0xfff1c8)));
+  c.text(p.str("squad"), 772, 130, titleStyle(24, hex(0xfff1c8)));
   for (float y : {433.0f, 347.0f, 261.0f, 170.0f}) {
     float iy = 615 - y;
     c.fill(roundBox(772 - 122, iy - 38, 772 + 122, iy + 38, 34), hex(0x5a3620, 0.2f));
@@ -522,7 +540,7 @@ Canvas beastPage(const Params &) {
 }
 
 // The career screen: a list window at 345..861 × 108..558 and the tab column on the left.
-Canvas careerPage(const Params &) {
+Canvas careerPage(const Params &p) {
   Canvas c{1024, 615};
   landscapeInto(c, themeOf("ruins"), 9);
   c.blur(3);
@@ -531,7 +549,7 @@ Canvas careerPage(const Params &) {
   c.fill(roundBox(88, 150, 250, 560, 16), hex(0x6a3a1e, 0.18f));
   Canvas::TextStyle title = titleStyle(34, hex(0xfff1c8));
   title.outline = hex(0x6a3a1e);
-  c.text("生涯", 168, 100, title);
+  c.text(p.str("title"), 168, 100, title);
   return c;
 }
 

@@ -82,8 +82,8 @@ Canvas word(const Params &p) {
   }
   float w = p.num("w"), h = p.num("h", s.size * 1.6f);
   auto [tw, th] = Canvas::measure(text, s.size, s.bold);
-  float k = std::min({1.0f, (w - 2 * s.outlineWidth - 8) / std::max(1.0f, tw),
-                      (h - 2 * s.outlineWidth - 4) / std::max(1.0f, th)});
+  float k =
+      std::min(fitText(text, tw, w - 2 * s.outlineWidth - 8), fitText(text, th, h - 2 * s.outlineWidth - 4));
   s.size *= k;
   s.outlineWidth = std::max(1.0f, s.outlineWidth * k);
   Canvas c{int(w), int(h)};
@@ -115,10 +115,8 @@ Canvas badge(const Params &p) {
   s.outlineWidth = p.num("outline_w", h * 0.06f);
   if (!p.has("outline"))
     s.outline = darken(burst, 0.65f);
-  auto [tw, th] = Canvas::measure(p.str("text"), s.size, true);
   float room = (p.has("text_w") ? p.num("text_w") : w) - 2 * s.outlineWidth - 10;
-  if (tw > room)
-    s.size *= room / tw;
+  s.size *= fitText(p.str("text"), Canvas::measure(p.str("text"), s.size, true).first, room);
   c.text(p.str("text"), p.num("text_x", cx), cy, s);
   return c;
 }
@@ -145,9 +143,8 @@ Canvas ribbon(const Params &p) {
   // "colour" is the ribbon's; the text has its own.
   Canvas::TextStyle s = titleStyle(p.num("size", h * 0.42f), p.colour("text_colour", hex(0xfff4dc)));
   s.outline = darken(base, 0.65f);
-  auto [tw, th] = Canvas::measure(p.str("text"), s.size, true);
-  if (tw > body.x1 - body.x0 - 12)
-    s.size *= (body.x1 - body.x0 - 12) / tw;
+  s.size *=
+      fitText(p.str("text"), Canvas::measure(p.str("text"), s.size, true).first, body.x1 - body.x0 - 12);
   layer.text(p.str("text"), w / 2, (body.y0 + body.y1) / 2, s);
   withShadow(c, layer, 0, 2, 2, 0.35f);
   return c;
@@ -166,8 +163,14 @@ Canvas dialogueLine(const Params &p) {
   std::string text;
   for (;; s.size -= 1) {
     text = Canvas::wrap(p.str("text"), s.size, false, w - 8);
-    if (Canvas::measure(text, s.size, false).second <= h - 4 || s.size <= 12)
+    float tall = Canvas::measure(text, s.size, false).second;
+    if (tall <= h - 4)
       break;
+    if (s.size <= 12) {
+      noteTextProblem("\"" + p.str("text") + "\" is " + std::to_string(int(tall)) +
+                      " px tall even at 12 px, its frame " + std::to_string(int(h)));
+      break;
+    }
   }
   c.text(text, 4, 2, s, 0, 0);
   return c;

@@ -388,6 +388,9 @@ Canvas icon(const Params &p) {
     size *= 0.62f;
   }
   drawIcon(layer, p.str("kind"), c.width() / 2.0f, c.height() / 2.0f, size);
+  // A switched-off look for the same icon (a dark page arrow beside a light one).
+  if (p.has("tint"))
+    layer.tint(p.colour("tint", hex(0x5a5048)), p.num("tint_amount", 0.7f));
   withShadow(c, layer, 0, 2, 2, p.num("shadow", 0.35f));
   return c;
 }
@@ -449,10 +452,8 @@ Canvas button(const Params &p) {
   }
   if (p.has("text")) {
     Canvas::TextStyle s = titleStyle(p.num("size", h * 0.42f), disabled ? hex(0xdedede) : hex(0xffffff));
-    auto [tw, th] = Canvas::measure(p.str("text"), s.size, true);
     float room = (p.has("icon") ? w - h : w) - 24;
-    if (tw > room)
-      s.size *= room / tw;
+    s.size *= fitText(p.str("text"), Canvas::measure(p.str("text"), s.size, true).first, room);
     c.text(p.str("text"), textX, h / 2 - 2 + dy, s);
   }
   return c;
@@ -561,7 +562,12 @@ Canvas strip(const Params &p) {
     s.size = p.num("size", h * 0.38f);
     s.colour = p.colour("text_colour", hex(0x5a3620));
     s.align = 0;
-    layer.text(p.str("text"), p.num("text_x", p.has("icon") ? h * 1.15f : 20), h / 2 - 1, s, 0, 0.5f);
+    float x = p.num("text_x", p.has("icon") ? h * 1.15f : 20), room = w - x - 14;
+    // wrap=1: as many lines as the words need, up to the strip's height.
+    std::string text = p.integer("wrap") ? Canvas::wrap(p.str("text"), s.size, s.bold, room) : p.str("text");
+    auto [tw, th] = Canvas::measure(text, s.size, s.bold);
+    s.size *= std::min(fitText(text, tw, room), fitText(text, th, h - 12));
+    layer.text(text, x, h / 2 - 1, s, 0, 0.5f);
   }
   withShadow(c, layer, 0, 2, 2, 0.3f);
   return c;

@@ -2,6 +2,7 @@
 // manifests in SOURCE_ASSETS/art (and the pictures drawn from the story files under xml/),
 // and copies the hand-written assets, so OUT_DIR is the complete asset folder of the game.
 #include "tools/artgen/Manifest.h"
+#include "tools/artgen/Paint.h"
 #include "tools/artgen/Recipes.h"
 #include "tools/artgen/Sheets.h"
 #include "tools/artgen/Story.h"
@@ -27,6 +28,7 @@ using namespace artgen;
 namespace {
 
 constexpr const char *kStampName = ".artgen-stamp";
+constexpr const char *kTextPictures = "text-pictures.txt";
 
 bool readFile(const fs::path &path, std::string &out) {
   std::ifstream in(path, std::ios::binary);
@@ -84,13 +86,30 @@ struct Plan {
   std::string inputs;                                   // manifests and story files, for the stamp
 };
 
+// The languages beside the common one (Chinese): art/LANG/*.txt hold their words for the
+// manifests' pictures and LANG/xml/ their story files; their pictures are drawn into LANG/.
+const char *const kLanguages[] = {"en"};
+
+bool isLanguageFolder(const fs::path &relative) {
+  std::string first = relative.begin()->string();
+  return std::find(std::begin(kLanguages), std::end(kLanguages), first) != std::end(kLanguages);
+}
+
+// The .txt files under `folder`, in name order, leaving out `skip`'s.
+std::vector<fs::path> textFiles(const fs::path &folder, bool (*skip)(const fs::path &)) {
+  std::vector<fs::path> files;
+  if (fs::is_directory(folder))
+    for (const auto &f : fs::recursive_directory_iterator(folder))
+      if (f.is_regular_file() && f.path().extension() == ".txt" &&
+          !(skip && skip(fs::relative(f.path(), folder))))
+        files.push_back(f.path());
+  std::sort(files.begin(), files.end());
+  return files;
+}
+
 // Every manifest under art/, in name order.
 bool readManifests(const fs::path &source, Plan &plan, std::string &error) {
-  std::vector<fs::path> files;
-  if (fs::is_directory(source / "art"))
-    for (const auto &f : fs::recursive_directory_iterator(source / "art"))
-      if (f.is_regular_file() && f.path().extension() == ".txt")
-        files.push_back(f.path());
+  std::vector<fs::path> files = textFiles(source / "art", isLanguageFolder);
   std::sort(files.begin(), files.end());
   for (const fs::path &f : files) {
     std::string text;
@@ -105,16 +124,20 @@ bool readManifests(const fs::path &source, Plan &plan, std::string &error) {
   return true;
 }
 
-// Generator lines become the entries drawn from their story files.
-void expandStories(const fs::path &source, Plan &plan) {
+// Generator lines become the entries drawn from their story files (those of `language`'s
+// folder, their pictures into it, when it is not the common one); the manifests' other
+// entries are kept when `others` is given.
+void expandStories(const fs::path &source, Plan &plan, const std::string &language,
+                   std::vector<Entry> *others) {
   for (const Entry &e : plan.manifest.entries) {
     std::string file;
     if (!isStoryGenerator(e.recipe, file)) {
-      plan.entries.push_back(e);
+      if (others)
+        others->push_back(e);
       continue;
     }
     std::string xml;
-    fs::path xmlPath = source / e.params.str("xml", file);
+    fs::path xmlPath = source / language / e.params.str("xml", file);
     if (!readFile(xmlPath, xml)) {
       std::fprintf(stderr, "artgen: %s: no %s; nothing drawn from it\n", e.origin.c_str(),
                    xmlPath.string().c_str());
@@ -122,11 +145,94 @@ void expandStories(const fs::path &source, Plan &plan) {
     }
     plan.inputs += xml;
     std::vector<std::string> warnings;
-    for (Entry &d : storyEntries(e, xml, warnings))
+    for (Entry &d : storyEntries(e, xml, warnings)) {
+      if (!language.empty()) {
+        d.path = language + "/" + d.path;
+        d.params.set("lang", language);
+      }
       plan.entries.push_back(std::move(d));
+    }
     for (const std::string &w : warnings)
       std::fprintf(stderr, "artgen: %s: %s\n", xmlPath.filename().string().c_str(), w.c_str());
   }
+}
+
+// A picture has words of the common language when an argument holds a CJK character.
+bool hasCjk(const Params &params) {
+  for (const auto &[key, value] : params.all())
+    for (size_t i = 0; i + 2 < value.size(); ++i) {
+      unsigned char b0 = value[i], b1 = value[i + 1], b2 = value[i + 2];
+      if ((b0 & 0xf0) == 0xe0 && (b1 & 0xc0) == 0x80 && (b2 & 0xc0) == 0x80 &&
+          (((b0 & 0x0f) << 12) | ((b1 & 0x3f) << 6) | (b2 & 0x3f)) >= 0x2e80)
+        return true;
+    }
+  return false;
+}
+
+// Each language's pictures: every manifest picture with words drawn again with that
+// language's arguments, and the story pictures from its story files. Every picture with
+// words must have them in every language; the names of those pictures go to `texts`.
+std::string addLanguages(const fs::path &source, Plan &plan, const std::vector<Entry> &manifestEntries,
+                         std::set<std::string> &texts) {
+  std::string problems;
+  std::set<std::string> storyPaths;
+  for (const Entry &e : plan.entries)
+    storyPaths.insert(e.path);
+  for (const char *language : kLanguages) {
+    std::vector<Entry> words;
+    std::string error;
+    for (const fs::path &f : textFiles(source / "art" / language, nullptr)) {
+      std::string text;
+      if (!readFile(f, text))
+        return "cannot read " + f.string() + "\n";
+      plan.inputs += text;
+      if (!parseTranslation(text, fs::relative(f, source).generic_string(), words, error))
+        return error + "\n";
+    }
+    std::map<std::string, const Entry *> byPath;
+    for (const Entry &w : words)
+      if (!byPath.emplace(w.path, &w).second)
+        problems += w.origin + ": " + w.path + " has its words twice\n";
+    std::set<std::string> used;
+    for (const Entry &e : manifestEntries) {
+      auto found = byPath.find(e.path);
+      if (found == byPath.end()) {
+        if (hasCjk(e.params) && e.sheet.empty())
+          problems += e.origin + ": " + e.path + " has words but none in " + language + "\n";
+        continue;
+      }
+      if (!e.sheet.empty()) {
+        problems += found->second->origin + ": " + e.path +
+                    " is a frame of a sheet; only pictures of their own " + "can have words\n";
+        continue;
+      }
+      used.insert(e.path);
+      texts.insert(e.path);
+      Entry translated = e;
+      translated.path = std::string(language) + "/" + e.path;
+      translated.origin = found->second->origin;
+      for (const auto &[key, value] : found->second->params.all())
+        translated.params.set(key, value);
+      // For the words a recipe draws of its own (the tutorials' diagrams).
+      translated.params.set("lang", language);
+      plan.entries.push_back(std::move(translated));
+    }
+    for (const Entry &w : words)
+      if (!used.count(w.path) && !std::any_of(manifestEntries.begin(), manifestEntries.end(),
+                                              [&](const Entry &e) { return e.path == w.path; }))
+        problems += w.origin + ": no picture " + w.path + " in the manifests\n";
+    size_t before = plan.entries.size();
+    expandStories(source, plan, language, nullptr);
+    std::set<std::string> translatedStories;
+    for (size_t i = before; i < plan.entries.size(); ++i)
+      translatedStories.insert(plan.entries[i].path.substr(std::string(language).size() + 1));
+    for (const std::string &path : storyPaths) {
+      texts.insert(path);
+      if (!translatedStories.count(path))
+        problems += std::string(language) + "/xml: no words for " + path + "\n";
+    }
+  }
+  return problems;
 }
 
 // Every output named once, inside the folder, by a known recipe that makes its kind of file.
@@ -225,7 +331,9 @@ std::vector<Job> draw(const Recipes &recipes, const std::vector<Entry> &entries)
         continue;
       }
       Canvas picture = recipes.pictures.at(e.recipe)(e.params);
-      if (picture.width() == 0 || picture.height() == 0) {
+      if (std::string problem = takeTextProblem(); !problem.empty()) {
+        jobs[i].error = e.origin + ": " + e.path + ": the words do not fit: " + problem;
+      } else if (picture.width() == 0 || picture.height() == 0) {
         jobs[i].error = e.origin + ": " + e.path + " came out empty";
       } else if (!e.sheet.empty()) {
         jobs[i].picture = std::move(picture);
@@ -288,7 +396,12 @@ int main(int argc, char **argv) {
   std::string error;
   if (!readManifests(source, plan, error))
     return fail(error);
-  expandStories(source, plan);
+  std::vector<Entry> manifestEntries;
+  expandStories(source, plan, "", &manifestEntries);
+  std::set<std::string> texts;
+  if (std::string problems = addLanguages(source, plan, manifestEntries, texts); !problems.empty())
+    return fail("language problems:\n" + problems);
+  plan.entries.insert(plan.entries.begin(), manifestEntries.begin(), manifestEntries.end());
   Recipes recipes;
   addGemRecipes(recipes);
   addUiRecipes(recipes);
@@ -322,11 +435,17 @@ int main(int argc, char **argv) {
     else
       errors += "cannot read " + from.string() + "\n";
   }
+  // The pictures with words, for whoever checks that a screen in one language shows none
+  // of the other's.
+  std::string textList;
+  for (const std::string &path : texts)
+    textList += path + "\n";
+  writeIfChanged(out / kTextPictures, textList, errors);
   if (!errors.empty())
     return fail("failed:\n" + errors);
 
   // Files made or copied before that are made no more would otherwise linger.
-  Stamp stamp{key, {}};
+  Stamp stamp{key, {kTextPictures}};
   for (const auto &[path, origin] : plan.outputs)
     stamp.files.insert(path);
   for (const auto &[from, rel] : plan.copies)

@@ -29,6 +29,8 @@ void checkStageData(Report &report, const std::string &lists);
 void checkDialogues(Report &report, const std::string &lists);
 // Exactly the tutorial pages of "xml/study.xml" exist.
 void checkTutorials(Report &report, const std::string &lists);
+// Every picture with words and every story file exists in Chinese and in English alike.
+void checkLanguages(Report &report, const std::string &lists);
 // A fresh save playing every open stage to three stars opens every stage and map.
 void checkProgression(Report &report, const std::string &lists);
 

@@ -47,6 +47,7 @@ const Check kChecks[] = {
     {"stage data", contentcheck::checkStageData},
     {"dialogues", contentcheck::checkDialogues},
     {"tutorials", contentcheck::checkTutorials},
+    {"languages", contentcheck::checkLanguages},
     {"progression", contentcheck::checkProgression},
 };
 

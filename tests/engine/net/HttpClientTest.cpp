@@ -59,6 +59,16 @@ protected:
     server_.Get(R"(/echo/(\w+))", [](const httplib::Request &req, httplib::Response &res) {
       res.set_content(req.matches[1].str(), "text/plain");
     });
+    // A body of exactly the length asked for, announced or streamed in chunks.
+    server_.Get(R"(/sized/(\d+))", [](const httplib::Request &req, httplib::Response &res) {
+      res.set_content(std::string(std::stoul(req.matches[1].str()), 'x'), "text/plain");
+    });
+    server_.Get("/endless", [](const httplib::Request &, httplib::Response &res) {
+      res.set_chunked_content_provider("text/plain", [](size_t, httplib::DataSink &sink) {
+        static const std::string chunk(64 * 1024, 'x');
+        return sink.write(chunk.data(), chunk.size()); // until the client goes
+      });
+    });
     // Holds its reply until the test opens the gate (bounded, so teardown never hangs).
     server_.Get("/slow", [this](const httplib::Request &, httplib::Response &res) {
       std::unique_lock lock(gateMutex_);
@@ -208,6 +218,37 @@ TEST_F(HttpClientTest, FailedTransferIsNoReplyWithCurlsReason) {
     EXPECT_TRUE(response->data.empty());
     EXPECT_THAT(response->errorBuffer, HasSubstr(c.reason));
   }
+}
+
+// A reply is held to its request's limit however it comes: one too long, announced or
+// endless, is stopped as it passes the limit and handed over as no reply.
+TEST_F(HttpClientTest, AReplyPastItsLimitIsStoppedAndIsNoReply) {
+  struct Case {
+    std::string path;
+    bool delivered;
+  } cases[] = {{"/sized/" + std::to_string(kMaxReplyBytes), true},
+               {"/sized/" + std::to_string(kMaxReplyBytes + 1), false},
+               {"/endless", false}};
+  client().setReadTimeout(30); // the limit, not the clock, ends the endless one
+  auto sent = std::chrono::steady_clock::now();
+  for (const Case &c : cases)
+    client().send(request(url(c.path), c.path));
+  ASSERT_TRUE(dispatchUntil(std::size(cases)));
+  EXPECT_LT(std::chrono::steady_clock::now() - sent, 5s);
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.path);
+    const HttpResponse *response = responseTagged(c.path);
+    ASSERT_NE(response, nullptr);
+    EXPECT_EQ(response->succeed, c.delivered);
+    EXPECT_EQ(response->data.size(), c.delivered ? kMaxReplyBytes : 0u);
+    EXPECT_THAT(response->errorBuffer, HasSubstr(c.delivered ? "" : "longer than 1048576 bytes"));
+  }
+  // A request may ask for less.
+  HttpRequest small = request(url("/ok"), "small");
+  small.maxReplyBytes = kBinaryBody.size() - 1;
+  client().send(small);
+  ASSERT_TRUE(dispatchUntil(std::size(cases) + 1));
+  EXPECT_FALSE(responseTagged("small")->succeed);
 }
 
 TEST_F(HttpClientTest, SlowReplyTimesOutAsNoReply) {

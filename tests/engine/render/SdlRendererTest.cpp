@@ -99,6 +99,7 @@ TEST_F(SdlRendererTest, TextureRectangleAnchorAndScalePlaceThePart) {
 
 TEST_F(SdlRendererTest, ColourTintsAndOpacityBlendsDownTheTree) {
   Node *parent = Node::create();
+  parent->setCascadeOpacityEnabled(true);
   parent->setOpacity(128);
   scene->addChild(parent);
   Sprite *white = solid(40, 40, {255, 255, 255});

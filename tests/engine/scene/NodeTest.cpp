@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/scene/Layer.h"
+#include "engine/scene/LayerColor.h"
 #include "engine/scene/Node.h"
 #include "tests/support/CaseName.h"
 #include "tests/support/EngineTest.h"
@@ -120,20 +121,58 @@ TEST_F(NodeTest, BoundingBoxFollowsAnchorScaleAndRotation) {
   EXPECT_NEAR(turned.midX(), 100, 1e-3);
 }
 
-TEST_F(NodeTest, OpacityAndColourPassDownToChildren) {
+// A parent's opacity and colour reach its children only where it cascades them, and a
+// colour layer's own fill never does, even then.
+TEST_F(NodeTest, OpacityAndColourPassDownOnlyWhereTheParentCascades) {
+  struct Case {
+    const char *parent;
+    bool cascade;
+    uint8_t childOpacity; // of a child at 128 under a parent at 128 inside a grandparent at 128
+    Color3B childColour;  // of a child (128, 255, 255) under a parent (255, 0, 128)
+    uint8_t lateOpacity;  // of a child at 255 added later
+  } cases[] = {
+      {"node", false, 128, {128, 255, 255}, 255},
+      {"node", true, 32, {128, 0, 128}, 64},
+      {"colour layer", false, 128, {128, 255, 255}, 255},
+      {"colour layer", true, 64, {128, 255, 255}, 128},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(std::string(c.parent) + (c.cascade ? " cascading" : ""));
+    Node *grandparent = Node::create();
+    grandparent->setCascadeOpacityEnabled(true);
+    grandparent->setOpacity(128);
+    Node *parent = std::string(c.parent) == "node" ? Node::create() : LayerColor::create({0, 0, 0, 255});
+    parent->setCascadeOpacityEnabled(c.cascade);
+    parent->setCascadeColorEnabled(c.cascade);
+    grandparent->addChild(parent);
+    Node *child = Node::create();
+    child->setOpacity(128);
+    parent->addChild(child);
+    parent->setOpacity(128);
+    EXPECT_EQ(parent->getDisplayedOpacity(), 64);
+    EXPECT_EQ(child->getOpacity(), 128);
+    EXPECT_EQ(child->getDisplayedOpacity(), c.childOpacity);
+    parent->setColor({255, 0, 128});
+    child->setColor({128, 255, 255});
+    EXPECT_EQ(child->getDisplayedColor(), c.childColour);
+    Node *late = Node::create();
+    parent->addChild(late);
+    EXPECT_EQ(late->getDisplayedOpacity(), c.lateOpacity);
+    parent->removeChild(late);
+    EXPECT_EQ(late->getDisplayedOpacity(), 255); // on its own again
+  }
+}
+
+TEST_F(NodeTest, TurningCascadeOnOrOffRepaintsTheChildren) {
   Node *parent = Node::create();
   Node *child = Node::create();
-  child->setOpacity(128);
   parent->addChild(child);
-  parent->setOpacity(128);
-  EXPECT_EQ(child->getOpacity(), 128);
-  EXPECT_EQ(child->getDisplayedOpacity(), 64);
-  parent->setColor({255, 0, 128});
-  child->setColor({128, 255, 255});
-  EXPECT_EQ(child->getDisplayedColor(), (Color3B{128, 0, 128}));
-  Node *late = Node::create();
-  parent->addChild(late);
-  EXPECT_EQ(late->getDisplayedOpacity(), 128);
+  parent->setOpacity(100);
+  EXPECT_EQ(child->getDisplayedOpacity(), 255);
+  parent->setCascadeOpacityEnabled(true);
+  EXPECT_EQ(child->getDisplayedOpacity(), 100);
+  parent->setCascadeOpacityEnabled(false);
+  EXPECT_EQ(child->getDisplayedOpacity(), 255);
 }
 
 TEST_F(NodeTest, LookupByTagAndName) {

@@ -102,6 +102,7 @@ TEST_F(SpriteTest, ColourAndOpacityComeFromTheNodeTree) {
   writePng("a.png", 8, 8);
   Sprite *sprite = Sprite::create("a.png");
   Node *parent = Node::create();
+  parent->setCascadeOpacityEnabled(true);
   parent->setOpacity(128);
   parent->addChild(sprite);
   sprite->setColor({17, 255, 255});

@@ -1,6 +1,9 @@
 #include <algorithm>
 #include <cmath>
 
+#if TAVRIN_SDL
+#include "engine/render/SdlRenderer.h"
+#endif
 #include "engine/res/TextureCache.h"
 #include "tests/game/board/BoardFixture.h"
 
@@ -203,5 +206,43 @@ TEST_F(BoardFallTest, TheNextPopupSpendsTheRatingAndASingleMatchLeavesItAsItWas)
   EXPECT_EQ(board->m_iRating, 2);
   EXPECT_FALSE(shown(banner)) << "one swap makes no combo";
 }
+
+#if TAVRIN_SDL // drawn by the software renderer, which a build without SDL (a phone's) has not
+// What the board shows at a point (design units) with and without one gem drawn.
+struct Seen {
+  tv::Color4B with, without;
+};
+Seen seenAt(tv::Scene &scene, GemClass *gem, tv::Vec2 at) {
+  tv::OffscreenRenderer a(1024, 615), b(1024, 615);
+  a.renderer().render(scene);
+  gem->setVisible(false);
+  b.renderer().render(scene);
+  gem->setVisible(true);
+  int x = static_cast<int>(at.x), y = 614 - static_cast<int>(at.y);
+  return {a.pixel(x, y), b.pixel(x, y)};
+}
+
+TEST_F(BoardFallTest, AGemDroppingInIsSeenOnlyOnceItIsOverTheBoard) {
+  open();
+  setGrid(quietGrid());
+  GemClass *inside = at(3, 3);
+  Seen board = seenAt(*scene, inside, g_pGameLogic->convertToWorldSpace(inside->m_vHomePos));
+  EXPECT_NE(board.with, board.without) << "a gem on the board is drawn";
+
+  // The top cell empties and a new gem drops into it from above the board.
+  GemClass *dropping = at(3, 6);
+  const float boardTop = dropping->m_vHomePos.y + 35.5f;
+  empty(3, 6);
+  bool above = false;
+  for (int frames = 0; frames < 120 && !above; ++frames) {
+    frame();
+    float y = dropping->getPositionY();
+    above = dropping->m_iType != -1 && y > boardTop + 45 && y < boardTop + 80;
+  }
+  ASSERT_TRUE(above) << "the new gem was never seen falling just above the board";
+  Seen falling = seenAt(*scene, dropping, g_pGameLogic->convertToWorldSpace(dropping->getPosition()));
+  EXPECT_EQ(falling.with, falling.without) << "a gem above the board is drawn over what is there";
+}
+#endif
 
 } // namespace

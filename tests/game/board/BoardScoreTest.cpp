@@ -1,3 +1,5 @@
+#include <algorithm>
+#include <cmath>
 #include <vector>
 
 #include "engine/ui/LoadingBar.h"
@@ -158,6 +160,60 @@ TEST_F(ScoreTest, TheGaugeStandsStillOnceTheLimitIsUsedUp) {
   g_pGameTimer->m_iRemain = 0;
   g_pGameLogic->ReikiIncrease(8);
   EXPECT_FLOAT_EQ(g_pGameLogic->m_pReikiBar->getPositionY(), 1);
+}
+
+// The point digits on the board: sprites cut 22.4 × 34 from the popup strip.
+std::vector<tv::Node *> pointDigits() {
+  std::vector<tv::Node *> digits;
+  for (tv::Node *child : g_pGameLogic->getChildren())
+    if (auto *sprite = dynamic_cast<tv::Sprite *>(child);
+        sprite && std::fabs(sprite->getContentSize().width - 22.4f) < 0.01f &&
+        sprite->getContentSize().height == 34)
+      digits.push_back(child);
+  return digits;
+}
+
+// The digits on show, left to right, read from their cells in the strip.
+std::string shownPoints() {
+  std::vector<tv::Node *> digits = pointDigits();
+  std::sort(digits.begin(), digits.end(),
+            [](tv::Node *a, tv::Node *b) { return a->getPositionX() < b->getPositionX(); });
+  std::string text;
+  for (tv::Node *digit : digits)
+    text += static_cast<char>(
+        '0' + std::lround(static_cast<tv::Sprite *>(digit)->getTextureRect().origin.x / 22.4f));
+  return text;
+}
+
+// Two digits of different popups (a popup's digits share their height) that cover each other.
+bool popupsOverlap() {
+  std::vector<tv::Node *> digits = pointDigits();
+  for (tv::Node *a : digits)
+    for (tv::Node *b : digits) {
+      if (std::fabs(a->getPositionY() - b->getPositionY()) < 0.01f)
+        continue;
+      tv::Rect ra = a->getBoundingBox(), rb = b->getBoundingBox();
+      if (ra.maxX() > rb.minX() + 1 && rb.maxX() > ra.minX() + 1 && ra.maxY() > rb.minY() + 1 &&
+          rb.maxY() > ra.minY() + 1)
+        return true;
+    }
+  return false;
+}
+
+TEST_F(BoardTest, PointPopupsAtOnePlaceNeverCoverEachOthersDigits) {
+  open();
+  setGrid(gridWith({{2, 3, "13"}, {1, 3, "20"}, {3, 3, "20"}, {2, 2, "20"}, {2, 4, "20"}}));
+  // The last match's popup record shows again at the four-star's burst, where the four-star's
+  // own 200 shows as it goes; a five-star's strike a moment later shows its points there too.
+  SScore->m_iValue = (150 << 16) | 3;
+  tap(centre(2, 3));
+  EXPECT_EQ(shownPoints(), "350") << "the two popups at one place show as one sum";
+  for (int frames = 0; frames < 60; ++frames) {
+    ASSERT_FALSE(popupsOverlap()) << "frame " << frames;
+    if (frames == 10)
+      g_pGameLogic->RayCallback(static_cast<int>(centre(2, 3).x), static_cast<int>(centre(2, 3).y), SScore);
+    frame();
+  }
 }
 
 } // namespace

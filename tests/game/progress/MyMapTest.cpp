@@ -129,7 +129,7 @@ TEST_F(WorldMap, TheRightArrowTellsWhatOpensTheNextMap) {
     EXPECT_EQ(text(notice, "need_AtlasLabel"), c.need) << c.quest;
     EXPECT_EQ(text(notice, "now_AtlasLabel"), c.now) << c.quest;
     EXPECT_EQ(map->m_iCurPageIndex, 6); // it did not scroll
-    step(2);
+    step(3.5f);
     EXPECT_TRUE(dynamic_cast<tv::ui::Widget *>(find("right_Panel"))->isTouchEnabled());
     SceneSwitch::GameLeaveScene(kMapScreen);
   }
@@ -168,9 +168,30 @@ TEST_F(WorldMap, AQuestPointTellsWhatOpensItsStage) {
   // While it shows, the right arrow is not taken.
   tap("right_Panel");
   EXPECT_EQ(find("frame_Panel")->getChildByTag(12138), nullptr);
-  step(2);
+  step(2); // still there to be read
+  EXPECT_GT(find("bg_Image")->getDisplayedOpacity(), 200);
+  step(1.5f);
   EXPECT_TRUE(dynamic_cast<tv::ui::Widget *>(find("quest_Panel"))->isTouchEnabled());
   (void)map;
+}
+
+// Turning to another page while a quest notice shows, and back: the page's right arrow
+// works again once the notice has gone.
+TEST_F(WorldMap, TurningAwayFromAQuestNoticeLeavesTheArrowsWorking) {
+  openMaps(2, 0);
+  MyMap *map = open();
+  tap("quest_Panel");
+  pages()->scrollToPage(1);
+  step(1);
+  ASSERT_EQ(map->m_iCurPageIndex, 1);
+  step(4); // the notice has gone
+  tap("left_Panel");
+  step(1);
+  ASSERT_EQ(map->m_iCurPageIndex, 0);
+  tap("right_Panel");
+  step(1);
+  EXPECT_EQ(map->m_iCurPageIndex, 1);
+  EXPECT_TRUE(dynamic_cast<tv::ui::Widget *>(find("right_Panel"))->isTouchEnabled());
 }
 
 TEST_F(WorldMap, ChoosingAStageOpensThePopup) {

@@ -177,6 +177,32 @@ TEST_F(Results, OpeningTheBoxShowsTheSlotsAndSavesOnce) {
   EXPECT_TRUE(find("quest2_Panel")->isVisible());
 }
 
+// The box's "tap to open" hint, shown as the box shakes, leaves every digit of a
+// three-star score in view (the widest: eight digits).
+TEST_F(Results, TheOpenHintCoversNoDigitOfTheScore) {
+  finish(1, 12345678, true);
+  settle();
+  ASSERT_TRUE(g_pSettlement->m_bBoxOffered);
+  ASSERT_EQ(digits(), "12345678");
+  tv::Node *hint = find("openHint");
+  ASSERT_TRUE(hint);
+  step(1); // faded in
+  ASSERT_GT(hint->getDisplayedOpacity(), 0);
+  auto worldBox = [](tv::Node *node) {
+    tv::Rect box = node->getBoundingBox();
+    tv::Vec2 low = node->getParent()->convertToWorldSpace(box.origin);
+    tv::Vec2 high = node->getParent()->convertToWorldSpace({box.maxX(), box.maxY()});
+    return tv::Rect(low, {high.x - low.x, high.y - low.y});
+  };
+  tv::Rect covered = worldBox(hint);
+  for (int i = 1; i <= 8; ++i) {
+    tv::Rect digit = worldBox(find("digit_" + std::to_string(i)));
+    EXPECT_FALSE(covered.intersects(digit)) << "digit " << i;
+  }
+  tv::Rect panel = worldBox(find("account_Root"));
+  EXPECT_TRUE(panel.contains(covered.origin) && panel.contains({covered.maxX(), covered.maxY()}));
+}
+
 TEST_F(Results, BoxRewardCodes) {
   exec("update Otherdata set BigBomb = 99, Fruit = 3, Gold = 7");
   Settlement::SaveBoxReward(12);

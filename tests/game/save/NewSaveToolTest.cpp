@@ -27,7 +27,7 @@ protected:
 TEST_F(NewSaveToolTest, MakesTheSaveTheGameMakesAtStartUp) {
   ASSERT_EQ(tool("new-save --dir " + dir_ + " --device-id abc --assets " + fixtures()), 0);
   EXPECT_EQ(value("select count(*) from sqlite_master where type='table' and name not like 'sqlite_%'"),
-            "25");
+            "26");
   EXPECT_EQ(value("select accountID from Otherdata"), md5Hex("abc"));
   EXPECT_EQ(value("select PlayName from Otherdata"), "user900150");
   EXPECT_EQ(value("select count(*) from MapShanMai"), "7");

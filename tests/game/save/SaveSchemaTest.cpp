@@ -65,6 +65,7 @@ std::vector<ExpectedTable> expectedSave(const std::string &accountID, const std:
   tables.push_back({"LocaTime", "dataLastTime long,dataUseTime long,onLineTime long", {now + ",0,0"}});
   tables.push_back({"Music", "isOpenMusic integer,isOpenSound integer,isOpenPlot integer", {"0,0,0"}});
   tables.push_back({"IntroPlot", "isStartPlot integer", {"0"}});
+  tables.push_back({"Language", "lang varchar(8)", {""}});
   tables.push_back({"StageScore",
                     "StageScore1 integer,StageScore2 integer,StageScore3 integer,StageScore4 integer,"
                     "StageScore5 integer",
@@ -140,7 +141,7 @@ TEST_F(SaveSchemaTest, FreshSaveHoldsExactlyTheTablesColumnsAndFirstRunRows) {
   for (auto &table : expected)
     expectedNames.push_back(table.name);
   std::sort(expectedNames.begin(), expectedNames.end());
-  EXPECT_EQ(expectedNames.size(), 25u);
+  EXPECT_EQ(expectedNames.size(), 26u);
   EXPECT_EQ(tableNames(), expectedNames);
   for (auto &table : expected)
     expectTable(table);

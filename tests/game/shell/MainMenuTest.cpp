@@ -1,10 +1,11 @@
 #include "engine/net/HttpClient.h"
 #include "engine/ui/UIHelper.h"
-#include "protocol/PayloadCodec.h"
 #include "game/progress/MyLayer.h"
 #include "game/progress/MyMap.h"
 #include "game/save/OtherData.h"
 #include "game/shell/DateDefine.h"
+#include "protocol/PayloadCodec.h"
+#include "protocol/StateStringFormat.h"
 #include "tests/game/shell/ShellFixture.h"
 #include "tests/support/LoopbackService.h"
 #include "tests/support/RunProgram.h"
@@ -41,6 +42,16 @@ protected:
       n += target.find("now.php") == std::string::npos;
     return n;
   }
+
+  // The service's answer to getUserData with `state` as the stored data.
+  static std::string userData(const std::string &state) {
+    return R"({"code": 200, "data": {"name": "abc", "data": ")" + state + R"("}})";
+  }
+  static std::string stateWith(const std::string &from, const std::string &to) {
+    std::string text = kFirstRunStateString;
+    text.replace(text.find(from), from.size(), to);
+    return text;
+  }
 };
 
 TEST_F(MainMenuTest, TheFirstHomeScreenFadesInAndASecondOneTakesTouchesAtOnce) {
@@ -76,7 +87,8 @@ TEST_F(MainMenuTest, AHomeScreenThatGoesAfterItsSuccessorLeavesTheSuccessorsDefi
 
 TEST_F(MainMenuTest, PlayDownloadsTheStateStringAndOpensTheMap) {
   tv::test::LoopbackService service;
-  service.answer(200, R"({"code": 200, "data": {"name": "abc", "data": "H:5;W:2000000;"}})");
+  const std::string state = stateWith("H:5;", "H:4;");
+  service.answer(200, userData(state));
   useService(service.base());
   toMainMenu();
   tap("play_Button");
@@ -90,7 +102,39 @@ TEST_F(MainMenuTest, PlayDownloadsTheStateStringAndOpensTheMap) {
   EXPECT_FALSE(g_pMainMenu);
   EXPECT_TRUE(screen(3));
   g_pOtherData->LoadDataStrData();
-  EXPECT_EQ(g_pOtherData->m_strData, "H:5;W:2000000;");
+  EXPECT_EQ(g_pOtherData->m_strData, state);
+}
+
+// What a hostile or broken service may send as the player's data is checked before it is
+// stored: a state string the game cannot hold is refused like a failed request, on the
+// reconnect dialog, and the save keeps the string it had.
+TEST_F(MainMenuTest, AStateStringTheGameCannotHoldIsRefusedAndTheSaveKeepsItsOwn) {
+  const std::string cases[] = {
+      "",
+      std::string(kFirstRunStateString).substr(0, 100),
+      stateWith("G:0;", "G:12345678901234567890;"),
+      stateWith("M:1000000000000;", "M:0000000000000;"),
+      stateWith("H:5;", "H:9;"),
+      std::string(200000, 'x'),
+  };
+  tv::test::LoopbackService service;
+  useService(service.base());
+  toMainMenu();
+  g_pOtherData->LoadDataStrData();
+  const std::string kept = g_pOtherData->m_strData;
+  ASSERT_EQ(stateStringProblem(kept), nullptr);
+  for (const std::string &bad : cases) {
+    SCOPED_TRACE(bad.substr(0, 60));
+    service.answer(200, userData(bad));
+    tv::Node *dialog = find("conncet_Panel");
+    tap(dialog ? tv::ui::seekWidgetByName(dialog, "re_Button") : find("play_Button"));
+    step(1.5f);
+    EXPECT_TRUE(find("conncet_Panel"));
+    EXPECT_TRUE(g_pMainMenu);
+    EXPECT_FALSE(screen(3));
+    g_pOtherData->LoadDataStrData();
+    EXPECT_EQ(g_pOtherData->m_strData, kept);
+  }
 }
 
 TEST_F(MainMenuTest, AFailedDownloadOffersToRetryOrToGoBack) {
@@ -108,7 +152,7 @@ TEST_F(MainMenuTest, AFailedDownloadOffersToRetryOrToGoBack) {
   EXPECT_EQ(service.targets().size(), 1u);
 
   // Retry: the same request again with fresh flags; this time the service answers.
-  service.answer(200, R"({"code": 200, "data": {"name": "abc", "data": "abc;H:4;"}})");
+  service.answer(200, userData(kFirstRunStateString));
   tap("re_Button");
   EXPECT_FALSE(find("conncet_Panel"));
   step(1.5f);
@@ -161,7 +205,7 @@ TEST_F(MainMenuTest, TheLocalModeFromTheCommandLineNeedsNoService) {
 
 TEST_F(MainMenuTest, HostsWithTheirOwnLoginLogInThroughTheHost) {
   tv::test::LoopbackService service;
-  service.answer(200, R"({"code": 200, "data": {"name": "abc", "data": "abc;H:3;"}})");
+  service.answer(200, userData(kFirstRunStateString));
   useService(service.base());
   host.platform = 105;
   sql("update Otherdata set Gold = 900");

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "engine/anim/ArmatureAnimation.h"
 #if TAVRIN_SDL
 #include "engine/render/SdlRenderer.h"
 #endif
@@ -12,6 +13,7 @@
 #include "engine/ui/UIHelper.h"
 #include "game/career/CareerData.h"
 #include "tests/game/stage/StageFlowFixture.h"
+#include "tests/support/CaseName.h"
 
 namespace {
 
@@ -162,6 +164,41 @@ TEST_F(StageEndTest, DecliningTheOfferReachesTheResultsNotCleared) {
   EXPECT_TRUE(resultsShown());
   EXPECT_FALSE(isCleaRance);
 }
+
+// A step stage lost by a declined offer or by a broken limit: the character's defeat is
+// played to its end before the results come.
+struct Defeat {
+  friend void PrintTo(const Defeat &c, std::ostream *out) { tv::test::printName(c, out); }
+  const char *name;
+  bool declined; // else a limit goal broken
+};
+
+class DefeatTest : public StageEndTest, public ::testing::WithParamInterface<Defeat> {};
+
+TEST_P(DefeatTest, TheResultsWaitForTheDefeatToBePlayedToItsEnd) {
+  playStepStage(3);
+  if (GetParam().declined) {
+    offerSteps();
+    step(4.0f); // late: the countdown would end before the defeat does
+    ASSERT_TRUE(tap("cancel_Button"));
+  } else {
+    g_pGameLogic->StepDieAnimation();
+  }
+  ASSERT_TRUE(g_pGameMenu->IsPlaying({"die", "smg_die"}));
+  tv::ArmatureAnimation *defeat = g_pGameMenu->m_pPeople->getAnimation();
+  bool seenToItsEnd = false;
+  for (int f = 0; f < 60 * 10 && !resultsShown(); ++f) {
+    seenToItsEnd = seenToItsEnd || defeat->isComplete();
+    frame();
+  }
+  ASSERT_TRUE(resultsShown());
+  EXPECT_TRUE(seenToItsEnd) << "the results came before the defeat had played";
+  EXPECT_FALSE(isCleaRance);
+}
+
+INSTANTIATE_TEST_SUITE_P(Losses, DefeatTest,
+                         ::testing::Values(Defeat{"Declined", true}, Defeat{"LimitBroken", false}),
+                         tv::test::CaseName());
 
 TEST_F(StageEndTest, AWonStepStageScoresEachStepLeftAndStrikesWithThemOneByOne) {
   playStepStage(4);

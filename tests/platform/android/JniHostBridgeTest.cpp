@@ -9,7 +9,6 @@
 #include "engine/res/FileUtils.h"
 #include "engine/ui/MessageBox.h"
 #include "game/online/HostBridge.h"
-#include "protocol/MD5.h"
 #include "game/online/MyHttpLink.h"
 #include "game/save/Database.h"
 #include "game/shell/AppDelegate.h"
@@ -19,43 +18,17 @@
 #include "game/shell/SoundSwitches.h"
 #include "game/shell/StartPlot.h"
 #include "platform/android/JniHostBridge.h"
+#include "protocol/MD5.h"
+#include "tests/platform/android/Jvm.h"
 #include "tests/support/EngineTest.h"
 
 namespace {
-
-JavaVM *g_vm = nullptr;
-
-// One JVM for the whole program (a process can hold only one), with the test host class on
-// its class path; the host class loads the game's library, as the app does.
-JNIEnv *startJvm() {
-  JNIEnv *env = nullptr;
-  if (g_vm) {
-    g_vm->GetEnv(reinterpret_cast<void **>(&env), JNI_VERSION_1_6);
-    return env;
-  }
-  std::string classPath = "-Djava.class.path=" TAVRIN_JAVA_CLASSES;
-  std::string reduceSignals = "-Xrs";
-  JavaVMOption options[] = {{classPath.data(), nullptr}, {reduceSignals.data(), nullptr}};
-  JavaVMInitArgs args{JNI_VERSION_1_6, 2, options, JNI_FALSE};
-  if (JNI_CreateJavaVM(&g_vm, reinterpret_cast<void **>(&env), &args) != JNI_OK)
-    return nullptr;
-  jclass host = env->FindClass(TAVRIN_HOST_CLASS);
-  jmethodID load = host ? env->GetStaticMethodID(host, "load", "(Ljava/lang/String;)V") : nullptr;
-  if (!load)
-    return nullptr;
-  env->CallStaticVoidMethod(host, load, env->NewStringUTF(TAVRIN_ANDROID_LIBRARY));
-  if (env->ExceptionCheck()) {
-    env->ExceptionDescribe();
-    return nullptr;
-  }
-  return env;
-}
 
 class JniHostBridgeTest : public tv::test::EngineTest {
 protected:
   void SetUp() override {
     EngineTest::SetUp();
-    env = startJvm();
+    env = tv::test::startJvm();
     ASSERT_TRUE(env);
     host = env->FindClass(TAVRIN_HOST_CLASS);
     ASSERT_TRUE(host);
@@ -138,7 +111,7 @@ TEST_F(JniHostBridgeTest, AHostWithoutTheMethodsGivesTheDefaults) {
   HostBridge *installed = getHostBridge();
   for (std::string name : {std::string(TAVRIN_HOST_CLASS) + "Bare", std::string("no/such/HostActivity")}) {
     SCOPED_TRACE(name);
-    JniHostBridge bare(g_vm, name);
+    JniHostBridge bare(tv::test::jvm(), name);
     setHostBridge(&bare);
     EXPECT_EQ(hostPlatform(), 0);
     EXPECT_EQ(hostDeviceID(), "");
