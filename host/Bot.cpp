@@ -347,11 +347,19 @@ bool Bot::Play(ScriptRunner &runner, int moves, std::string &error, Player &play
   // Moves the board refused as it stands (the bot's count can be wrong about a special gem).
   std::set<std::string> refused;
   double idle = 0;
-  bool stuck = false;
+  bool stuck = false, thought = false;
+  const bool timed = gCurrentcheckpoint.iTime != 0;
   for (int made = 0; made < moves;) {
     if (finished())
       return true;
     const bool takes = takesMoves();
+    // On the clock a person looks before moving, and the seconds run meanwhile.
+    if (takes && timed && player.think > 0 && !thought) {
+      for (double looked = 0; looked < player.think && !finished(); looked += ScriptRunner::kFrame)
+        ScriptRunner::wait(ScriptRunner::kFrame);
+      thought = true;
+      continue;
+    }
     std::optional<Move> move = takes ? Choose(player.style, player.random, refused) : std::nullopt;
     // A board at rest without a move is about to be shuffled.
     if (takes && !move && refused.empty() && !stuck)
@@ -376,6 +384,7 @@ bool Bot::Play(ScriptRunner &runner, int moves, std::string &error, Player &play
     }
     refused.clear();
     idle = 0;
+    thought = false;
     ++made;
     ++player.made;
   }
@@ -415,8 +424,8 @@ void addBotCommands(ScriptRunner &runner, unsigned seed) {
     int moves = INT_MAX;
     Player player;
     player.random.seed(seed);
-    if (args.size() > 2) {
-      error = "wants at most the moves to make and a style";
+    if (args.size() > 3) {
+      error = "wants at most the moves to make, a style and think=SECONDS";
       return false;
     }
     for (const std::string &arg : args) {
@@ -425,6 +434,14 @@ void addBotCommands(ScriptRunner &runner, unsigned seed) {
         continue;
       }
       char *end = nullptr;
+      if (arg.starts_with("think=")) {
+        player.think = std::strtod(arg.c_str() + 6, &end);
+        if (arg.size() == 6 || *end || !(player.think >= 0 && player.think <= 60)) {
+          error = "think= wants seconds from 0 to 60, not " + ScriptRunner::quote(arg.substr(6));
+          return false;
+        }
+        continue;
+      }
       long n = std::strtol(arg.c_str(), &end, 10);
       if (arg.empty() || *end || n < 1 || n > 100000) {
         error = "MOVES is a number from 1, not " + ScriptRunner::quote(arg) +

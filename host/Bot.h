@@ -37,14 +37,18 @@ public:
   static std::optional<Move> Choose(Style style, std::mt19937 &random,
                                     const std::set<std::string> &skip = {});
 
-  // One player through a stage: its style, its own draws, the moves it has made and the
-  // times it found the board at rest without a move (the board shuffles then).
+  // One player through a stage: its style, its own draws, the moves it has made, the
+  // times it found the board at rest without a move (the board shuffles then), and the
+  // seconds it looks at a time stage's board before each move, as a person must.
   struct Player {
     Style style = Style::Count;
     std::mt19937 random{1};
     int made = 0;
     int shuffles = 0;
+    double think = 0;
   };
+  // A person's thinking time per move, the playtest's default.
+  static constexpr double kPersonThinks = 2;
 
   // Plays up to `moves` moves through the runner's own commands, or until the stage ends
   // or stops taking moves (a dialogue or the extra-steps offer waits for the script).
@@ -56,8 +60,9 @@ public:
 // Taps through the story dialogue and the tutorial pages on screen, as a player reading them.
 bool TapThrough(ScriptRunner &runner, std::string &error);
 
-// `bot [MOVES] [STYLE]`: the bot (`count` unless STYLE names another) plays MOVES moves (or on
-// to the end of the stage); the random style draws from its own generator seeded with `seed`,
+// `bot [MOVES] [STYLE] [think=SECONDS]`: the bot (`count` unless STYLE names another) plays
+// MOVES moves (or on to the end of the stage), thinking SECONDS before each move on a time
+// stage (none by default); the random style draws from its own generator seeded with `seed`,
 // as the playtest seeds it with the run's seed, so that a run replays.
 // `tap-through`: taps until no dialogue or tutorial is up.
 void addBotCommands(ScriptRunner &runner, unsigned seed = 1);

@@ -24,6 +24,7 @@
 #include "engine/ui/MessageBox.h"
 #include "engine/ui/SdlMessageBox.h"
 #include "engine/ui/TextField.h"
+#include "game/progress/StageStart.h"
 #include "game/shell/AppDelegate.h"
 
 namespace {
@@ -271,6 +272,12 @@ void DesktopWindow::handleKey(const SDL_KeyboardEvent &key) {
       field->insertText("\n");
       return;
     }
+  }
+  if (code == SDLK_F5 && down && !key.repeat) {
+    // The designer's reload: the stage data read again and the stage started afresh.
+    if (std::string error; !RestartStage(error))
+      tv::log("F5: %s", error.c_str());
+    return;
   }
   if (code != SDLK_ESCAPE && code != SDLK_BACKSPACE)
     return;

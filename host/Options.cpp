@@ -23,6 +23,8 @@ const char *usageText() {
          "                      'assets' beside this program, else 'assets' in the settings file)\n"
          "  --shots DIR         where the demo writes its screenshots\n"
          "  --seed N            seed the random generator with N (a window run repeats too)\n"
+         "  --clock SECONDS     headless: start the clock at that moment (seconds since 1970), so a\n"
+         "                      run repeats exactly; otherwise it starts at the real time of day\n"
          "  --mode local|online what Play enters: the local save, or the game service only\n"
          "                      (by default the service, offering the local mode when it cannot be reached)\n"
          "  --frames N          with a window, close it after N frames (for timing runs)\n"
@@ -99,6 +101,7 @@ std::optional<Options> parseOptions(int argc, char **argv, std::string &error) {
       {"shots", true},
       {"stage", true},
       {"seed", true},
+      {"clock", true},
       {"platform", true},
       {"frames", true},
       {"mode", true},
@@ -143,6 +146,13 @@ std::optional<Options> parseOptions(int argc, char **argv, std::string &error) {
         error = "--stage wants MAP:STAGE, both counted from 1, not '" + text + "'";
         return std::nullopt;
       }
+    } else if (arg == "--clock") {
+      long long seconds = 0;
+      if (!parseNumber(text, seconds) || seconds < 0) {
+        error = "--clock wants seconds since 1970, such as 1767225600 for 2026-01-01, not '" + text + "'";
+        return std::nullopt;
+      }
+      o.clock = seconds;
     } else if (arg == "--seed" || arg == "--platform" || arg == "--frames") {
       long long number = 0;
       if (!parseNumber(text, number)) {

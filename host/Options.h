@@ -19,8 +19,9 @@ struct Options {
   int stageMap = 0, stage = 0; // --stage MAP:STAGE, both counted from 1; 0 when not asked for
   // --seed: the generator takes 32 bits of its seed.
   std::optional<std::uint32_t> seed;
-  std::optional<int> mode; // --mode: 1 online (the service only), 2 local (the save only)
-  long frames = 0;         // with a window: close it after this many frames (0: no limit)
+  std::optional<int64_t> clock; // --clock: a headless run's fixed start, in seconds since the epoch
+  std::optional<int> mode;      // --mode: 1 online (the service only), 2 local (the save only)
+  long frames = 0;              // with a window: close it after this many frames (0: no limit)
   std::optional<int> platform;
   std::optional<std::string> deviceId;
   std::optional<std::string> service;

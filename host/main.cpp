@@ -43,6 +43,7 @@ namespace {
 // fixed seed, from its opening dialogue through play by the bot to its results.
 constexpr int kDemoMap = 1, kDemoStage = 1;
 constexpr long kDemoSeed = 1;
+constexpr long kDemoClock = 1767225600; // 2026-01-01
 
 // Runs the demo's lines; the end of the stage decides which ones come.
 bool runDemo(ScriptRunner &runner, const std::string &shots, std::ostream &errors) {
@@ -121,8 +122,9 @@ bool launch(const Options &options) {
   if (options.seed)
     seed = static_cast<long>(*options.seed);
   if (seed) {
-    // A window runs on the real clock: only a seed without the time of day repeats there.
-    if (tv::Clock::isVirtual())
+    // Only a clock that starts at a fixed moment repeats the reseeds from the time of day;
+    // elsewhere (a window, a headless run on the real date) the seed leaves the time out.
+    if (tv::Clock::isVirtual() && options.clock)
       srand48(*seed);
     else
       UseFixedSeed(*seed);
@@ -155,6 +157,7 @@ void becomeDemo(Options &options) {
     options.stage = kDemoStage;
   }
   options.seed = options.seed.value_or(kDemoSeed);
+  options.clock = options.clock.value_or(kDemoClock); // its own save: the same tour every time
 }
 
 // The demo's screenshots, unless --shots says otherwise: the user's cache, never the
@@ -168,7 +171,10 @@ std::string demoShotsDir() {
 }
 
 int runHeadless(const Options &options) {
-  tv::Clock::useVirtualTime();
+  // Virtual time from the real moment, so what the save stores (its creation, the stamina
+  // clock) is true for the next real start; --clock fixes the moment for runs that repeat.
+  tv::Clock::useRealTime();
+  tv::Clock::useVirtualTime(options.clock ? *options.clock : tv::Clock::epochSeconds());
   // Nothing is heard headless; what would have been is kept for "dump sounds".
   auto sounds = std::make_shared<tv::RecordingAudio>();
   tv::AudioEngine::shared().setBackend(sounds);
@@ -304,6 +310,11 @@ int main(int argc, char **argv) {
     tv::setLogDebug(true);
   Settings settings = loadSettings(settingsPath());
   mergeSettings(settings, *options);
+  std::error_code noFolder;
+  if (options->assetsDir.empty())
+    return tv::usageError("tavrin", "no asset folder found: give --assets DIR or set TAVRIN_ASSETS");
+  if (!std::filesystem::is_directory(options->assetsDir, noFolder))
+    return tv::usageError("tavrin", "no asset folder '" + options->assetsDir + "'");
   std::string why;
   if (!options->headless && !WindowSystemReady(why)) {
     std::cout << "No window could be opened (" << why << "): running headless instead.\n";

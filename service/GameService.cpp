@@ -2,6 +2,7 @@
 
 #include "protocol/PayloadCodec.h"
 #include "protocol/StateStringFormat.h"
+#include "service/GameText.h"
 #include "service/RequestParser.h"
 
 #include <rapidjson/stringbuffer.h>
@@ -111,23 +112,56 @@ bool GameService::listen(std::string &error) {
   return true;
 }
 
-bool GameService::openStore(std::string &error) {
+namespace {
+
+std::unique_ptr<GameStore> openDatabase(const ServiceOptions &options, std::string &error) {
   std::unique_ptr<SqlDatabase> db;
-  const std::string &url = options_.database;
+  const std::string &url = options.database;
   if (url.empty()) {
     std::error_code ec;
-    std::filesystem::create_directories(options_.dataDir, ec);
-    db = openSqliteDatabase((std::filesystem::path(options_.dataDir) / kSqliteFile).string(), error);
+    std::filesystem::create_directories(options.dataDir, ec);
+    db = openSqliteDatabase((std::filesystem::path(options.dataDir) / GameService::kSqliteFile).string(),
+                            error);
   } else if (url.rfind("postgresql://", 0) == 0 || url.rfind("postgres://", 0) == 0) {
-    db = openPostgresDatabase(url, options_.limits.workers, error);
+    db = openPostgresDatabase(url, options.limits.workers, error);
   } else {
     error = "the database must be a postgresql:// URL (or none, for SQLite in the data directory)";
   }
-  if (!db)
+  return db ? std::make_unique<GameStore>(std::move(db), options.log) : nullptr;
+}
+
+} // namespace
+
+bool GameService::migrate(const ServiceOptions &options, std::string &report) {
+  std::unique_ptr<GameStore> store = openDatabase(options, report);
+  int from = 0;
+  if (!store || !store->migrate(report, from))
     return false;
-  auto store = std::make_unique<GameStore>(std::move(db), options_.log);
-  if (!store->createSchema(error))
+  report = from == GameStore::kSchemaVersion ? "the schema is at version " + std::to_string(from) + " already"
+                                             : "the schema went from version " + std::to_string(from) +
+                                                   " to " + std::to_string(GameStore::kSchemaVersion);
+  return true;
+}
+
+bool GameService::openStore(std::string &error) {
+  std::unique_ptr<GameStore> store = openDatabase(options_, error);
+  if (!store)
     return false;
+  int from = 0;
+  if (options_.migrate) {
+    if (!store->migrate(error, from))
+      return false;
+  } else if (int version = store->schemaVersion(); version != GameStore::kSchemaVersion) {
+    // Serving needs only the rights to read and write rows; the schema is migrate's.
+    error = version > GameStore::kSchemaVersion
+                ? "the database's schema is at version " + std::to_string(version) +
+                      ", newer than this service knows (" + std::to_string(GameStore::kSchemaVersion) +
+                      "): upgrade the service"
+                : "the database's schema is at version " + std::to_string(version) + ", this service needs " +
+                      std::to_string(GameStore::kSchemaVersion) +
+                      ": run 'tavrin-service migrate' on it, as a role that may create tables";
+    return false;
+  }
   store_ = std::move(store);
   return true;
 }
@@ -278,7 +312,9 @@ GameService::Reply GameService::handle(const std::string &data) {
     return {400, kBadParameter, action, request.why + ": " + *request.refused, {}, *request.refused};
   auto &p = request.params;
   // Past this point a refusal is the avatar request's own answer or a database failure.
-  if (action == "avatar" && !isName(p["name"]))
+  // Names arrive as the game's GB2312 bytes and are kept as UTF-8.
+  std::optional<std::string> name = isName(p["name"]) ? gameTextToUtf8(p["name"]) : std::nullopt;
+  if (action == "avatar" && !name)
     return {200, kNameRefused, action, "name refused"};
 
   Reply failed{500, kDatabaseError, action, "database error"};
@@ -291,13 +327,13 @@ GameService::Reply GameService::handle(const std::string &data) {
   if (action == "getUserData") {
     done.body = dataBody([&](Writer &json) {
       put(json, "id", player->id);
-      put(json, "name", player->name);
+      put(json, "name", utf8ToGameText(player->name).value_or(""));
       put(json, "data", player->userdata);
     });
     return done;
   }
   if (action == "avatar") {
-    GameStore::NameChange change = store_->setNameAndAvatar(player->id, p["name"], std::stoi(p["avatar"]));
+    GameStore::NameChange change = store_->setNameAndAvatar(player->id, *name, std::stoi(p["avatar"]));
     if (change == GameStore::NameChange::Taken)
       return {200, kNameRefused, action, "name taken", player->id};
     return change == GameStore::NameChange::Done ? done : failed;
@@ -317,8 +353,8 @@ GameService::Reply GameService::handle(const std::string &data) {
   int stage = std::stoi(p["stage"]);
   long long score = std::stoll(p["score"]);
   int avatar = std::stoi(p["avatar"]);
-  if (isName(p["name"]) && player->name.empty())
-    store_->adoptName(player->id, p["name"]);
+  if (name && player->name.empty())
+    store_->adoptName(player->id, *name);
   if (avatar != player->avatar && !store_->setAvatar(player->id, avatar))
     return failed;
   if (p.count("userdata") && !store_->setUserData(player->id, p["userdata"]))
@@ -337,7 +373,7 @@ GameService::Reply GameService::handle(const std::string &data) {
     json.StartArray();
     for (const LeaderboardEntry &entry : board->top) {
       json.StartObject();
-      put(json, "name", entry.name);
+      put(json, "name", utf8ToGameText(entry.name).value_or(""));
       put(json, "avatar", std::to_string(entry.avatar));
       put(json, "score", std::to_string(entry.score));
       json.EndObject();

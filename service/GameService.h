@@ -16,6 +16,7 @@ struct ServiceOptions {
   std::string database;                         // "postgresql://..." or empty for SQLite
   std::string key = "bnf_wepa_ryl6";            // the request key the game encrypts with
   HttpLimits limits;                            // workers, connections, time and size limits
+  bool migrate = true;                          // bring the schema up to date at start; else only check it
   std::function<int64_t()> clock;               // seconds since the epoch; the system's when empty
   std::function<void(const std::string &)> log; // a line a request, no payload; none when empty
 };
@@ -40,6 +41,9 @@ public:
   // action then answers a database error) and returns false with the reason.
   bool start(std::string &error);
   void stop();
+  // Creates or upgrades the schema of the database `options` names, as `tavrin-service
+  // migrate` does; `report` says what was done, or why it could not be.
+  static bool migrate(const ServiceOptions &options, std::string &report);
   int port() const { return port_; }
   const char *databaseName() const;
 

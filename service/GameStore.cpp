@@ -1,7 +1,10 @@
 #include "service/GameStore.h"
 
+#include "service/GameText.h"
+
 #include <algorithm>
 #include <cstdlib>
+#include <ctime>
 
 namespace {
 
@@ -9,18 +12,7 @@ long long numberOf(const std::string &text) {
   return std::strtoll(text.c_str(), nullptr, 10);
 }
 
-// Names are the game's byte strings (GB2312 from a phone's host), which a UTF-8 PostgreSQL
-// database would refuse as text: the column holds their bytes in hexadecimal.
-std::string hexOf(const std::string &bytes) {
-  static const char digits[] = "0123456789abcdef";
-  std::string hex;
-  for (unsigned char c : bytes) {
-    hex += digits[c >> 4];
-    hex += digits[c & 15];
-  }
-  return hex;
-}
-
+// The bytes of a version 1 name, kept in hexadecimal.
 std::string bytesOf(const std::string &hex) {
   std::string bytes;
   for (size_t i = 0; i + 1 < hex.size(); i += 2)
@@ -30,28 +22,71 @@ std::string bytesOf(const std::string &hex) {
 
 } // namespace
 
-bool GameStore::createSchema(std::string &error) {
-  const std::string statements[] = {
-      std::string("CREATE TABLE IF NOT EXISTS players (id ") + db_->idColumnType() +
-          ", device TEXT NOT NULL UNIQUE, name TEXT NOT NULL DEFAULT '' /* hexadecimal */, avatar INTEGER "
-          "NOT NULL DEFAULT 0,"
-          " userdata TEXT NOT NULL, created BIGINT NOT NULL)",
-      // Names are unique once chosen; the empty name of a new player is not a name.
-      "CREATE UNIQUE INDEX IF NOT EXISTS players_name ON players (name) WHERE name <> ''",
-      "CREATE TABLE IF NOT EXISTS scores (player BIGINT NOT NULL REFERENCES players (id), stage INTEGER NOT "
-      "NULL,"
-      " score BIGINT NOT NULL, updated BIGINT NOT NULL, PRIMARY KEY (player, stage))",
-      "CREATE INDEX IF NOT EXISTS scores_board ON scores (stage, score DESC, updated, player)",
-      std::string("CREATE TABLE IF NOT EXISTS stamina (id ") + db_->idColumnType() +
-          ", player BIGINT NOT NULL REFERENCES players (id), change INTEGER NOT NULL, at BIGINT NOT NULL)",
-  };
-  for (const std::string &sql : statements) {
+int GameStore::schemaVersion() {
+  SqlDatabase::Result result = db_->run("SELECT MAX(version) FROM schema_version", {});
+  return result.ok && !result.rows.empty() ? int(numberOf(result.rows[0][0])) : 0;
+}
+
+bool GameStore::migrate(std::string &error, int &from) {
+  auto step = [&](const std::string &sql) {
     SqlDatabase::Result result = db_->run(sql, {});
-    if (!result.ok) {
-      error = "cannot create the tables: " + result.error;
+    if (!result.ok)
+      error = "cannot migrate the schema: " + result.error.substr(0, result.error.find('\n'));
+    return result.ok;
+  };
+  if (!step("CREATE TABLE IF NOT EXISTS schema_version (version INTEGER NOT NULL, applied BIGINT NOT NULL)"))
+    return false;
+  from = schemaVersion();
+  // Version 1: the tables as the first services made them, without a version of their own
+  // (hence IF NOT EXISTS: an unversioned database has them already).
+  if (from < 1) {
+    const std::string statements[] = {
+        std::string("CREATE TABLE IF NOT EXISTS players (id ") + db_->idColumnType() +
+            ", device TEXT NOT NULL UNIQUE, name TEXT NOT NULL DEFAULT '', avatar INTEGER NOT NULL DEFAULT 0,"
+            " userdata TEXT NOT NULL, created BIGINT NOT NULL)",
+        "CREATE UNIQUE INDEX IF NOT EXISTS players_name ON players (name) WHERE name <> ''",
+        "CREATE TABLE IF NOT EXISTS scores (player BIGINT NOT NULL REFERENCES players (id), stage INTEGER "
+        "NOT "
+        "NULL, score BIGINT NOT NULL, updated BIGINT NOT NULL, PRIMARY KEY (player, stage))",
+        "CREATE INDEX IF NOT EXISTS scores_board ON scores (stage, score DESC, updated, player)",
+        std::string("CREATE TABLE IF NOT EXISTS stamina (id ") + db_->idColumnType() +
+            ", player BIGINT NOT NULL REFERENCES players (id), change INTEGER NOT NULL, at BIGINT NOT NULL)",
+    };
+    for (const std::string &sql : statements)
+      if (!step(sql))
+        return false;
+  }
+  // Version 2: names as UTF-8 text in "nickname"; version 1 kept the game's bytes in
+  // hexadecimal in "name", which stays for a way back. Each row is converted from "name",
+  // so a migration stopped half way is simply run again.
+  if (from < 2) {
+    if (!db_->run("SELECT nickname FROM players LIMIT 0", {}).ok &&
+        !step("ALTER TABLE players ADD COLUMN nickname TEXT NOT NULL DEFAULT ''"))
+      return false;
+    SqlDatabase::Result rows = db_->run("SELECT id, name FROM players WHERE name <> ''", {});
+    if (!rows.ok) {
+      error = "cannot read the names to migrate: " + rows.error.substr(0, rows.error.find('\n'));
       return false;
     }
+    for (const auto &row : rows.rows) {
+      // A name that is not GB2312 is given up: the player chooses again.
+      std::optional<std::string> text = gameTextToUtf8(bytesOf(row[1]));
+      SqlDatabase::Result done =
+          db_->run("UPDATE players SET nickname = $1 WHERE id = $2", {text.value_or(""), row[0]});
+      if (!done.ok) {
+        error = "cannot migrate the name of player " + row[0] + ": " +
+                done.error.substr(0, done.error.find('\n'));
+        return false;
+      }
+    }
+    if (!step(
+            "CREATE UNIQUE INDEX IF NOT EXISTS players_nickname ON players (nickname) WHERE nickname <> ''"))
+      return false;
   }
+  for (int version = from + 1; version <= kSchemaVersion; ++version)
+    if (!step("INSERT INTO schema_version (version, applied) VALUES (" + std::to_string(version) + ", " +
+              std::to_string(std::time(nullptr)) + ")"))
+      return false;
   return true;
 }
 
@@ -68,7 +103,7 @@ SqlDatabase::Result GameStore::query(const std::string &sql, const std::vector<s
 
 std::optional<PlayerRecord> GameStore::player(const std::string &device, const std::string &userdata,
                                               int64_t now) {
-  const std::string select = "SELECT id, name, avatar, userdata FROM players WHERE device = $1";
+  const std::string select = "SELECT id, nickname, avatar, userdata FROM players WHERE device = $1";
   SqlDatabase::Result found = query(select, {device});
   if (found.ok && found.rows.empty()) {
     // Two first requests of one device at once: the second insert does nothing.
@@ -79,20 +114,20 @@ std::optional<PlayerRecord> GameStore::player(const std::string &device, const s
   if (!found.ok || found.rows.empty())
     return std::nullopt;
   const auto &row = found.rows[0];
-  return PlayerRecord{row[0], bytesOf(row[1]), int(numberOf(row[2])), row[3]};
+  return PlayerRecord{row[0], row[1], int(numberOf(row[2])), row[3]};
 }
 
 GameStore::NameChange GameStore::setNameAndAvatar(const std::string &player, const std::string &name,
                                                   int avatar) {
-  SqlDatabase::Result result = query("UPDATE players SET name = $1, avatar = $2 WHERE id = $3",
-                                     {hexOf(name), std::to_string(avatar), player});
+  SqlDatabase::Result result = query("UPDATE players SET nickname = $1, avatar = $2 WHERE id = $3",
+                                     {name, std::to_string(avatar), player});
   return result.ok ? NameChange::Done : result.constraint ? NameChange::Taken : NameChange::Failed;
 }
 
 bool GameStore::adoptName(const std::string &player, const std::string &name) {
-  return run("UPDATE players SET name = $1 WHERE id = $2 AND name = '' AND NOT EXISTS "
-             "(SELECT 1 FROM players WHERE name = $1)",
-             {hexOf(name), player});
+  return run("UPDATE players SET nickname = $1 WHERE id = $2 AND nickname = '' AND NOT EXISTS "
+             "(SELECT 1 FROM players WHERE nickname = $1)",
+             {name, player});
 }
 
 bool GameStore::setAvatar(const std::string &player, int avatar) {
@@ -147,11 +182,11 @@ std::optional<Leaderboard> GameStore::leaderboard(int stage, const std::string &
       "SELECT s.score, (SELECT COUNT(*) FROM scores o WHERE o.stage = s.stage AND o.score > s.score) + 1 "
       "FROM scores s WHERE s.stage = $1 AND s.player = $2",
       {stageText, player});
-  SqlDatabase::Result top = query(
-      "SELECT p.name, p.avatar, s.score FROM scores s JOIN players p ON p.id = s.player WHERE s.stage = $1 "
-      "ORDER BY s.score DESC, s.updated, s.player LIMIT " +
-          std::to_string(kTopEntries),
-      {stageText});
+  SqlDatabase::Result top = query("SELECT p.nickname, p.avatar, s.score FROM scores s JOIN players p ON p.id "
+                                  "= s.player WHERE s.stage = $1 "
+                                  "ORDER BY s.score DESC, s.updated, s.player LIMIT " +
+                                      std::to_string(kTopEntries),
+                                  {stageText});
   if (!own.ok || !top.ok)
     return std::nullopt;
   Leaderboard board;
@@ -160,6 +195,6 @@ std::optional<Leaderboard> GameStore::leaderboard(int stage, const std::string &
     board.rank = numberOf(own.rows[0][1]);
   }
   for (const auto &row : top.rows)
-    board.top.push_back({bytesOf(row[0]), int(numberOf(row[1])), numberOf(row[2])});
+    board.top.push_back({row[0], int(numberOf(row[1])), numberOf(row[2])});
   return board;
 }

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+// Names are UTF-8 here; the service converts them from and to the game's bytes.
 struct PlayerRecord {
   std::string id;
   std::string name; // "" until the player picks one
@@ -40,8 +41,13 @@ public:
   GameStore(std::unique_ptr<SqlDatabase> db, std::function<void(const std::string &)> log)
       : db_(std::move(db)), log_(std::move(log)) {}
 
-  // Creates the tables that are missing.
-  bool createSchema(std::string &error);
+  static constexpr int kSchemaVersion = 2;
+
+  // The version of the schema the database holds, 0 for none.
+  int schemaVersion();
+  // Creates or upgrades the schema to kSchemaVersion, recording each version; `from` is the
+  // version found. Needs a role that may create tables; serving does not.
+  bool migrate(std::string &error, int &from);
 
   // The player of a device, created with `userdata` as the state string when new.
   std::optional<PlayerRecord> player(const std::string &device, const std::string &userdata, int64_t now);

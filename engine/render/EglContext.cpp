@@ -18,6 +18,7 @@ namespace {
   X(egl, CreateWindowSurface)                                                                                \
   X(egl, DestroyContext)                                                                                     \
   X(egl, DestroySurface)                                                                                     \
+  X(egl, GetCurrentContext)                                                                                  \
   X(egl, GetDisplay)                                                                                         \
   X(egl, GetError)                                                                                           \
   X(egl, GetProcAddress)                                                                                     \
@@ -149,6 +150,24 @@ std::unique_ptr<EglContext> EglContext::create(EGLNativeWindowType *window, std:
     return nullptr;
   }
   return made;
+}
+
+bool EglContext::currentGl(GlFunctions &gl, std::string &why) {
+  std::string error;
+  const Egl *egl = lateTable<Egl>(error);
+  if (!egl) {
+    why = "no EGL: " + error;
+    return false;
+  }
+  if (egl->GetCurrentContext() == EGL_NO_CONTEXT) {
+    why = "no GL context is current";
+    return false;
+  }
+  if (!gl.load(glFunction, const_cast<Egl *>(egl), error)) {
+    why = error;
+    return false;
+  }
+  return true;
 }
 
 EglContext::~EglContext() {

@@ -20,6 +20,9 @@ public:
   // context is current; offscreen it has no framebuffer of its own (draw into a GlFramebuffer).
   static std::unique_ptr<EglContext> createOffscreen(std::string &why);
   static std::unique_ptr<EglContext> createForWindow(EGLNativeWindowType window, std::string &why);
+  // The GL functions of the context someone else made current on this thread (a phone's GL
+  // view); false, with the reason in `why`, when there is none or EGL cannot be had.
+  static bool currentGl(GlFunctions &gl, std::string &why);
   ~EglContext();
   EglContext(const EglContext &) = delete;
   EglContext &operator=(const EglContext &) = delete;

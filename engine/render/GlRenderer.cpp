@@ -55,6 +55,8 @@ constexpr std::size_t kMaxBatchVertices = std::numeric_limits<uint16_t>::max();
 struct GlRenderer::Upload {
   GLuint name;
   uint64_t generation;
+  bool opaque;  // every pixel's alpha is 255
+  GLint filter; // the filter set on it now
 };
 
 GlRenderer::GlRenderer(const GlFunctions &gl) : gl_(gl) {}
@@ -99,7 +101,8 @@ bool GlRenderer::Frame::sameAs(const Frame &other) const {
     return false;
   for (std::size_t i = 0; i < batches.size(); ++i) {
     const Batch &a = batches[i], &b = other.batches[i];
-    if (a.textureId != b.textureId || !(a.clip == b.clip) || a.vertexCount != b.vertexCount)
+    if (a.textureId != b.textureId || a.blend != b.blend || !(a.clip == b.clip) ||
+        a.vertexCount != b.vertexCount)
       return false;
   }
   return std::memcmp(vertices.data(), other.vertices.data(), vertices.size() * sizeof(GlVertex)) == 0;
@@ -132,7 +135,6 @@ void GlRenderer::draw() {
   if (!f.batches.empty()) {
     gl_.UseProgram(program_);
     gl_.Uniform2f(scaleUniform_, 2.f / float(f.width), -2.f / float(f.height));
-    gl_.Enable(GL_BLEND);
     // Straight alpha, as the software renderer blends: the frame stays opaque.
     gl_.BlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     gl_.BindBuffer(GL_ARRAY_BUFFER, vertexBuffer_);
@@ -146,7 +148,15 @@ void GlRenderer::draw() {
       gl_.EnableVertexAttribArray(attribute);
     bool first = true;
     PixelClip clip{};
+    bool blending = false;
     for (const Batch &batch : f.batches) {
+      if (first || batch.blend != blending) {
+        blending = batch.blend;
+        if (blending)
+          gl_.Enable(GL_BLEND);
+        else
+          gl_.Disable(GL_BLEND);
+      }
       if (first || !(batch.clip == clip)) {
         clip = batch.clip;
         if (clip.w < 0) {
@@ -159,6 +169,12 @@ void GlRenderer::draw() {
       }
       first = false;
       gl_.BindTexture(GL_TEXTURE_2D, batch.texture);
+      if (GLint filter = batch.nearest ? GL_NEAREST : GL_LINEAR;
+          batch.upload && batch.upload->filter != filter) {
+        gl_.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+        gl_.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
+        batch.upload->filter = filter;
+      }
       auto at = [&](std::size_t offset) {
         return reinterpret_cast<const void *>(batch.firstVertex * sizeof(GlVertex) + offset);
       };
@@ -251,19 +267,22 @@ GLuint GlRenderer::textureName(Texture2D *texture) const {
   return upload && upload->generation == generation_ ? upload->name : 0;
 }
 
-GLuint GlRenderer::upload(Texture2D *texture) {
+GlRenderer::Upload *GlRenderer::upload(Texture2D *texture) {
   auto *existing = static_cast<Upload *>(texture->rendererHandle(this));
   if (existing && existing->generation == generation_)
-    return existing->name;
+    return existing;
   int width = texture->pixelsWide(), height = texture->pixelsHigh();
   if (width > maxTextureSize_ || height > maxTextureSize_) {
     if (refused_.insert(texture->id()).second)
       log("GlRenderer: a %d x %d picture is larger than this GPU takes (%d)", width, height, maxTextureSize_);
-    return 0;
+    return nullptr;
   }
   const std::vector<uint8_t> &pixels = texture->pixels();
   if (pixels.size() != std::size_t(width) * height * 4)
-    return 0; // undecodable: said once by the texture
+    return nullptr; // undecodable: said once by the texture
+  bool opaque = true;
+  for (std::size_t i = 3; i < pixels.size() && opaque; i += 4)
+    opaque = pixels[i] == 255;
   GLuint name = 0;
   gl_.GenTextures(1, &name);
   gl_.BindTexture(GL_TEXTURE_2D, name);
@@ -277,11 +296,12 @@ GLuint GlRenderer::upload(Texture2D *texture) {
   texture->dropPixels(); // GL keeps its own copy; a lost context decodes the file again
   ++uploads_;
   if (existing) {
-    *existing = {name, generation_};
-    return name;
+    *existing = {name, generation_, opaque, GL_LINEAR};
+    return existing;
   }
+  auto *made = new Upload{name, generation_, opaque, GL_LINEAR};
   texture->setRendererHandle(
-      new Upload{name, generation_},
+      made,
       [this, texture](void *handle) {
         auto *upload = static_cast<Upload *>(handle);
         // A name from a lost context is not ours to delete.
@@ -292,30 +312,41 @@ GLuint GlRenderer::upload(Texture2D *texture) {
       },
       this);
   uploaded_.insert(texture);
-  return name;
+  return made;
 }
 
 void GlRenderer::drawTriangles(Texture2D *texture, const Vertex *vertices, std::size_t vertexCount,
                                const int *indices, std::size_t indexCount) {
   if (vertexCount == 0 || vertexCount > kMaxBatchVertices || !program_)
     return;
-  GLuint name = texture ? upload(texture) : white_;
-  if (!name)
+  Upload *copy = texture ? upload(texture) : nullptr;
+  if (texture && !copy)
     return;
   uint64_t id = texture ? texture->id() : 0;
-  std::vector<Batch> &batches = frame_.batches;
-  if (batches.empty() || batches.back().textureId != id || !(batches.back().clip == clip_) ||
-      batches.back().vertexCount + vertexCount > kMaxBatchVertices)
-    batches.push_back({id, name, clip_, frame_.vertices.size(), 0, frame_.indices.size(), 0});
-  Batch &batch = batches.back();
-  auto base = uint16_t(batch.vertexCount);
+  // An opaque picture in an opaque colour covers what is below: drawn without blending, which
+  // is the same pixels for less work.
+  bool blend = copy && !copy->opaque;
+  for (std::size_t i = 0; i < vertexCount && !blend; ++i)
+    blend = vertices[i].color.a != 255;
+  std::vector<GlVertex> &out = frame_.vertices;
+  std::size_t first = out.size();
   for (std::size_t i = 0; i < vertexCount; ++i) {
     const Vertex &v = vertices[i];
     Vec2 p = view_.toPixel(v.world);
-    frame_.vertices.push_back({p.x, p.y, v.uv.x, v.uv.y, {v.color.r, v.color.g, v.color.b, v.color.a}});
+    out.push_back({p.x, p.y, v.uv.x, v.uv.y, {v.color.r, v.color.g, v.color.b, v.color.a}});
   }
-  if (texture && vertexCount == 4 && indexCount == 6)
-    snapToPixels(&frame_.vertices[frame_.vertices.size() - 4]);
+  bool copied = texture && vertexCount == 4 && indexCount == 6 &&
+                snapToPixels(&out[first], texture->pixelsWide(), texture->pixelsHigh());
+  std::vector<Batch> &batches = frame_.batches;
+  if (batches.empty() || batches.back().textureId != id || batches.back().blend != blend ||
+      !(batches.back().clip == clip_) || batches.back().vertexCount + vertexCount > kMaxBatchVertices)
+    batches.push_back(
+        {id, copy, copy ? copy->name : white_, blend, true, clip_, first, 0, frame_.indices.size(), 0});
+  Batch &batch = batches.back();
+  // Pictures copied texel for texel need no filtering; linear filtering gives them the same pixels,
+  // so one turned or scaled picture in a run filters the whole run.
+  batch.nearest = batch.nearest && copied;
+  auto base = uint16_t(batch.vertexCount);
   for (std::size_t i = 0; i < indexCount; ++i)
     frame_.indices.push_back(uint16_t(base + indices[i]));
   batch.vertexCount += vertexCount;
@@ -323,15 +354,16 @@ void GlRenderer::drawTriangles(Texture2D *texture, const Vertex *vertices, std::
 }
 
 // An unturned picture lands on whole pixels, as the software renderer copies it: text and
-// still pictures stay sharp wherever their anchor puts them, and both renderers agree.
-void GlRenderer::snapToPixels(GlVertex *v) {
+// still pictures stay sharp wherever their anchor puts them, and both renderers agree. True
+// when it then shows one texel a pixel.
+bool GlRenderer::snapToPixels(GlVertex *v, int textureWidth, int textureHeight) {
   auto same = [](float a, float b) { return std::fabs(a - b) < 0.01f; };
   bool upright = same(v[0].y, v[1].y) && same(v[2].y, v[3].y) && same(v[0].x, v[3].x) && same(v[1].x, v[2].x);
   // A quarter turn runs the picture's rows down the screen: not a copy.
   bool turned = (std::fabs(v[1].x - v[0].x) < std::fabs(v[1].y - v[0].y)) !=
                 (std::fabs(v[1].u - v[0].u) < std::fabs(v[1].v - v[0].v));
   if (!upright || turned)
-    return;
+    return false;
   float x0 = std::min(v[0].x, v[2].x), x1 = std::max(v[0].x, v[2].x);
   float y0 = std::min(v[0].y, v[2].y), y1 = std::max(v[0].y, v[2].y);
   float left = std::trunc(x0), top = std::trunc(y0);
@@ -341,6 +373,8 @@ void GlRenderer::snapToPixels(GlVertex *v) {
     v[i].x = v[i].x < midX ? left : right;
     v[i].y = v[i].y < midY ? top : bottom;
   }
+  return same(right - left, std::fabs(v[2].u - v[0].u) * float(textureWidth)) &&
+         same(bottom - top, std::fabs(v[2].v - v[0].v) * float(textureHeight));
 }
 
 void GlRenderer::setClip(const Rect *worldRect) {

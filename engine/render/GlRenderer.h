@@ -13,7 +13,7 @@ namespace tv {
 // Draws the scene tree with OpenGL ES 2.0 into whatever framebuffer is bound, on whatever
 // context is current (EGL offscreen, SDL's window, a phone's surface): the caller made it
 // and presents it. A frame is gathered first and then drawn in as few calls as the scene
-// allows, one for each run of triangles with the same picture and clip. Pictures are
+// allows, one for each run of triangles with the same picture, blending and clip. Pictures are
 // uploaded on first use and freed with their texture or this renderer; blending is the
 // software renderer's (straight alpha over an opaque black frame).
 class GlRenderer final : public Renderer {
@@ -65,7 +65,9 @@ private:
   // A run of triangles drawn with one call.
   struct Batch {
     uint64_t textureId; // 0 for plain colour
+    Upload *upload;     // null for plain colour
     GLuint texture;
+    bool blend, nearest;
     PixelClip clip;
     std::size_t firstVertex, vertexCount, firstIndex, indexCount;
   };
@@ -80,11 +82,11 @@ private:
   void gather(Node &root, const ViewMapping &view, int width, int height);
   void draw();
   bool makeObjects();
-  GLuint upload(Texture2D *texture);
+  Upload *upload(Texture2D *texture);
   void drawTriangles(Texture2D *texture, const Vertex *vertices, std::size_t vertexCount, const int *indices,
                      std::size_t indexCount) override;
   void setClip(const Rect *worldRect) override;
-  static void snapToPixels(GlVertex *quad);
+  static bool snapToPixels(GlVertex *quad, int textureWidth, int textureHeight);
 
   GlFunctions gl_;
   uint64_t generation_ = 1; // one a context: a name from another one is no longer ours

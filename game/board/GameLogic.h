@@ -33,6 +33,7 @@ public:
   static constexpr int kPitch = 71; // pixels from one cell to the next
   static constexpr int kMaxScore = 99999999;
   static constexpr int kTreasureTag = 101; // a gem's treasure-box picture
+  static constexpr int kFragmentTag = 102; // a falling piece of something broken
   static bool IsEnemyKind(int kind) { return kind >= 23 && kind <= 27; }
 
   static GameLogic *create();
@@ -110,6 +111,8 @@ public:
   void recoverPause(float = 0);
   // A burst at (x, y), then the popup of `s` there.
   void DrawBoom(float x, float y, ShowScore *s);
+  // Pieces of `picture` fly off `at` and fall away (a broken gem, chain or wooden block).
+  void ShowFragments(tv::Vec2 at, const std::string &picture);
   // The board layer shakes for `seconds` with `amplitude` px.
   void ShakeBoard(float seconds, float amplitude);
 

@@ -159,6 +159,8 @@ void GameLogic::GemDestruction(tv::Node *node) {
     gem->m_pGemSprite->setSpriteFrame("fiveStar.png");
     gem->m_pGemSprite->removeAllChildren();
   } else {
+    if (gem->m_iType >= 1 && gem->m_iType <= 7)
+      ShowFragments(gem->m_vHomePos, "fx_boom/chip_" + std::to_string(gem->m_iType - 1) + ".png");
     gem->RemovePicture();
     gem->removeChildByTag(kTreasureTag);
     gem->m_bBaoxiang = false;

@@ -10,6 +10,8 @@
 #include "game/board/GameLogic.h"
 #include "game/board/RandomDraw.h"
 #include "game/shell/SoundSwitches.h"
+#include "game/stage/Broken.h"
+#include "game/stage/DecorationRandom.h"
 #include "game/stage/GameMenu.h"
 
 namespace {
@@ -17,6 +19,8 @@ namespace {
 constexpr int kShakeTag = 0x5ae;
 constexpr int kStrikeTag = 0x5a1; // a removal waiting on a gem's picture
 constexpr float kStrikeDelay = 0.3f;
+constexpr float kFragmentSeconds = 2;
+constexpr int kFragmentZ = 6; // above the gems
 const char *const kSerialBombingKey = "SerialBombing";
 
 // Stones, wooden blocks and enemies: explosions and chains pass them by.
@@ -74,12 +78,15 @@ void GameLogic::DeleteRandomGem(GemPostion pos, bool) {
     // Only the chain goes: the gem keeps its colour and its whole picture, whatever the
     // effect had begun to shrink or hide.
     gem->SetChain(false);
+    ShowFragments(gem->m_vHomePos, "UI/main/broken/chain.png");
     if (gem->m_pGemSprite) {
       gem->m_pGemSprite->setScale(1);
       gem->m_pGemSprite->setVisible(true);
     }
   } else {
     tv::debug("++++++++++++++++++++ pos1.col:%d,pos1.row:%d", pos.col, pos.row);
+    if (gem->m_iType == 21)
+      ShowFragments(gem->m_vHomePos, "UI/main/broken/wood.png");
     gem->RemovePicture();
     gem->removeChildByTag(kTreasureTag);
     gem->m_bBaoxiang = false;
@@ -89,6 +96,24 @@ void GameLogic::DeleteRandomGem(GemPostion pos, bool) {
     gem->m_bStruck = false;
   }
   CountChange(gem->m_iScore);
+}
+
+void GameLogic::ShowFragments(tv::Vec2 at, const std::string &picture) {
+  // Each piece flies off its own way and falls; Broken removes it when it has fallen.
+  static const struct {
+    float dx, dy;
+    int mode;
+  } kPieces[] = {{-1.5f, 4, 0}, {1.2f, 5, 0}, {-0.6f, 2, 1}, {0.8f, 3, 1}};
+  for (const auto &piece : kPieces) {
+    tv::Sprite *fragment = tv::Sprite::create(picture);
+    Broken *fall = fragment ? Broken::create(kFragmentSeconds, piece.dx, piece.dy, piece.mode) : nullptr;
+    if (!fall)
+      return;
+    fragment->setPosition(at);
+    fragment->setRotation(static_cast<float>(DecorationRandom() % 90));
+    addChild(fragment, kFragmentZ, kFragmentTag);
+    fragment->runAction(fall);
+  }
 }
 
 void GameLogic::DrawBoom(float x, float y, ShowScore *s) {

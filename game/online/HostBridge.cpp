@@ -2,9 +2,9 @@
 
 #include "engine/base/Log.h"
 #include "engine/ui/MessageBox.h"
-#include "protocol/MD5.h"
 #include "game/shell/MainMenu.h"
 #include "game/shell/SoundSwitches.h"
+#include "protocol/MD5.h"
 
 namespace {
 HostBridge *g_pHostBridge = nullptr;

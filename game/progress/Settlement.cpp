@@ -1,6 +1,7 @@
 #include "game/progress/Settlement.h"
 
 #include <algorithm>
+#include <cstdint>
 
 #include "engine/action/Actions.h"
 #include "engine/anim/Armature.h"
@@ -163,9 +164,12 @@ void Settlement::SettlementInit() {
   if (g_pOtherData)
     g_pOtherData->LoadOtherDataToSql(); // brings the career counters
   ++careerdata[kCareerRounds];
+  // Every result counts towards the total score, in both modes, not only one whose box opens.
+  careerdata[kCareerPoints] = static_cast<int>(
+      std::min<int64_t>(int64_t(careerdata[kCareerPoints]) + std::max(m_iStageScore, 0), INT32_MAX));
   Database::initDB("tav.db");
-  Database::ModifyData(
-      sqlFormat("update CareerPage set rounds = %d where ID = %d ", careerdata[kCareerRounds], 1));
+  Database::ModifyData(sqlFormat("update CareerPage set rounds = %d ,points = %d where ID = %d ",
+                                 careerdata[kCareerRounds], careerdata[kCareerPoints], 1));
   Database::closeDB();
 
   tv::Vec2 rest{centre.x - size.width / 2, centre.y - size.height / 2 + 50};

@@ -20,6 +20,7 @@
 #include "game/progress/Sounds.h"
 #include "game/save/Database.h"
 #include "game/save/OtherData.h"
+#include "game/stage/ShakeAction.h"
 #include "game/stagedata/StageRecords.h"
 #include "game/stagedata/xmlReader.h"
 
@@ -173,11 +174,14 @@ void Settlement::rollBox() {
 void Settlement::shakeBox() {
   if (!m_pBoxButton)
     return;
-  tv::Vec2 home = m_pBoxButton->getPosition();
-  auto to = [home](float dx, float dy) { return tv::MoveTo::create(0.1f, home + tv::Vec2{dx, dy}); };
-  // Two quick shakes, then the box rests in its place until the next pair.
-  m_pBoxButton->runAction(tv::RepeatForever::create(tv::Sequence::create(
-      {to(3, 2), to(-3, -1), to(2, -3), to(-2, 3), to(0, 0), tv::DelayTime::create(1.5f)})));
+  // A wobbling shake of 2 s, the box put back square in its place, and again.
+  tv::ui::Widget *box = m_pBoxButton;
+  const tv::Vec2 home = box->getPosition();
+  box->runAction(tv::RepeatForever::create(
+      tv::Sequence::create({ShakeAction::create(2.0f, 3, 3, 2), tv::CallFunc::create([box, home] {
+                              box->setPosition(home);
+                              box->setRotation(0);
+                            })})));
   if (m_pOpenHint)
     m_pOpenHint->runAction(tv::RepeatForever::create(tv::Sequence::create(
         {tv::FadeIn::create(0.5f), tv::DelayTime::create(1.0f), tv::FadeOut::create(0.5f)})));
@@ -251,7 +255,6 @@ void Settlement::ClickBox(Widget *, TouchType type) {
   if (g_pOtherData)
     g_pOtherData->LoadOtherDataToSql(); // the career counters as saved
   ++careerdata[kCareerChests];
-  careerdata[kCareerPoints] += m_iTotalScore;
   writeCareer();
   if (m_iStarNum == 3 && g_iCheckpointID == 1) {
     careerdata[kCareerNovice] = 1;

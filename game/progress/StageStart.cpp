@@ -10,6 +10,7 @@
 #include "game/shell/SceneSwitch.h"
 #include "game/stage/TotalLayer.h"
 #include "game/stagedata/StageRecords.h"
+#include "game/stagedata/StageRows.h"
 #include "game/stagedata/xmlReader.h"
 
 namespace {
@@ -66,8 +67,33 @@ bool StartStage(int map, int stage, std::string &error) {
             " stages in xml/check_point.xml, so there is no stage " + std::to_string(stage);
     return false;
   }
+  // A row that did not parse would be played as zeros: no steps, no goals.
+  if (std::string problem = StageRowsProblem(map, stage); !problem.empty()) {
+    error = "stage " + std::to_string(map) + ":" + std::to_string(stage) + " cannot be played: " + problem;
+    return false;
+  }
   g_Index = map - 1;
   g_smallIndex = stage - 1;
+  selectMapStage(map, stage - 1);
+  SceneSwitch::GameSwitchScene(kStageScreen);
+  return true;
+}
+
+bool RestartStage(std::string &error) {
+  if (!g_pGTotalLayer) {
+    error = "no stage is open";
+    return false;
+  }
+  const int map = g_mID, stage = g_iCheckpointID;
+  // A damaged edit leaves the stage being played as it is.
+  if (std::string problem = StageRowsProblem(map, stage); !problem.empty()) {
+    error = "stage " + std::to_string(map) + ":" + std::to_string(stage) + " cannot be played: " + problem;
+    return false;
+  }
+  tv::Director &director = tv::Director::shared();
+  director.purgeCachedData();
+  director.resume(); // the pause menu may have paused it
+  SceneSwitch::GameLeaveScene(kStageScreen);
   selectMapStage(map, stage - 1);
   SceneSwitch::GameSwitchScene(kStageScreen);
   return true;

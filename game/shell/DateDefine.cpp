@@ -36,7 +36,8 @@ bool hasAll(const Value &v, std::initializer_list<const char *> keys, bool (Valu
 
 void complain(const std::string &kind) {
   if (CurrentLanguage() == "en") {
-    tv::MessageBox::show("Notice", (kind == "sprite" ? "" : kind + ": ") + "data error, please set it up again");
+    tv::MessageBox::show("Notice",
+                         (kind == "sprite" ? "" : kind + ": ") + "data error, please set it up again");
     return;
   }
   std::string text = kind == "sprite" ? kDataError : kind + kDataError;

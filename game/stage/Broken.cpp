@@ -1,8 +1,7 @@
 #include "game/stage/Broken.h"
 
-#include <cstdlib>
-
 #include "game/board/GameLogic.h"
+#include "game/stage/DecorationRandom.h"
 
 Broken *Broken::create(float duration, float dx, float dy, int mode) {
   if (!(duration >= 0))
@@ -25,13 +24,16 @@ void Broken::update(float) {
   if (m_iMode > 1)
     return;
   m_fDx += m_fDx > 0 ? 0.1f : -0.1f;
-  m_fDy -= static_cast<float>(1 + lrand48() % 2);
+  m_fDy -= static_cast<float>(1 + DecorationRandom() % 2);
   getTarget()->setPosition(getTarget()->getPosition() + tv::Vec2(m_fDx, m_fDy));
 }
 
 void Broken::stop() {
   tv::Node *target = getTarget();
+  const bool fallen = isDone();
   ActionInterval::stop();
-  if (g_pGameLogic && target && target->getParent() == g_pGameLogic)
+  // Stopped before its end the piece stays: that is the board being cleaned up as it goes,
+  // and taking a child out then would change the children being cleaned up.
+  if (fallen && g_pGameLogic && target && target->getParent() == g_pGameLogic)
     g_pGameLogic->removeChild(target, true);
 }

@@ -1,8 +1,7 @@
 #include "game/stage/ShakeAction.h"
 
-#include <cstdlib>
-
 #include "engine/scene/Node.h"
+#include "game/stage/DecorationRandom.h"
 
 namespace {
 constexpr int kEvery = 4, kTickWrap = 100;
@@ -20,7 +19,7 @@ ShakeAction *ShakeAction::clone() const {
 }
 
 float ShakeAction::Random(float a, float b) {
-  return a + static_cast<float>(static_cast<double>(lrand48()) / 2147483648.0) * (b - a);
+  return a + static_cast<float>(static_cast<double>(DecorationRandom()) / 2147483648.0) * (b - a);
 }
 
 void ShakeAction::startWithTarget(tv::Node *target) {

@@ -12,11 +12,17 @@ constexpr int kMaxXmlDepth = 64;
 // follows TinyXML's own reading of elements, end tags, comments, CDATA and declarations,
 // and turns down what it cannot follow exactly: text that is not UTF-8, a "<" inside a
 // tag, a declaration with more than plain attributes.
-std::string xmlNestingProblem(const char *text);
+// `line` and `column` (from 1), when given, receive where the problem lies.
+std::string xmlNestingProblem(const char *text, int *line = nullptr, int *column = nullptr);
 
 // Parses `text` into `document` once xmlNestingProblem has nothing against it; false with
-// `problem` saying why (the scan's finding, or TinyXML's error and line) otherwise.
-bool parseXml(TiXmlDocument &document, const std::string &text, TiXmlEncoding encoding, std::string &problem);
+// `problem` saying why otherwise, as "FILE:LINE:COLUMN: what" (the scan's finding, or
+// TinyXML's own error and position), `file` naming the text.
+bool parseXml(TiXmlDocument &document, const std::string &text, TiXmlEncoding encoding,
+              const std::string &file, std::string &problem);
+
+// "FILE:LINE:COLUMN", the place editors and terminals jump to.
+std::string xmlPlace(const std::string &file, int line, int column);
 
 // How deep the elements of a parsed document nest, walked without recursion: what the scan
 // is checked against.

@@ -13,8 +13,6 @@
 
 namespace {
 
-const char *const kStageAttributes[] = {"ID",   "str",  "stra", "strb", "strc",   "strd",   "stre",
-                                        "strf", "strg", "strh", "stri", "value1", "value2", "value3"};
 const char *const kPlotAttributes[] = {"ID",   "str",  "stra", "strb", "strc",
                                        "strd", "stre", "strf", "strg", "strh"};
 
@@ -44,8 +42,8 @@ void parseRows(ParsedFile &parsed) {
   const char *file = parsed.file.c_str();
   TiXmlDocument doc;
   std::string problem;
-  if (!parseXml(doc, parsed.text, parsed.encoding, problem)) {
-    parsed.problems.push_back(tv::format("xml: %s cannot be read: %s", file, problem.c_str()));
+  if (!parseXml(doc, parsed.text, parsed.encoding, file, problem)) {
+    parsed.problems.push_back(tv::format("xml: %s (the file cannot be read)", problem.c_str()));
     return;
   }
   TiXmlNode *resources = doc.FirstChild("resources");

@@ -7,6 +7,12 @@
 // element whose children are rows: the row's text is its integer key (the map number for
 // the stage files), its attributes are its values. The list operations append the chosen
 // attributes of every row of `key`, in document order, and return the whole list so far.
+// The values of a row of the stage files, in the order the reader returns them; the first
+// 8 are those of "xml/set.xml".
+inline constexpr const char *kStageAttributes[] = {"ID",   "str",    "stra",   "strb",  "strc",
+                                                   "strd", "stre",   "strf",   "strg",  "strh",
+                                                   "stri", "value1", "value2", "value3"};
+
 class xmlReader {
 public:
   // "ID", "str" .. "strh", "stri", "value1", "value2", "value3": 14 strings a row.

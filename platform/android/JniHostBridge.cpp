@@ -57,3 +57,15 @@ bool JniHostBridge::login() {
 bool JniHostBridge::switchAccount() {
   return callVoid("switchAccount");
 }
+
+std::optional<std::string> JniHostBridge::getLanguage() {
+  JniHost::Method m = host_.find("getLanguage", "()Ljava/lang/String;");
+  if (!m.id)
+    return std::nullopt;
+  auto language = static_cast<jstring>(m.env->CallStaticObjectMethod(m.host, m.id));
+  if (JniHost::threw(m.env, "getLanguage"))
+    return std::nullopt;
+  std::string text = JniHost::utf8Of(m.env, language);
+  m.env->DeleteLocalRef(language);
+  return text;
+}

@@ -17,6 +17,8 @@ public:
   std::optional<int> getPlatform() override;
   bool login() override;
   bool switchAccount() override;
+  // "getLanguage" ()Ljava/lang/String; the language code of the phone's locale ("en", "zh").
+  std::optional<std::string> getLanguage() override;
 
   // The host's text as the game keeps it: its GB2312 bytes ("getBytes" with that charset).
   static std::string jstringTostring(JNIEnv *env, jstring text);

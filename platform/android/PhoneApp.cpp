@@ -7,7 +7,18 @@
 #include "engine/director/Director.h"
 #include "engine/net/HttpClient.h"
 #include "engine/res/FileUtils.h"
+#include "engine/scene/Scene.h"
 #include "game/shell/AppDelegate.h"
+
+#if TAVRIN_GLES
+#include "engine/render/EglContext.h"
+#include "engine/render/GlRenderer.h"
+#else
+namespace tv {
+// A build without the GL headers (no EGL or GL ES there) runs the game undrawn.
+class GlRenderer {};
+} // namespace tv
+#endif
 
 namespace {
 
@@ -21,9 +32,13 @@ tv::Director &director() {
 } // namespace
 
 PhoneApp &PhoneApp::shared() {
-  static PhoneApp app;
-  return app;
+  // Never destroyed: the app's process ends with its context, and a renderer must not outlive it.
+  static PhoneApp *app = new PhoneApp;
+  return *app;
 }
+
+PhoneApp::PhoneApp() = default;
+PhoneApp::~PhoneApp() = default;
 
 void PhoneApp::setWritablePath(const std::string &path) {
   if (path.empty()) {
@@ -46,11 +61,10 @@ void PhoneApp::setSurfaceSize(int width, int height) {
 
 void PhoneApp::surfaceCreated(int width, int height, float density) {
   setSurfaceSize(width, height);
-  if (launched_) {
-    contextLost();
+  attachRenderer();
+  if (launched_)
     return;
-  }
-  tv::log("phone: surface %d x %d pixels, %g pixels a point", width, height, double(density));
+  tv::debug("phone: surface %d x %d pixels, %g pixels a point", width, height, double(density));
   if (!writablePathSet_)
     tv::log("phone: the app gave no writable folder; the save goes to %s",
             tv::FileUtils::shared().getWritablePath().c_str());
@@ -130,7 +144,7 @@ void PhoneApp::resume(bool contextLost) {
   if (!launched_)
     return;
   if (contextLost)
-    this->contextLost();
+    attachRenderer();
   lastFrame_ = -1; // time away is not a frame
   if (!director().isAnimating())
     ApplicationWillEnterForeground();
@@ -144,4 +158,38 @@ bool PhoneApp::hasQuit() const {
   return director().isEnded();
 }
 
-void PhoneApp::contextLost() {}
+void PhoneApp::attachRenderer() {
+#if TAVRIN_GLES
+  if (renderer_) {
+    renderer_->contextLost();
+    return;
+  }
+  tv::GlFunctions gl;
+  std::string why;
+  if (!tv::EglContext::currentGl(gl, why)) {
+    tv::log("phone: nothing is drawn: %s", why.c_str());
+    return;
+  }
+  renderer_ = std::make_unique<tv::GlRenderer>(gl);
+  director().setRenderHook([this](tv::Scene &scene) {
+    tv::Size frame = director().getFrameSize();
+    renderer_->render(scene, int(frame.width), int(frame.height));
+  });
+#endif
+}
+
+std::size_t PhoneApp::drawCalls() const {
+#if TAVRIN_GLES
+  if (renderer_)
+    return renderer_->drawCalls();
+#endif
+  return 0;
+}
+
+uint64_t PhoneApp::uploads() const {
+#if TAVRIN_GLES
+  if (renderer_)
+    return renderer_->uploadCount();
+#endif
+  return 0;
+}

@@ -1,13 +1,21 @@
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
+#include <memory>
 #include <set>
 #include <string>
 
 #include "engine/input/Event.h"
 
+namespace tv {
+class GlRenderer;
+}
+
 // The game as the phone app drives it, on the app's render thread: its surface, frames,
 // touches, back key and life cycle, mapped onto the engine's own, so the game cannot tell a
-// phone from the desktop. Free of JNI: the app's native methods call it.
+// phone from the desktop. Each frame is drawn with OpenGL ES into the framebuffer bound on the
+// context the app made current. Free of JNI: the app's native methods call it.
 class PhoneApp {
 public:
   static PhoneApp &shared();
@@ -38,13 +46,21 @@ public:
   // The player quit (the quit dialog's yes): the app should finish.
   bool hasQuit() const;
 
+  // Draw calls of the last frame drawn; 0 when nothing draws (no GL context was current).
+  std::size_t drawCalls() const;
+  // Pictures uploaded so far, those uploaded again after a context loss counting twice.
+  uint64_t uploads() const;
+
 private:
-  PhoneApp() = default;
+  PhoneApp();
+  ~PhoneApp();
   void setSurfaceSize(int width, int height);
-  void contextLost();
+  // The renderer for the context now current: made by the first surface, told of a new context later.
+  void attachRenderer();
 
   bool launched_ = false;
   bool writablePathSet_ = false;
   double lastFrame_ = -1; // real time of the last frame; -1: the next one starts the count
   std::set<int> fingers_; // pointers down
+  std::unique_ptr<tv::GlRenderer> renderer_;
 };

@@ -29,7 +29,7 @@ for run in "${runs[@]}"; do
     program=("$host")
     [ "$side" = cross ] && program=("${cross[@]}")
     rm -rf "$work/save"
-    "${program[@]}" --headless --stage "$map:$stage" --seed "$seed" --skip-intro --assets "$assets" \
+    "${program[@]}" --headless --stage "$map:$stage" --seed "$seed" --clock 1767225600 --skip-intro --assets "$assets" \
       --save-dir "$work/save" --script "$work/script" >"$work/$side" 2>&1 || echo "exit status $?" >>"$work/$side"
   done
   score=$(grep -o '"score":[0-9]*' "$work/host" | tail -1)

@@ -369,7 +369,8 @@ TEST_F(ArtgenRun, DrawsEachPictureWithWordsInEnglishAndRefusesOneWithout) {
   write("art/en/test.txt", "p/w.png text=\"Hello there\"\np/gone.png text=Gone\n");
   result = run();
   EXPECT_EQ(result.first, 1);
-  EXPECT_NE(result.second.find("art/en/test.txt:2: no picture p/gone.png in the manifests"), std::string::npos)
+  EXPECT_NE(result.second.find("art/en/test.txt:2: no picture p/gone.png in the manifests"),
+            std::string::npos)
       << result.second;
 
   write("art/en/test.txt", "p/w.png text=\"Hello there\"\n");
@@ -388,6 +389,9 @@ TEST_F(ArtgenRun, RefusesAManifestItCannotFollow) {
       {"p/a.wav gem\n", "cannot make p/a.wav"},
       {"p/a.png gem colour\n", "is not key=value"},
       {"../a.png gem\n", "is not a name inside the asset folder"},
+      {"p/a.png gem colour=1\np/b.png gem colur=1\n",
+       "art/test.txt:2: recipe \"gem\" takes no argument colur (it reads colour, highlight"},
+      {"p/a.wav chime pitchh=2\n", "recipe \"chime\" takes no argument pitchh"},
   };
   for (const auto &[manifest, message] : cases) {
     write("art/test.txt", manifest);

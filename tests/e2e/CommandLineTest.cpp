@@ -32,6 +32,8 @@ const Line kLines[] = {
      "tavrin: --service wants an http:// or https:// address"},
     {"GameStray", "tavrin --headless stray", 2, "tavrin: unexpected argument 'stray'"},
     {"GameBadLanguage", "tavrin --lang=fr", 2, "tavrin: --lang wants zh or en, not 'fr'"},
+    {"GameNoAssetFolder", "tavrin --headless --assets /nonexistent", 2,
+     "tavrin: no asset folder '/nonexistent'"},
     {"ServiceHelp", "tavrin-service --help", 0, "Usage: tavrin-service [options]"},
     {"ServiceVersion", "tavrin-service --version", 0, "tavrin-service " TAVRIN_VERSION},
     {"ServiceUnknownOption", "tavrin-service --frobnicate", 2,

@@ -9,8 +9,8 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <functional>
+#include <iterator>
 #include <sstream>
 #include <string>
 
@@ -71,6 +71,23 @@ bool setStageValue(const std::string &path, int map, int stage, const char *attr
       return doc.SaveFile();
     }
   return false;
+}
+
+// Replaces the first `from` on line `line` (from 1) of a text file; false when it is not there.
+bool editLine(const std::string &path, int line, const std::string &from, const std::string &to) {
+  std::ifstream in(path);
+  std::string text, row;
+  bool done = false;
+  for (int n = 1; std::getline(in, row); ++n) {
+    if (n == line && row.find(from) != std::string::npos) {
+      row.replace(row.find(from), from.size(), to);
+      done = true;
+    }
+    text += row + "\n";
+  }
+  in.close();
+  std::ofstream(path) << text;
+  return done;
 }
 
 TEST(ContentCheck, TheBuiltAssetsPass) {
@@ -146,6 +163,21 @@ const Removal kRemovals[] = {
     {"GoalTheStageCannotClear",
      [](const std::string &a) { return setStageValue(a + "/xml/task_set.xml", 1, 1, "stra", "20"); },
      "map 1 (MapShanMai) stage 1: goal 1 counts kind 20, which this stage never clears"},
+    // Line 15 of task_set.xml is stage 2:3; the message points at the open quote, once.
+    {"UnclosedQuote",
+     [](const std::string &a) { return editLine(a + "/xml/task_set.xml", 15, "str=\"33\"", "str=\"33"); },
+     "xml/task_set.xml:15:20: has a tag the reader cannot follow: the value of attribute str runs on to "
+     "\"33 stra=\": is its closing quote missing?\ncontent-check: 1 problems\n"},
+    {"NotADecimalInteger",
+     [](const std::string &a) { return setStageValue(a + "/xml/task_set.xml", 2, 3, "str", "2x"); },
+     "attribute str is \"2x\", not a decimal integer\n"},
+    {"MoreGemsThanTheStepsCanYield",
+     [](const std::string &a) {
+       std::string file = a + "/xml/task_set.xml";
+       return setStageValue(file, 2, 3, "str", "22") && setStageValue(file, 2, 3, "strd", "500");
+     },
+     "map 2 (MapPingYuan) stage 3: goal 2 (kind 1, count 500): 500 gems of colour 2 in 22 steps is more than "
+     "the board can yield (at most 431)"},
     // Two of the six beast cards of the first map's last stages become badges: five cards are
     // needed to open the plains.
     {"QuestItemsOfTheFirstMap",

@@ -48,7 +48,7 @@ TEST(PlaytestTest, WritesTheTableTheReportAndThePlot) {
   EXPECT_EQ(rows[0].rfind("1,1,random,steps,2,0,", 0), 0u) << rows[0];
   EXPECT_EQ(rows[3].rfind("1,4,greedy,time,2,0,", 0), 0u) << rows[3];
   for (const std::string &row : rows)
-    EXPECT_EQ(std::count(row.begin(), row.end(), ','), 15) << row;
+    EXPECT_EQ(std::count(row.begin(), row.end(), ','), 16) << row;
 
   rapidjson::Document json;
   json.Parse(readFile(out.path() + "/playtest.json").c_str());
@@ -59,6 +59,9 @@ TEST(PlaytestTest, WritesTheTableTheReportAndThePlot) {
     const double rate = stage["win_rate"].GetDouble();
     EXPECT_TRUE(rate >= 0 && rate <= 100) << rate;
     EXPECT_GT(stage["frames_mean"].GetDouble(), 0);
+    const double threeStars = stage["three_star_rate"].GetDouble();
+    EXPECT_TRUE(threeStars >= 0 && threeStars <= rate) << threeStars;
+    EXPECT_LE(stage["score_percentiles"]["10"].GetInt(), stage["score_percentiles"]["90"].GetInt());
   }
 
   const std::string report = readFile(out.path() + "/playtest.md");
@@ -72,15 +75,51 @@ TEST(PlaytestTest, WritesTheTableTheReportAndThePlot) {
       playtest("--stages 1:1 1:4 --bot random,greedy --runs 2 --jobs 1 --seed 7 --out " + again.path());
   ASSERT_EQ(second.status, 0) << second.output;
   EXPECT_EQ(readFile(again.path() + "/playtest.csv"), readFile(out.path() + "/playtest.csv"));
+
+  // Against the first table every stage is unchanged.
+  tv::test::TempDir third;
+  ProgramRun compared = playtest("--stages 1:1 1:4 --bot random,greedy --runs 2 --seed 7 --compare " +
+                                 out.path() + " --out " + third.path());
+  ASSERT_EQ(compared.status, 0) << compared.output;
+  for (const char *line : {"Change against ", "\n  1:1 random: win ", "\n  1:4 greedy: win "})
+    EXPECT_NE(compared.output.find(line), std::string::npos) << line << "\n" << compared.output;
+  EXPECT_EQ(compared.output.find(" !)"), std::string::npos) << compared.output;
+  EXPECT_NE(readFile(third.path() + "/playtest.md").find("## Change against "), std::string::npos);
+}
+
+// A bot that thinks as long as the stage lasts makes one move and loses: --check fails,
+// naming the targets missed; without the long thought it makes many moves.
+TEST(PlaytestTest, CheckFailsWhenATargetMissesAndThinkingCostsMoves) {
+  tv::test::TempDir slow, quick;
+  ProgramRun run = playtest("--stages 1:4 --runs 2 --think 60 --check --out " + slow.path());
+  EXPECT_EQ(run.status, 1) << run.output;
+  EXPECT_NE(run.output.find("tavrin-playtest: target misses: the first map's stages at 80% or more (1:4 0%)"),
+            std::string::npos)
+      << run.output;
+  EXPECT_NE(run.output.find("target(s) missed"), std::string::npos) << run.output;
+  ASSERT_EQ(playtest("--stages 1:4 --runs 2 --think 0 --out " + quick.path()).status, 0);
+  rapidjson::Document thoughtful, hasty;
+  thoughtful.Parse(readFile(slow.path() + "/playtest.json").c_str());
+  hasty.Parse(readFile(quick.path() + "/playtest.json").c_str());
+  ASSERT_FALSE(thoughtful.HasParseError() || hasty.HasParseError());
+  EXPECT_LE(thoughtful["stages"][0]["moves_mean"].GetDouble(), 1);
+  EXPECT_GT(hasty["stages"][0]["moves_mean"].GetDouble(), 5);
+  EXPECT_EQ(thoughtful["think"].GetDouble(), 60);
 }
 
 TEST(PlaytestTest, RefusesBadArgumentsSayingWhy) {
   const struct {
     const char *args, *says;
   } cases[] = {
-      {"--bot clever", "no bot 'clever'"},     {"--runs 0", "--runs wants a number from 1"},
-      {"--stages 1:2-1:1", "names no stages"}, {"--stages 14:1", "names no stages"},
-      {"--stages one", "is not MAP:STAGE"},    {"--frobnicate", "unknown argument"},
+      {"--bot clever", "no bot 'clever'"},
+      {"--runs 0", "--runs wants a number from 1"},
+      {"--stages 1:2-1:1", "names no stages"},
+      {"--stages 14:1", "names no stages"},
+      {"--stages one", "is not MAP:STAGE"},
+      {"--frobnicate", "unknown argument"},
+      {"--think -1", "--think wants seconds"},
+      {"--compare", "--compare wants a folder"},
+      {"--stages 1:1 --compare /nonexistent", "cannot read the table '/nonexistent/playtest.csv'"},
   };
   for (const auto &c : cases) {
     ProgramRun run = playtest(c.args);

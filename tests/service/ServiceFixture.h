@@ -48,7 +48,7 @@ protected:
       std::string error;
       auto db = openPostgresDatabase(cluster()->url(), 1, error);
       ASSERT_TRUE(db) << error;
-      db->run("DROP TABLE IF EXISTS stamina, scores, players", {});
+      db->run("DROP TABLE IF EXISTS stamina, scores, players, schema_version", {});
       options.database = cluster()->url();
     }
     startService(options);

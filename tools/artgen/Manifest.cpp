@@ -126,24 +126,38 @@ std::string substitute(const std::string &value, const std::vector<std::string> 
 
 } // namespace
 
-std::string Params::str(const std::string &key, const std::string &fallback) const {
+const std::string *Params::find(const std::string &key) const {
+  read_.insert(key);
   auto it = values_.find(key);
-  return it == values_.end() ? fallback : it->second;
+  return it == values_.end() ? nullptr : &it->second;
+}
+
+std::vector<std::string> Params::unread() const {
+  std::vector<std::string> keys;
+  for (const auto &[key, value] : values_)
+    if (!read_.count(key))
+      keys.push_back(key);
+  return keys;
+}
+
+std::string Params::str(const std::string &key, const std::string &fallback) const {
+  const std::string *value = find(key);
+  return value ? *value : fallback;
 }
 
 float Params::num(const std::string &key, float fallback) const {
-  auto it = values_.find(key);
-  return it == values_.end() ? fallback : std::strtof(it->second.c_str(), nullptr);
+  const std::string *value = find(key);
+  return value ? std::strtof(value->c_str(), nullptr) : fallback;
 }
 
 int Params::integer(const std::string &key, int fallback) const {
-  auto it = values_.find(key);
-  return it == values_.end() ? fallback : std::atoi(it->second.c_str());
+  const std::string *value = find(key);
+  return value ? std::atoi(value->c_str()) : fallback;
 }
 
 Colour Params::colour(const std::string &key, Colour fallback) const {
-  auto it = values_.find(key);
-  return it == values_.end() ? fallback : paletteColour(it->second, fallback);
+  const std::string *value = find(key);
+  return value ? paletteColour(*value, fallback) : fallback;
 }
 
 std::vector<std::string> Params::list(const std::string &key) const {

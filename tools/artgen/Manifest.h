@@ -3,6 +3,7 @@
 #include "tools/artgen/Canvas.h"
 
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -12,7 +13,7 @@ namespace artgen {
 class Params {
 public:
   void set(const std::string &key, const std::string &value) { values_[key] = value; }
-  bool has(const std::string &key) const { return values_.count(key) != 0; }
+  bool has(const std::string &key) const { return find(key) != nullptr; }
   std::string str(const std::string &key, const std::string &fallback = "") const;
   float num(const std::string &key, float fallback = 0) const;
   int integer(const std::string &key, int fallback = 0) const;
@@ -22,9 +23,15 @@ public:
   std::vector<std::string> list(const std::string &key) const;
   std::vector<float> nums(const std::string &key) const;
   const std::map<std::string, std::string> &all() const { return values_; }
+  // The arguments no read so far has asked for: a misspelt name would otherwise be ignored.
+  std::vector<std::string> unread() const;
+  std::vector<std::string> read() const { return {read_.begin(), read_.end()}; }
 
 private:
+  const std::string *find(const std::string &key) const;
+
   std::map<std::string, std::string> values_;
+  mutable std::set<std::string> read_; // every key asked for, present or not
 };
 
 Colour paletteColour(const std::string &name, Colour fallback);

@@ -29,8 +29,8 @@ std::vector<Row> readRows(const std::string &xml, std::vector<std::string> &warn
   std::vector<Row> rows;
   TiXmlDocument doc;
   std::string problem;
-  if (!parseXml(doc, xml, TIXML_ENCODING_UTF8, problem)) {
-    warnings.push_back("does not parse: " + problem);
+  if (!parseXml(doc, xml, TIXML_ENCODING_UTF8, "line", problem)) {
+    warnings.push_back("does not parse at " + problem);
     return rows;
   }
   TiXmlNode *root = doc.FirstChild("resources");

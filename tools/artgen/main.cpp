@@ -313,6 +313,23 @@ struct Job {
   std::string error;
 };
 
+// An argument the recipe never asked for while drawing the entry does nothing: most often
+// a misspelt name. "" when every argument was read.
+std::string unknownArguments(const Entry &e, const Params &params) {
+  std::vector<std::string> unread = params.unread();
+  // artgen itself gives a language's pictures "lang"; only the recipes with words of their own read it.
+  std::erase(unread, "lang");
+  if (unread.empty())
+    return "";
+  std::string names, known;
+  for (const std::string &key : unread)
+    names += (names.empty() ? "" : ", ") + key;
+  for (const std::string &key : params.read())
+    known += (known.empty() ? "" : ", ") + key;
+  return e.origin + ": recipe \"" + e.recipe + "\" takes no argument " + names + " (it reads " +
+         (known.empty() ? "none" : known) + ")";
+}
+
 // Draws every entry, on all cores.
 std::vector<Job> draw(const Recipes &recipes, const std::vector<Entry> &entries) {
   // Level 6 packs about as small as the default 8, and faster.
@@ -324,23 +341,29 @@ std::vector<Job> draw(const Recipes &recipes, const std::vector<Entry> &entries)
   std::atomic<size_t> next{0};
   auto work = [&] {
     for (size_t i; (i = next++) < jobs.size();) {
+      // Each job reads its own copy, which then knows the arguments the recipe asked for.
       const Entry &e = entries[i];
+      const Params params = e.params;
       if (auto s = recipes.sounds.find(e.recipe); s != recipes.sounds.end()) {
-        std::vector<uint8_t> wav = encodeWav(s->second(e.params));
+        std::vector<uint8_t> wav = encodeWav(s->second(params));
         jobs[i].bytes.assign(wav.begin(), wav.end());
+        jobs[i].error = unknownArguments(e, params);
         continue;
       }
-      Canvas picture = recipes.pictures.at(e.recipe)(e.params);
-      if (std::string problem = takeTextProblem(); !problem.empty()) {
-        jobs[i].error = e.origin + ": " + e.path + ": the words do not fit: " + problem;
+      Canvas picture = recipes.pictures.at(e.recipe)(params);
+      const bool jpg = extension(e.path) == ".jpg";
+      const int quality = jpg ? params.integer("quality", 88) : 0;
+      const std::string textProblem = takeTextProblem(); // taken in any case: it is the picture's own
+      if (std::string unknown = unknownArguments(e, params); !unknown.empty()) {
+        jobs[i].error = unknown;
+      } else if (!textProblem.empty()) {
+        jobs[i].error = e.origin + ": " + e.path + ": the words do not fit: " + textProblem;
       } else if (picture.width() == 0 || picture.height() == 0) {
         jobs[i].error = e.origin + ": " + e.path + " came out empty";
       } else if (!e.sheet.empty()) {
         jobs[i].picture = std::move(picture);
       } else {
-        std::vector<uint8_t> bytes = extension(e.path) == ".jpg"
-                                         ? picture.encodeJpg(e.params.integer("quality", 88))
-                                         : picture.encodePng();
+        std::vector<uint8_t> bytes = jpg ? picture.encodeJpg(quality) : picture.encodePng();
         jobs[i].bytes.assign(bytes.begin(), bytes.end());
       }
     }

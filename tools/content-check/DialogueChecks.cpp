@@ -71,7 +71,7 @@ struct StageLines {
 
 void checkLine(Report &report, const XmlRow &row, std::map<std::pair<int, int>, StageLines> &stages,
                int &previousStage, int &previousKey, const std::set<int> &cast) {
-  const std::string where = std::string(kDialogueFile) + " row on line " + std::to_string(row.line);
+  const std::string &where = row.where;
   int group = row.key, stage = row.number("ID"), speaker = row.number("stra"), moment = row.number("strb");
   if (!report.check(group >= 1 && group <= kMapCount, where,
                     "key " + std::to_string(group) + " is no map 1..13"))
@@ -116,7 +116,7 @@ void checkLine(Report &report, const XmlRow &row, std::map<std::pair<int, int>, 
 std::set<int> checkCast(Report &report) {
   std::set<int> cast;
   for (const XmlRow &row : readRows(kCastFile)) {
-    const std::string where = std::string(kCastFile) + " row on line " + std::to_string(row.line);
+    const std::string &where = row.where;
     int speaker = row.number("ID");
     report.check(row.key == 0, where, "the key must be 0");
     report.check(isSpeaker(speaker), where,
@@ -134,6 +134,8 @@ std::set<int> checkCast(Report &report) {
 } // namespace
 
 void checkDialogues(Report &report, const std::string &) {
+  if (!readsAsXml(kCastFile) || !readsAsXml(kDialogueFile))
+    return;
   std::set<int> cast = checkCast(report);
   std::map<std::pair<int, int>, StageLines> stages;
   int previousStage = 0, previousKey = 0;

@@ -9,7 +9,6 @@
 #include "engine/res/SpriteFrameCache.h"
 #include "engine/res/TextureCache.h"
 #include "engine/ui/LayoutReader.h"
-#include "game/stagedata/xmlReader.h"
 
 #include <rapidjson/document.h>
 
@@ -103,12 +102,6 @@ std::string elementListProblem(const std::string &name) {
   return doc.IsArray() ? "" : "not a JSON array of elements";
 }
 
-std::string xmlProblem(const std::string &name) {
-  // Parsing logs what is wrong; the count itself does not matter here.
-  xmlReader().getxmlDataCount(0, name.c_str());
-  return "";
-}
-
 std::string soundProblem(const std::string &name) {
   std::vector<unsigned char> data =
       tv::FileUtils::shared().getDataFromFile(name).value_or(std::vector<unsigned char>{});
@@ -138,7 +131,7 @@ std::string loadProblem(const std::string &name, const std::vector<SizeRule> &si
   if (endsWith(name, ".json"))
     return armatureFileProblem(name);
   if (endsWith(name, ".xml"))
-    return xmlProblem(name);
+    return ""; // parsed by the file shape check, which names the line at fault
   return isSound(name) ? soundProblem(name) : "";
 }
 

@@ -25,7 +25,7 @@ std::vector<std::string> rowsOf(const std::string &file, const std::vector<std::
     return {};
   }
   TiXmlDocument doc;
-  if (!parseXml(doc, *text, TIXML_ENCODING_UTF8, problem))
+  if (!parseXml(doc, *text, TIXML_ENCODING_UTF8, file, problem))
     return {};
   std::vector<std::string> rows;
   if (const TiXmlElement *root = doc.RootElement())
@@ -69,11 +69,14 @@ void checkLanguages(Report &report, const std::string &) {
       {"xml/juqing.xml", {"strc"}}, {"xml/story_id.xml", {"str"}}, {"xml/study.xml", {"stra", "strb"}}};
   for (const auto &[story, words] : stories) {
     std::string problem;
+    // A Chinese file that does not parse is named, with its line, by the file shape check.
     std::vector<std::string> chinese = rowsOf(story, words, problem);
-    if (!report.check(problem.empty(), story, problem))
+    if (!problem.empty())
       continue;
     std::vector<std::string> english = rowsOf("en/" + story, words, problem);
-    if (report.check(problem.empty(), std::string("en/") + story, problem))
+    if (!problem.empty())
+      report.problem(problem.find(':') == std::string::npos ? "en/" + story + ": " + problem : problem);
+    else
       report.check(english == chinese, std::string("en/") + story,
                    "does not have the same rows as " + std::string(story));
   }

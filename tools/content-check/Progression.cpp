@@ -175,6 +175,8 @@ void reportFirstClosed(Report &report, Progress &p) {
 } // namespace
 
 void checkProgression(Report &report, const std::string &) {
+  if (!stageFilesRead())
+    return;
   std::vector<Stage> maps[kMapCount];
   for (int map = 1; map <= kMapCount; ++map) {
     std::optional<std::vector<Stage>> stages = loadStages(map);

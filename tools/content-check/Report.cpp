@@ -19,6 +19,11 @@ void Report::problem(const std::string &subject, const std::string &what) {
   std::printf("%s: %s\n", subject.c_str(), what.c_str());
 }
 
+void Report::problem(const std::string &placed) {
+  size_t at = placed.find(": ");
+  problem(placed.substr(0, at), at == std::string::npos ? "" : placed.substr(at + 2));
+}
+
 void Report::logged(const std::string &subject, const std::vector<std::string> &lines) {
   std::set<std::string> told;
   for (const std::string &line : lines)

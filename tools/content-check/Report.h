@@ -14,6 +14,8 @@ public:
   bool check(bool ok, const std::string &subject, const std::string &what);
   void pass() { ++checks_; }
   void problem(const std::string &subject, const std::string &what);
+  // A problem told as "PLACE: what" (a parser's message, FILE:LINE:COLUMN first).
+  void problem(const std::string &placed);
   // Each distinct line as a problem of `subject`: what a loader logged, told once however often
   // the file uses the name it missed.
   void logged(const std::string &subject, const std::vector<std::string> &lines);

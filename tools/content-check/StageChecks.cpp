@@ -127,10 +127,16 @@ void checkGoal(Problems &p, const Stage &s, int slot, int kind, int count) {
   }
   p.unless(count != 0, goal + ": count 0 is no goal");
   p.unless(slot != 1 || count > 0, goal + ": goal 1 must be a target (count above 0)");
-  if (isColour(kind))
+  if (isColour(kind)) {
     p.unless(kind < c.iColorNum,
              goal + ": colour " + str(kind + 1) + " is not among the stage's " + str(c.iColorNum));
-  else
+    // A generous bound: each step yields at most twice the board's share of one colour (a
+    // five-star and its cascades); the bots collect about a tenth of that.
+    const int most = s.step.iStep * 2 * GameLogic::kSide * GameLogic::kSide / std::max(1, c.iColorNum);
+    p.unless(count <= most, goal + ": " + str(count) + " gems of colour " + str(kind + 1) + " in " +
+                                str(s.step.iStep) + " steps is more than the board can yield (at most " +
+                                str(most) + ")");
+  } else
     p.unless(count > 0, goal + ": only colour goals may be limits (negative counts)");
   if (count < 0)
     p.unless(count <= -35, goal + ": a limit must allow at least 35 gems");
@@ -204,6 +210,8 @@ const StageRule kStageRules[] = {
 } // namespace
 
 void checkStageData(Report &report, const std::string &) {
+  if (!stageFilesRead())
+    return;
   for (int map = 1; map <= kMapCount; ++map) {
     std::optional<std::vector<Stage>> stages = loadStages(map);
     if (!stages)

@@ -2,6 +2,9 @@
 
 #include "game/stagedata/xmlReader.h"
 #include "tools/content-check/Report.h"
+#include "tools/content-check/XmlRows.h"
+
+#include <algorithm>
 
 namespace contentcheck {
 
@@ -13,12 +16,16 @@ std::string stageName(const Stage &stage) {
   return mapName(stage.map) + " stage " + std::to_string(stage.index + 1);
 }
 
+bool stageFilesRead() {
+  return std::ranges::all_of(kStageFiles, readsAsXml);
+}
+
 std::optional<std::vector<Stage>> loadStages(int map) {
   const int count = kStagesPerMap[map - 1];
-  for (const char *file : {"xml/check_point.xml", "xml/task_set.xml", "xml/set.xml"})
+  LogLines quiet; // rows missing an attribute load as 0; the file shape check names them
+  for (const char *file : kStageFiles)
     if (xmlReader().getxmlDataCount(map, file) != count)
       return std::nullopt;
-  LogLines quiet; // rows missing an attribute load as 0; the file shape check names them
   LoadMapMessage(map);
   std::vector<Stage> stages;
   for (int i = 0; i < count; ++i)

@@ -20,6 +20,11 @@ struct Stage {
   INITGEMMESSAGE gems;
 };
 
+constexpr const char *kStageFiles[] = {"xml/check_point.xml", "xml/task_set.xml", "xml/set.xml"};
+
+// Whether the three stage files parse (one that does not is reported by the file shape check).
+bool stageFilesRead();
+
 // The stages of one map through the game's loader; nullopt when a stage file does not have one
 // row per stage (the file shape check reports that).
 std::optional<std::vector<Stage>> loadStages(int map);

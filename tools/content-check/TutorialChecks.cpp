@@ -28,10 +28,12 @@ std::string pagePicture(int tutorial, int page) {
 } // namespace
 
 void checkTutorials(Report &report, const std::string &) {
+  if (!readsAsXml(kTutorialFile))
+    return;
   std::map<int, int> pages;
   std::set<std::string> pictures;
   for (const XmlRow &row : readRows(kTutorialFile)) {
-    const std::string where = std::string(kTutorialFile) + " row on line " + std::to_string(row.line);
+    const std::string &where = row.where;
     report.check(isTutorialNumber(row.key), where,
                  "key " + std::to_string(row.key) + " is no tutorial of a stage (1..10, 16..20, 21..30)");
     int page = ++pages[row.key];

@@ -24,17 +24,28 @@ std::vector<XmlRow> readRows(const std::string &file) {
   TiXmlDocument doc;
   std::string problem; // reported by the file's own check
   bool parsed = parseXml(doc, tv::FileUtils::shared().getStringFromFile(file).value_or(""),
-                         TIXML_ENCODING_UTF8, problem);
+                         TIXML_ENCODING_UTF8, file, problem);
   const TiXmlElement *root = parsed ? doc.FirstChildElement("resources") : nullptr;
   for (const TiXmlElement *e = root ? root->FirstChildElement() : nullptr; e; e = e->NextSiblingElement()) {
     if (!e->GetText())
       continue;
-    XmlRow row{e->Row(), std::atoi(e->GetText()), {}};
+    XmlRow row{xmlPlace(file, e->Row(), e->Column()), e->Row(), std::atoi(e->GetText()), {}};
     for (const TiXmlAttribute *a = e->FirstAttribute(); a; a = a->Next())
       row.values[a->Name()] = a->Value();
     rows.push_back(std::move(row));
   }
   return rows;
+}
+
+} // namespace contentcheck
+
+namespace contentcheck {
+
+bool readsAsXml(const std::string &file) {
+  TiXmlDocument doc;
+  std::string problem;
+  return parseXml(doc, tv::FileUtils::shared().getStringFromFile(file).value_or(""), TIXML_ENCODING_UTF8,
+                  file, problem);
 }
 
 } // namespace contentcheck

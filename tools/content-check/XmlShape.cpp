@@ -4,7 +4,9 @@
 #include "tools/content-check/StageData.h"
 
 #include "engine/res/FileUtils.h"
+#include "game/stagedata/StageRows.h"
 #include "game/stagedata/XmlDepth.h"
+#include "game/stagedata/xmlReader.h"
 
 #include <tinyxml.h>
 
@@ -17,9 +19,7 @@ namespace contentcheck {
 
 namespace {
 
-const std::vector<std::string> kStageAttributes = {"ID",   "str",    "stra",   "strb",  "strc",
-                                                   "strd", "stre",   "strf",   "strg",  "strh",
-                                                   "stri", "value1", "value2", "value3"};
+const std::vector<std::string> kStageRow(std::begin(kStageAttributes), std::end(kStageAttributes));
 
 struct XmlFile {
   const char *name;
@@ -29,19 +29,13 @@ struct XmlFile {
 };
 
 const XmlFile kXmlFiles[] = {
-    {"xml/check_point.xml", kStageAttributes, {}, true},
-    {"xml/task_set.xml", kStageAttributes, {}, true},
-    {"xml/set.xml", {kStageAttributes.begin(), kStageAttributes.begin() + 8}, {}, true},
-    {"xml/juqing.xml", {kStageAttributes.begin(), kStageAttributes.begin() + 10}, {"strc", "strd"}, false},
+    {"xml/check_point.xml", kStageRow, {}, true},
+    {"xml/task_set.xml", kStageRow, {}, true},
+    {"xml/set.xml", {kStageRow.begin(), kStageRow.begin() + 8}, {}, true},
+    {"xml/juqing.xml", {kStageRow.begin(), kStageRow.begin() + 10}, {"strc", "strd"}, false},
     {"xml/story_id.xml", {"ID", "str", "stra"}, {"str", "stra"}, false},
     {"xml/study.xml", {"ID", "str", "stra", "strb", "strc"}, {"str", "stra", "strb", "strc"}, false},
 };
-
-bool isInteger(const char *text) {
-  if (*text == '-')
-    ++text;
-  return *text && std::strspn(text, "0123456789") == std::strlen(text);
-}
 
 std::string spaced(const std::vector<std::string> &names) {
   std::string text;
@@ -68,18 +62,18 @@ std::optional<int> checkRow(Report &report, const XmlFile &spec, const TiXmlNode
   if (!report.check(row != nullptr, where, "only rows may stand inside \"resources\" (no comments or text)"))
     return std::nullopt;
   const char *key = row->GetText();
-  if (!report.check(key && isInteger(key), where, "the row's text must be its integer key"))
+  if (!report.check(key && IsDecimalInteger(key), where, "the row's text must be its integer key"))
     return std::nullopt;
   std::vector<std::string> names;
-  bool integers = true;
   for (const TiXmlAttribute *a = row->FirstAttribute(); a; a = a->Next()) {
     names.push_back(a->Name());
     bool text = std::find(spec.texts.begin(), spec.texts.end(), a->Name()) != spec.texts.end();
-    integers &= text || isInteger(a->Value());
+    // The game reads "2x" as 2 and "abc" as 0: each such value is named where it stands.
+    report.check(text || IsDecimalInteger(a->Value()), xmlPlace(spec.name, a->Row(), a->Column()),
+                 "attribute " + std::string(a->Name()) + " is \"" + a->Value() + "\", not a decimal integer");
   }
   report.check(names == spec.attributes, where,
                "attributes are \"" + spaced(names) + "\", must be \"" + spaced(spec.attributes) + "\"");
-  report.check(integers, where, "every value but the texts must be a decimal integer");
   return std::atoi(key);
 }
 
@@ -89,16 +83,17 @@ void checkXmlFile(Report &report, const XmlFile &spec) {
     return; // reported with the files
   TiXmlDocument doc;
   std::string problem;
-  bool parsed = parseXml(doc, *text, TIXML_ENCODING_UTF8, problem);
-  if (!report.check(parsed, spec.name, "does not parse: " + problem))
+  if (!parseXml(doc, *text, TIXML_ENCODING_UTF8, spec.name, problem)) {
+    report.problem(problem); // the other checks leave the file alone
     return;
+  }
   const TiXmlElement *root = resourcesOf(report, doc, spec.name);
   if (!root)
     return;
   int previousKey = std::numeric_limits<int>::min();
   std::map<int, int> rowsOfKey;
   for (const TiXmlNode *node = root->FirstChild(); node; node = node->NextSibling()) {
-    std::string where = std::string(spec.name) + " row on line " + std::to_string(node->Row());
+    std::string where = xmlPlace(spec.name, node->Row(), node->Column());
     std::optional<int> key = checkRow(report, spec, *node, where);
     if (!key)
       continue;

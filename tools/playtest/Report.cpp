@@ -3,18 +3,22 @@
 #include <rapidjson/prettywriter.h>
 #include <rapidjson/stringbuffer.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <fstream>
 #include <map>
+#include <optional>
 #include <sstream>
+#include <tuple>
 
 #include "tools/playtest/Plot.h"
 
 namespace {
 
-// Targets of the greedy bot's win rate, in per cent.
-constexpr double kLowest = 15, kHighest = 98, kFirstMapLowest = 80, kMapRise = 15;
+// Targets of the greedy bot's win rate, in per cent, and of its three-star rate on the stages
+// the progression needs three stars of.
+constexpr double kLowest = 15, kHighest = 98, kFirstMapLowest = 80, kMapRise = 15, kThreeStarLowest = 20;
 
 struct Stats {
   double sum = 0, squares = 0;
@@ -57,8 +61,30 @@ std::string verdict(const std::string &target, const std::vector<std::string> &m
   return line + ")";
 }
 
-const char *kCsvHeader = "map,stage,bot,kind,runs,failed,wins,win_rate,moves_mean,moves_sd,seconds_mean,"
-                         "seconds_sd,score_mean,stars_mean,shuffles_mean,frames_mean";
+const char *kCsvHeader = "map,stage,bot,kind,runs,failed,wins,win_rate,three_star_rate,moves_mean,moves_sd,"
+                         "seconds_mean,seconds_sd,score_mean,stars_mean,shuffles_mean,frames_mean";
+
+// The stages of a need that miss the three-star target, or nothing; nullopt when not all of
+// its stages were played.
+std::optional<std::vector<std::string>> needMisses(const ThreeStarNeed &need,
+                                                   const std::map<std::pair<int, int>, const Row *> &greedy) {
+  std::vector<const Row *> rows;
+  for (const std::pair<int, int> &stage : need.stages) {
+    auto found = greedy.find(stage);
+    if (found == greedy.end())
+      return std::nullopt;
+    rows.push_back(found->second);
+  }
+  // The player picks the easiest `count` of them.
+  std::stable_sort(rows.begin(), rows.end(),
+                   [](const Row *a, const Row *b) { return a->threeStarRate > b->threeStarRate; });
+  std::vector<std::string> misses;
+  for (std::size_t i = 0; i < rows.size() && i < static_cast<std::size_t>(need.count); ++i)
+    if (rows[i]->threeStarRate < kThreeStarLowest)
+      misses.push_back(stageName(*rows[i]) + " " + fixed(rows[i]->threeStarRate, 0) + "% (" + need.item +
+                       ")");
+  return misses;
+}
 
 } // namespace
 
@@ -85,6 +111,10 @@ std::vector<Row> summarize(const std::vector<Job> &work, const std::vector<Outco
     }
     row.timeStage = o.timeStage;
     row.wins += o.won;
+    row.threeStars += o.stars == 3;
+    row.scores.push_back(o.score);
+    if (o.won)
+      row.wonScores.push_back(o.score);
     std::array<Stats, 6> &s = stats[at->second];
     const double values[6] = {static_cast<double>(o.moves),    o.seconds,
                               static_cast<double>(o.score),    static_cast<double>(o.stars),
@@ -97,6 +127,9 @@ std::vector<Row> summarize(const std::vector<Job> &work, const std::vector<Outco
     const std::array<Stats, 6> &s = stats[r];
     const int played = row.runs - row.failed;
     row.winRate = played ? 100.0 * row.wins / played : 0;
+    row.threeStarRate = played ? 100.0 * row.threeStars / played : 0;
+    std::sort(row.scores.begin(), row.scores.end());
+    std::sort(row.wonScores.begin(), row.wonScores.end());
     row.movesMean = s[0].mean(), row.movesSd = s[0].sd();
     row.secondsMean = s[1].mean(), row.secondsSd = s[1].sd();
     row.scoreMean = s[2].mean(), row.starsMean = s[3].mean();
@@ -105,7 +138,7 @@ std::vector<Row> summarize(const std::vector<Job> &work, const std::vector<Outco
   return rows;
 }
 
-std::vector<std::string> checkTargets(const std::vector<Row> &rows) {
+std::vector<std::string> checkTargets(const std::vector<Row> &rows, const std::vector<ThreeStarNeed> &needs) {
   const std::vector<const Row *> greedy = rowsOf(rows, "greedy");
   if (greedy.empty())
     return {"no greedy runs: the targets are the greedy bot's"};
@@ -146,6 +179,19 @@ std::vector<std::string> checkTargets(const std::vector<Row> &rows) {
   };
   lines.push_back(random.empty() ? "not checked: random never above greedy (no random runs)"
                                  : verdict("no stage won more often by random than by greedy", randomBetter));
+  std::map<std::pair<int, int>, const Row *> byStage;
+  for (const Row *row : greedy)
+    byStage[{row->map, row->stage}] = row;
+  std::vector<std::string> threeStarMisses;
+  int checked = 0;
+  for (const ThreeStarNeed &need : needs)
+    if (std::optional<std::vector<std::string>> misses = needMisses(need, byStage)) {
+      ++checked;
+      threeStarMisses.insert(threeStarMisses.end(), misses->begin(), misses->end());
+    }
+  const std::string threeStars = "three stars in 20% or more of the runs on the stages the progression needs";
+  lines.push_back(checked ? verdict(threeStars, threeStarMisses)
+                          : "not checked: " + threeStars + " (no quest item's stages all played)");
   return lines;
 }
 
@@ -155,10 +201,10 @@ bool writeOutputs(const std::string &dir, const Playtest &playtest, std::string 
   csv << kCsvHeader << "\n";
   for (const Row &r : rows)
     csv << r.map << ',' << r.stage << ',' << r.bot << ',' << (r.timeStage ? "time" : "steps") << ',' << r.runs
-        << ',' << r.failed << ',' << r.wins << ',' << fixed(r.winRate) << ',' << fixed(r.movesMean) << ','
-        << fixed(r.movesSd) << ',' << fixed(r.secondsMean) << ',' << fixed(r.secondsSd) << ','
-        << fixed(r.scoreMean, 0) << ',' << fixed(r.starsMean, 2) << ',' << fixed(r.shufflesMean, 2) << ','
-        << fixed(r.framesMean, 0) << "\n";
+        << ',' << r.failed << ',' << r.wins << ',' << fixed(r.winRate) << ',' << fixed(r.threeStarRate) << ','
+        << fixed(r.movesMean) << ',' << fixed(r.movesSd) << ',' << fixed(r.secondsMean) << ','
+        << fixed(r.secondsSd) << ',' << fixed(r.scoreMean, 0) << ',' << fixed(r.starsMean, 2) << ','
+        << fixed(r.shufflesMean, 2) << ',' << fixed(r.framesMean, 0) << "\n";
 
   rapidjson::StringBuffer text;
   rapidjson::PrettyWriter<rapidjson::StringBuffer> json(text);
@@ -167,6 +213,8 @@ bool writeOutputs(const std::string &dir, const Playtest &playtest, std::string 
   json.Int64(playtest.seed);
   json.Key("runs");
   json.Int(playtest.runs);
+  json.Key("think");
+  json.Double(playtest.think);
   json.Key("stages");
   json.StartArray();
   for (const Row &r : rows) {
@@ -183,6 +231,7 @@ bool writeOutputs(const std::string &dir, const Playtest &playtest, std::string 
                                                        {"failed", r.failed},
                                                        {"wins", r.wins},
                                                        {"win_rate", r.winRate},
+                                                       {"three_star_rate", r.threeStarRate},
                                                        {"moves_mean", r.movesMean},
                                                        {"moves_sd", r.movesSd},
                                                        {"seconds_mean", r.secondsMean},
@@ -194,6 +243,17 @@ bool writeOutputs(const std::string &dir, const Playtest &playtest, std::string 
     for (auto [key, value] : numbers) {
       json.Key(key);
       json.Double(std::round(value * 100) / 100);
+    }
+    // The percentiles star scores are placed by, for all runs and for the won ones.
+    for (auto [key, scores] :
+         {std::pair{"score_percentiles", &r.scores}, std::pair{"won_score_percentiles", &r.wonScores}}) {
+      json.Key(key);
+      json.StartObject();
+      for (int p : {2, 5, 10, 15, 20, 25, 30, 35, 40, 45, 50, 55, 60, 65, 70, 75, 80, 85, 90, 95}) {
+        json.Key(std::to_string(p).c_str());
+        json.Int(scores->empty() ? 0 : (*scores)[std::min(scores->size() - 1, scores->size() * p / 100)]);
+      }
+      json.EndObject();
     }
     if (!r.error.empty()) {
       json.Key("error");
@@ -207,32 +267,107 @@ bool writeOutputs(const std::string &dir, const Playtest &playtest, std::string 
 
   std::ofstream md(dir + "/playtest.md");
   md << "# Playtest\n\n"
-     << playtest.runs << " runs per stage and bot, seed " << playtest.seed << ".\n\n"
+     << playtest.runs << " runs per stage and bot, seed " << playtest.seed << ", " << fixed(playtest.think)
+     << " s of thinking before each move on a time stage.\n\n"
      << "![difficulty curve](playtest.png)\n\n## Targets (greedy bot)\n\n";
-  for (const std::string &line : checkTargets(rows))
+  for (const std::string &line : checkTargets(rows, playtest.needs))
     md << "- " << line << "\n";
-  md << "\n## Stages\n\n| stage | bot | kind | win % | moves | seconds | score | stars | shuffles | failed "
-        "|\n"
-     << "|---|---|---|---|---|---|---|---|---|---|\n";
+  if (!playtest.comparedWith.empty()) {
+    md << "\n## Change against " << playtest.comparedWith << "\n\n";
+    for (const std::string &line : playtest.changes)
+      md << "- " << line << "\n";
+  }
+  md << "\n## Stages\n\n| stage | bot | kind | win % | 3 stars % | moves | seconds | score | stars | "
+        "shuffles | "
+        "failed |\n"
+     << "|---|---|---|---|---|---|---|---|---|---|---|\n";
   for (const Row &r : rows)
     md << "| " << stageName(r) << " | " << r.bot << " | " << (r.timeStage ? "time" : "steps") << " | "
-       << fixed(r.winRate, 0) << " | " << fixed(r.movesMean) << " ± " << fixed(r.movesSd) << " | "
-       << fixed(r.secondsMean) << " ± " << fixed(r.secondsSd) << " | " << fixed(r.scoreMean, 0) << " | "
-       << fixed(r.starsMean, 2) << " | " << fixed(r.shufflesMean, 2) << " | " << r.failed
-       << (r.error.empty() ? "" : " (" + r.error + ")") << " |\n";
+       << fixed(r.winRate, 0) << " | " << fixed(r.threeStarRate, 0) << " | " << fixed(r.movesMean) << " ± "
+       << fixed(r.movesSd) << " | " << fixed(r.secondsMean) << " ± " << fixed(r.secondsSd) << " | "
+       << fixed(r.scoreMean, 0) << " | " << fixed(r.starsMean, 2) << " | " << fixed(r.shufflesMean, 2)
+       << " | " << r.failed << (r.error.empty() ? "" : " (" + r.error + ")") << " |\n";
 
-  std::vector<int> maps;
   std::vector<Curve> curves;
   for (const Row &r : rows) {
     if (curves.empty() || curves.back().bot != r.bot)
       curves.push_back({r.bot, {}});
-    curves.back().winRate.push_back(r.winRate);
-    if (curves.size() == 1)
-      maps.push_back(r.map);
+    curves.back().points.push_back({r.map, r.stage, r.winRate, r.threeStarRate, r.runs - r.failed});
   }
-  if (!csv || !md || !writePlot(dir + "/playtest.png", maps, curves)) {
+  if (!csv || !md || !writePlot(dir + "/playtest.png", curves)) {
     error = "could not write the outputs in '" + dir + "'";
     return false;
   }
   return true;
+}
+
+bool readTable(const std::string &path, std::vector<Row> &rows, std::string &error) {
+  std::ifstream in(path);
+  std::string line;
+  if (!in || !std::getline(in, line)) {
+    error = "cannot read the table '" + path + "'";
+    return false;
+  }
+  std::map<std::string, std::size_t> column;
+  std::istringstream header(line);
+  for (std::string name; std::getline(header, name, ',');)
+    column.emplace(name, column.size());
+  for (const char *needed : {"map", "stage", "bot", "runs", "failed", "win_rate"})
+    if (!column.count(needed)) {
+      error = "'" + path + "' has no column " + needed;
+      return false;
+    }
+  for (int number = 2; std::getline(in, line); ++number) {
+    std::vector<std::string> cells;
+    std::istringstream fields(line);
+    for (std::string cell; std::getline(fields, cell, ',');)
+      cells.push_back(cell);
+    if (cells.size() < column.size()) {
+      error = path + ":" + std::to_string(number) + ": " + std::to_string(cells.size()) +
+              " cells, the header has " + std::to_string(column.size());
+      return false;
+    }
+    auto value = [&](const char *name) { return std::atof(cells[column.at(name)].c_str()); };
+    Row row;
+    row.map = static_cast<int>(value("map")), row.stage = static_cast<int>(value("stage"));
+    row.bot = cells[column.at("bot")];
+    row.runs = static_cast<int>(value("runs")), row.failed = static_cast<int>(value("failed"));
+    row.winRate = value("win_rate");
+    row.threeStarRate = column.count("three_star_rate") ? value("three_star_rate") : -1;
+    rows.push_back(row);
+  }
+  return true;
+}
+
+std::vector<std::string> compareRows(const std::vector<Row> &before, const std::vector<Row> &now) {
+  std::map<std::tuple<int, int, std::string>, const Row *> old;
+  for (const Row &r : before)
+    old[{r.map, r.stage, r.bot}] = &r;
+  // "win 90% to 75% (-15 !)": the mark where the change is beyond two standard errors of the
+  // difference of two rates, more than chance would make.
+  auto change = [](const char *what, double was, int wasRuns, double is, int isRuns) {
+    const double p = (was * wasRuns + is * isRuns) / 100 / std::max(1, wasRuns + isRuns);
+    const double se = 100 * std::sqrt(std::max(1e-9, p * (1 - p)) *
+                                      (1.0 / std::max(1, wasRuns) + 1.0 / std::max(1, isRuns)));
+    const double delta = is - was;
+    return std::string(what) + " " + fixed(was, 0) + "% to " + fixed(is, 0) + "% (" +
+           (delta >= 0 ? "+" : "") + fixed(delta, 0) + (std::abs(delta) > 2 * se ? " !" : "") + ")";
+  };
+  std::vector<std::string> lines;
+  for (const Row &r : now) {
+    auto found = old.find({r.map, r.stage, r.bot});
+    const std::string name = stageName(r) + " " + r.bot + ": ";
+    if (found == old.end()) {
+      lines.push_back(name + "not in the table; win " + fixed(r.winRate, 0) + "%, three stars " +
+                      fixed(r.threeStarRate, 0) + "%");
+      continue;
+    }
+    const Row &w = *found->second;
+    const int played = r.runs - r.failed, wasPlayed = w.runs - w.failed;
+    lines.push_back(name + change("win", w.winRate, wasPlayed, r.winRate, played) + ", " +
+                    (w.threeStarRate < 0
+                         ? "three stars " + fixed(r.threeStarRate, 0) + "% (none in the table)"
+                         : change("three stars", w.threeStarRate, wasPlayed, r.threeStarRate, played)));
+  }
+  return lines;
 }

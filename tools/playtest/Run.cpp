@@ -130,7 +130,7 @@ Outcome JobPlayer::play(const Job &job) {
   std::ostringstream quiet;
   ScriptRunner runner(quiet);
   addBoardCommands(runner);
-  Bot::Player player{job.style, std::mt19937(static_cast<unsigned>(job.seed)), 0, 0};
+  Bot::Player player{job.style, std::mt19937(static_cast<unsigned>(job.seed)), 0, 0, job.think};
   if (!Bot::Play(runner, INT_MAX, outcome.error, player))
     return outcome;
   // A time stage whose clock ran out, or a won stage's bonus, is decided a little later;

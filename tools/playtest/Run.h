@@ -18,6 +18,7 @@ struct Job {
   Bot::Style style = Bot::Style::Greedy;
   int run = 0;
   long seed = 0;
+  double think = 0; // seconds before each move on a time stage
 };
 
 struct Outcome {

@@ -13,7 +13,9 @@
 
 #include "engine/base/CommandLine.h"
 #include "engine/res/FileUtils.h"
+#include "game/progress/QuestItems.h"
 #include "game/progress/StageStart.h"
+#include "game/progress/UnlockRules.h"
 #include "game/stagedata/StageRecords.h"
 #include "tools/playtest/Report.h"
 #include "tools/playtest/Run.h"
@@ -24,10 +26,13 @@ namespace {
 
 const char *kUsage =
     "Usage: tavrin-playtest [--stages 1:1-13:9 | MAP:STAGE ...] [--bot NAME[,NAME...]] [--runs N]\n"
-    "                       [--seed S] [--jobs J] [--out DIR] [--assets DIR]\n"
+    "                       [--seed S] [--jobs J] [--think SECONDS] [--out DIR] [--assets DIR]\n"
+    "                       [--check] [--compare DIR]\n"
     "Bots (count, random, greedy, lookahead; default greedy) play each stage N times (default 20) headless,\n"
-    "J at a time (default: all cores). DIR (default playtest) receives playtest.csv, playtest.json,\n"
-    "playtest.md and playtest.png. The same seed (default 1) gives the same numbers.\n";
+    "J at a time (default: all cores), thinking SECONDS (default 2, as a person) before each move on a\n"
+    "time stage. DIR (default playtest) receives playtest.csv, playtest.json, playtest.md and playtest.png.\n"
+    "The same seed (default 1) gives the same numbers. --check exits 1 when a difficulty target misses,\n"
+    "saying which; --compare DIR shows each stage's change against the playtest.csv in DIR.\n";
 
 struct Args {
   std::vector<std::string> stageSpecs;
@@ -37,6 +42,9 @@ struct Args {
   int jobs = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
   std::string out = "playtest";
   std::string assets;
+  double think = Bot::kPersonThinks;
+  bool check = false;
+  std::string compare; // the folder of a table to compare with
 };
 
 bool number(const std::string &text, long low, long high, long &value) {
@@ -86,13 +94,23 @@ bool parseArgs(int argc, char **argv, Args &args, std::string &error) {
         args.seed = n;
       else
         (arg == "--runs" ? args.runs : args.jobs) = static_cast<int>(n);
-    } else if (arg == "--out" || arg == "--assets") {
+    } else if (arg == "--think") {
+      const char *v = value();
+      char *end = nullptr;
+      args.think = v ? std::strtod(v, &end) : -1;
+      if (!v || !*v || *end || !(args.think >= 0 && args.think <= 60)) {
+        error = "--think wants seconds from 0 to 60";
+        return false;
+      }
+    } else if (arg == "--check") {
+      args.check = true;
+    } else if (arg == "--out" || arg == "--assets" || arg == "--compare") {
       const char *v = value();
       if (!v || !*v) {
         error = arg + " wants a folder";
         return false;
       }
-      (arg == "--out" ? args.out : args.assets) = v;
+      (arg == "--out" ? args.out : arg == "--assets" ? args.assets : args.compare) = v;
     } else {
       error = "unknown argument '" + arg + "'";
       return false;
@@ -136,6 +154,33 @@ bool selectStages(const std::vector<std::string> &specs, std::vector<std::pair<i
     chosen.insert(chosen.end(), from, to + 1);
   }
   return true;
+}
+
+// What the unlocking rules ask of three stars: each quest item they need, with the count
+// needed and the stages that give it.
+std::vector<ThreeStarNeed> progressionNeeds() {
+  std::map<std::string, std::vector<std::pair<int, int>>> giving;
+  for (int map = 1; map <= kMapCount; ++map) {
+    LoadMapMessage(map);
+    for (std::size_t s = 0; s < vCheckpointMessageXml.size(); ++s)
+      if (const QuestItem *item = QuestItemOf(vCheckpointMessageXml[s].iRewardID))
+        giving[item->name].push_back({map, static_cast<int>(s + 1)});
+  }
+  std::map<std::string, int> most; // an item needed by two rules: the larger count
+  for (int map = 1; map <= kMapCount; ++map) {
+    const MapUnlockRules &rules = UnlockRulesOf(map);
+    std::vector<QuestNeed> wanted;
+    for (const GatedStage &gated : rules.gatedStages)
+      wanted.push_back(gated.need);
+    if (rules.nextMap)
+      wanted.insert(wanted.end(), rules.nextMap->needs.begin(), rules.nextMap->needs.end());
+    for (const QuestNeed &need : wanted)
+      most[need.item] = std::max(most[need.item], need.count);
+  }
+  std::vector<ThreeStarNeed> needs;
+  for (const auto &[item, count] : most)
+    needs.push_back({item, count, giving[item]});
+  return needs;
 }
 
 // The seed of one run: the same for every bot, so that bots meet the same first boards.
@@ -228,19 +273,33 @@ int main(int argc, char **argv) {
     std::cerr << "tavrin-playtest: cannot make the folder '" << args.out << "'\n";
     return 2;
   }
+  // The table to compare with is read first: a wrong folder costs no playing.
+  std::vector<Row> before;
+  if (!args.compare.empty() && !readTable(args.compare + "/playtest.csv", before, error)) {
+    std::cerr << "tavrin-playtest: " << error << "\n";
+    return 2;
+  }
   std::vector<Job> work;
   for (const std::string &bot : args.bots)
     for (auto [map, stage] : stages)
       for (int run = 0; run < args.runs; ++run)
-        work.push_back({map, stage, *Bot::StyleNamed(bot), run, runSeed(args.seed, map, stage, run)});
+        work.push_back(
+            {map, stage, *Bot::StyleNamed(bot), run, runSeed(args.seed, map, stage, run), args.think});
   std::cout << "Playing " << stages.size() << " stages x " << args.runs << " runs with " << args.bots.size()
             << " bot(s), " << args.jobs << " at a time.\n";
   const auto start = std::chrono::steady_clock::now();
   std::vector<Outcome> outcomes = runAll(work, args.jobs, args.assets);
   const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 
-  Playtest playtest{args.seed, args.runs, wall, args.jobs, {}};
+  Playtest playtest{args.seed, args.runs, wall, args.jobs, args.think, {}, progressionNeeds(), {}, {}};
   playtest.rows = summarize(work, outcomes);
+  if (!args.compare.empty()) {
+    playtest.comparedWith = args.compare + "/playtest.csv";
+    playtest.changes = compareRows(before, playtest.rows);
+    std::cout << "Change against " << playtest.comparedWith << " (! beyond chance):\n";
+    for (const std::string &line : playtest.changes)
+      std::cout << "  " << line << "\n";
+  }
   if (!writeOutputs(args.out, playtest, error)) {
     std::cerr << "tavrin-playtest: " << error << "\n";
     return 2;
@@ -254,7 +313,7 @@ int main(int argc, char **argv) {
     // Every failed run, with what replays it.
     if (!o.ok)
       std::cerr << "failed: " << work[i].map << ":" << work[i].stage << " " << styleName(work[i].style)
-                << " seed " << work[i].seed << ": " << o.error << "\n";
+                << " think=" << work[i].think << " seed " << work[i].seed << ": " << o.error << "\n";
   }
   std::cout << "Played " << work.size() << " runs (" << static_cast<long>(played) << " s of game time) in "
             << clockText(wall) << " on " << args.jobs
@@ -263,5 +322,15 @@ int main(int argc, char **argv) {
             << "Wrote " << args.out << "/playtest.{csv,json,md,png}\n";
   if (failed)
     std::cerr << "tavrin-playtest: " << failed << " run(s) failed; see the report\n";
-  return failed ? 1 : 0;
+  int missed = 0;
+  if (args.check)
+    for (const std::string &line : checkTargets(playtest.rows, playtest.needs))
+      if (line.starts_with("misses: ")) {
+        std::cerr << "tavrin-playtest: target " << line << "\n";
+        ++missed;
+      }
+  if (args.check)
+    std::cout << (missed ? "Check: " + std::to_string(missed) + " target(s) missed.\n"
+                         : "Check: every target holds.\n");
+  return failed || missed ? 1 : 0;
 }

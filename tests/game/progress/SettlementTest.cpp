@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/scene/Sprite.h"
+#include "engine/ui/UIHelper.h"
 #include "game/board/GameLogic.h"
 #include "game/progress/MyMap.h"
 #include "game/progress/Settlement.h"
@@ -86,6 +87,7 @@ TEST_F(Results, TwoStarsAreSavedAndOpenTheNextStage) {
   EXPECT_EQ(digits(), "250");
   EXPECT_TRUE(enabled("next_Button"));
   EXPECT_EQ(number("select rounds from CareerPage"), 1);
+  EXPECT_EQ(number("select points from CareerPage"), 250); // with no box to open
 }
 
 TEST_F(Results, AWeakerReplaySavesNothingAndOpensNothing) {
@@ -175,6 +177,25 @@ TEST_F(Results, OpeningTheBoxShowsTheSlotsAndSavesOnce) {
   tap("reward1_Image");
   step(1);
   EXPECT_TRUE(find("quest2_Panel")->isVisible());
+}
+
+TEST_F(Results, TheOfferedBoxWobblesInItsPlace) {
+  finish(1, 300, true);
+  tv::Node *box = tv::ui::seekWidgetByTag(g_pSettlement, 3121); // the box button
+  ASSERT_NE(box, nullptr);
+  const tv::Vec2 home = box->getPosition();
+  settle();
+  ASSERT_TRUE(g_pSettlement->m_bBoxOffered);
+  bool moved = false, turned = false;
+  for (int frames = 0; frames < 60 * 3; ++frames) {
+    frame();
+    const float distance = box->getPosition().distance(home);
+    moved = moved || distance > 0.5f;
+    turned = turned || box->getRotation() == 0.3f || box->getRotation() == 359.7f;
+    EXPECT_LE(distance, 3 * 1.5f) << "frame " << frames;
+  }
+  EXPECT_TRUE(moved);
+  EXPECT_TRUE(turned) << "it shakes without the wobble";
 }
 
 // The box's "tap to open" hint, shown as the box shakes, leaves every digit of a

@@ -24,6 +24,13 @@
 #include "tests/support/ScreenTest.h"
 
 class StageTest : public tv::test::ScreenTest {
+public:
+  // One cell of a grid: its column, its row and its cell code.
+  struct Code {
+    int col, row;
+    std::string code;
+  };
+
 protected:
   void SetUp() override {
     ScreenTest::SetUp();
@@ -79,10 +86,6 @@ protected:
 
   // Five colours without a line and with one move in the top right corner (the 1 at (5, 5)
   // up between the 1s at (4, 6) and (6, 6)), so the board is not shuffled; some cells replaced.
-  struct Code {
-    int col, row;
-    std::string code;
-  };
   static std::string gridWith(const std::vector<Code> &cells) {
     std::string codes[7][7];
     for (int row = 0; row < 7; ++row)

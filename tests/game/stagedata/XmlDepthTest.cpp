@@ -28,6 +28,33 @@ TEST(XmlDepth, ShippedShapesPassAndDeepNestingIsFound) {
   EXPECT_EQ(xmlNestingProblem(repeated("<a><b/></a>", 100000).c_str()), "");
 }
 
+// What parseXml says is wrong, and where: the scan's findings and TinyXML's own errors alike.
+TEST(XmlDepth, AProblemNamesTheFileLineAndColumn) {
+  const struct {
+    std::string text, problem;
+  } cases[] = {
+      {"<resources>\n  <r ID=\"3\" str=\"33 stra=\"1\">2</r>\n</resources>",
+       "f.xml:2:17: has a tag the reader cannot follow: the value of attribute str runs on to \"33 stra=\": "
+       "is its "
+       "closing quote missing?"},
+      {"<resources>\n<r ID=\"1\">1</r>\n<r ID=\"2>2</r>\n</resources>",
+       "f.xml:3:7: has a tag the reader cannot follow: the value of attribute ID runs on past a \"<\": is "
+       "its "
+       "closing quote missing?"},
+      {"<resources>\n<r ID 1>1</r></resources>",
+       "f.xml:2:4: has a tag the reader cannot follow: attribute ID has no \"=\" and value"},
+      {"<a>\n\xC3</a>", "f.xml:2:1: is not UTF-8 text"},
+      {"<resources>\n<r ID=\"1\">1</q>\n</resources>", "f.xml:2:"}, // TinyXML's mismatched end tag
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.text);
+    TiXmlDocument doc;
+    std::string problem;
+    EXPECT_FALSE(parseXml(doc, c.text, TIXML_ENCODING_UTF8, "f.xml", problem));
+    EXPECT_EQ(problem.substr(0, c.problem.size()), c.problem);
+  }
+}
+
 // Each text tries to make the scan see fewer open elements than TinyXML does. Either the
 // scan refuses it, or TinyXML's tree stays within the limit.
 TEST(XmlDepth, TheScanNeverCountsFewerLevelsThanTinyXmlBuilds) {
@@ -69,7 +96,8 @@ TEST_F(XmlReaderDepthTest, AStageFileNestedAHundredThousandDeepIsRefusedWithALog
   std::ofstream(dir_ + "/xml/check_point.xml") << "<resources>" + repeated("<a>", 100000) + "1";
   tv::FileUtils::shared().setSearchPaths({dir_});
   EXPECT_EQ(xmlReader().getxmlDataCount(1, "xml/check_point.xml"), 0);
-  EXPECT_TRUE(logged("xml: xml/check_point.xml cannot be read: nests elements deeper than 64"));
+  EXPECT_TRUE(
+      logged("xml: xml/check_point.xml:1:201: nests elements deeper than 64 (the file cannot be read)"));
 }
 
 TEST_F(XmlReaderDepthTest, ATextThatIsNotUtf8IsRefused) {

@@ -102,7 +102,8 @@ TEST_F(xmlReaderTest, MissingUnreadableOrRootlessFilesHaveNoRows) {
     EXPECT_TRUE(reader.getxmlPlotData(1, file).empty());
     EXPECT_EQ(reader.getxmlDataCount(1, file), 0);
   }
-  EXPECT_TRUE(logged("broken.xml cannot be read"));
+  EXPECT_TRUE(logged("xml: xml/broken.xml:"));
+  EXPECT_TRUE(logged("(the file cannot be read)"));
 }
 
 TEST_F(xmlReaderTest, PlotRowsKeepTheirTextAndHaveAListOfTheirOwn) {

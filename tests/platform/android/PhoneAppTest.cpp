@@ -9,6 +9,7 @@
 
 #include <chrono>
 #include <csignal>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -17,16 +18,26 @@
 #include <unistd.h>
 #include <vector>
 
+#include <stb_image.h>
+
 #include "engine/director/Director.h"
 #include "engine/scene/Scene.h"
 #include "game/board/GameLogic.h"
 #include "game/online/MyHttpLink.h"
+#include "game/shell/Language.h"
 #include "game/shell/MainMenu.h"
 #include "game/shell/ScreenTags.h"
 #include "host/NodeCommands.h"
+#include "platform/android/PhoneApp.h"
 #include "tests/platform/android/Jvm.h"
 #include "tests/support/EngineTest.h"
+#include "tests/support/PictureCompare.h"
 #include "tests/support/RunProgram.h"
+
+#if TAVRIN_GLES
+#include "engine/render/EglContext.h"
+#include "engine/render/GlFramebuffer.h"
+#endif
 
 namespace {
 
@@ -71,15 +82,71 @@ private:
 };
 
 constexpr int kWidth = 1024, kHeight = 615;
+// The GL and the software renderer part at the edges of scaled and turned pictures.
+constexpr tv::test::PictureTolerance kRenderers{8, 0.01};
+// A frame later, on a board at rest, only what animates moves.
+constexpr tv::test::PictureTolerance kSameFrame{8, 0.01};
 constexpr double kFrame = 1.0 / 60;
 const char kDevice[] = "phone-test-device";
 
-// The offscreen surface's native methods: the test's GL context, made on the render thread.
+// The offscreen surface's native methods: the test's GL context, made on the render thread,
+// with a framebuffer of the surface's size bound, as a phone's window surface would be.
 int g_surfaceOpens = 0;
-void JNICALL openSurface(JNIEnv *, jclass, jint, jint) {
+#if TAVRIN_GLES
+std::unique_ptr<tv::EglContext> g_pContext;
+std::unique_ptr<tv::GlFramebuffer> g_pFramebuffer;
+std::string g_surfaceFailure;
+#endif
+
+void JNICALL openSurface(JNIEnv *, jclass, jint width, jint height) {
   ++g_surfaceOpens;
+#if TAVRIN_GLES
+  g_pContext = tv::EglContext::createOffscreen(g_surfaceFailure);
+  if (!g_pContext)
+    return;
+  g_pFramebuffer = std::make_unique<tv::GlFramebuffer>(g_pContext->gl(), width, height);
+  g_pFramebuffer->bind();
+#else
+  (void)width, (void)height;
+#endif
 }
-void JNICALL closeSurface(JNIEnv *, jclass) {}
+
+void JNICALL closeSurface(JNIEnv *, jclass) {
+#if TAVRIN_GLES
+  g_pFramebuffer.reset(); // while its context is still there
+  g_pContext.reset();
+#endif
+}
+
+// The surface's last frame as RGBA rows from the top; empty when nothing draws.
+std::vector<uint8_t> surfacePixels() {
+  std::vector<uint8_t> rgba;
+#if TAVRIN_GLES
+  if (!g_pFramebuffer || !g_pFramebuffer->ok())
+    return rgba;
+  const tv::GlFunctions &gl = g_pContext->gl();
+  std::vector<uint8_t> rows(std::size_t(kWidth) * kHeight * 4);
+  gl.PixelStorei(GL_PACK_ALIGNMENT, 1);
+  gl.ReadPixels(0, 0, kWidth, kHeight, GL_RGBA, GL_UNSIGNED_BYTE, rows.data());
+  rgba.resize(rows.size());
+  const std::size_t row = std::size_t(kWidth) * 4;
+  for (int y = 0; y < kHeight; ++y)
+    std::copy_n(rows.begin() + std::ptrdiff_t(row * (kHeight - 1 - y)), row,
+                rgba.begin() + std::ptrdiff_t(row * y));
+#endif
+  return rgba;
+}
+
+// A PNG as RGBA rows from the top; empty when it cannot be read.
+std::vector<uint8_t> pngPixels(const std::string &path) {
+  int width = 0, height = 0, channels = 0;
+  stbi_uc *pixels = stbi_load(path.c_str(), &width, &height, &channels, 4);
+  std::vector<uint8_t> rgba;
+  if (pixels && width == kWidth && height == kHeight)
+    rgba.assign(pixels, pixels + std::size_t(width) * height * 4);
+  stbi_image_free(pixels);
+  return rgba;
+}
 
 // The reference host's render loop driven frame by frame from the test's thread (its stepped
 // mode), with every input also written down as a line of the desktop's script, so that the
@@ -99,9 +166,11 @@ public:
 
   std::string script; // the run so far, as the desktop's script
 
+  // Fewer only once the player has quit.
   void frames(int count) {
-    ASSERT_EQ(env_->CallIntMethod(loop_, runFrames_, count), count);
+    int ran = env_->CallIntMethod(loop_, runFrames_, count);
     ASSERT_FALSE(env_->ExceptionCheck());
+    ASSERT_TRUE(ran == count || PhoneApp::shared().hasQuit()) << ran << " of " << count << " frames ran";
   }
   void wait(double seconds) {
     script += "wait " + std::to_string(seconds) + "\n";
@@ -159,13 +228,24 @@ public:
       frames(1);
     }
   }
-  // Away and back: no frame runs meanwhile, so the desktop's script has nothing for it.
+  // Away and back, then the next frame: no frame runs while away, so the desktop's script has
+  // only that one.
   void pauseAndResume() {
     env_->CallVoidMethod(loop_, pause_);
     frames(1); // the pause runs; no frame is drawn while away
     env_->CallVoidMethod(loop_, resume_);
+    wait(1.0 / 60);
   }
-  void shot(const std::string &path) { script += "shot " + path + "\n"; }
+  // The frame on the surface now, and the same moment's screenshot asked of the desktop.
+  void shot(const std::string &path) {
+    script += "shot " + path + "\n";
+    shots.push_back({path, surfacePixels()});
+  }
+  struct Shot {
+    std::string desktopPath;
+    std::vector<uint8_t> phone;
+  };
+  std::vector<Shot> shots;
 
 private:
   // One touch event at a design point, then a frame.
@@ -253,6 +333,8 @@ protected:
     ASSERT_TRUE(surface);
     jstring device = env->NewStringUTF(kDevice);
     env->SetStaticObjectField(host, env->GetStaticFieldID(host, "deviceId", "Ljava/lang/String;"), device);
+    jstring english = env->NewStringUTF("en");
+    env->SetStaticObjectField(host, env->GetStaticFieldID(host, "language", "Ljava/lang/String;"), english);
     tv::Director::shared().reset();
     tv::Clock::useVirtualTime();
   }
@@ -304,6 +386,7 @@ TEST_F(PhoneAppTest, TheHostPlaysFromTheLogoToTheQuitDialogAsTheDesktopDoes) {
 
   phone.waitFor("play_Button", 10);
   EXPECT_TRUE(g_pMainMenu);
+  EXPECT_EQ(CurrentLanguage(), "en"); // the phone's language, from the host
   phone.wait(1);
   phone.shot(work.file("desktop-menu.png"));
 
@@ -335,22 +418,36 @@ TEST_F(PhoneAppTest, TheHostPlaysFromTheLogoToTheQuitDialogAsTheDesktopDoes) {
   }
   phone.shot(work.file("desktop-swapped.png"));
   std::vector<std::string> beforePause = phoneSounds();
+  std::vector<uint8_t> lastBeforePause = surfacePixels();
+  uint64_t uploadsBeforePause = PhoneApp::shared().uploads();
 
+  // A pause that loses the context: the next frame is the one before, its pictures uploaded again.
   phone.pauseAndResume();
+  if (PhoneApp::shared().drawCalls() > 0) {
+    EXPECT_GT(PhoneApp::shared().uploads(), uploadsBeforePause);
+    EXPECT_TRUE(tv::test::picturesAgree(lastBeforePause, surfacePixels(), kWidth, kHeight, kSameFrame,
+                                        TAVRIN_BINARY_DIR "/platform/android/phone-resumed"));
+  }
 
   phone.backKey();
   EXPECT_EQ(g_surfaceOpens, 2); // the context was lost over the pause and made again
   phone.wait(1);
   EXPECT_TRUE(tv::Director::shared().getRunningScene()->getChildByTag(kQuitScreen));
   phone.shot(work.file("desktop-quit.png"));
+  std::string replay = phone.script;
+
+  // Yes, quit: the game wants no more frames and tells the app to finish.
+  phone.tap("ok_Button");
+  jmethodID hasQuit = env->GetStaticMethodID(host, "nativeHasQuit", "()Z");
+  EXPECT_TRUE(env->CallStaticBooleanMethod(host, hasQuit));
 
   // The desktop program plays the same input on a service of its own.
   ServiceProcess desktopService(work.file("desktop-service"));
-  std::ofstream(work.file("run.txt")) << phone.script << "dump sounds\nquit\n";
+  std::ofstream(work.file("run.txt")) << replay << "dump sounds\nquit\n";
   tv::test::ProgramRun desktop = tv::test::runProgram(
       std::string(TAVRIN_BINARY_DIR "/tavrin --headless --assets " TAVRIN_BINARY_DIR "/assets --save-dir ") +
-      work.file("desktop-save") + " --device-id " + kDevice + " --service " + desktopService.base() +
-      " --script " + work.file("run.txt"));
+      work.file("desktop-save") + " --clock 1767225600 --device-id " + kDevice + " --lang " +
+      CurrentLanguage() + " --service " + desktopService.base() + " --script " + work.file("run.txt"));
   ASSERT_EQ(desktop.status, 0) << desktop.output;
   // The same sounds, but for the music waiting while the app was away.
   std::vector<std::string> phoneHeard = phoneSounds();
@@ -359,7 +456,18 @@ TEST_F(PhoneAppTest, TheHostPlaysFromTheLogoToTheQuitDialogAsTheDesktopDoes) {
   EXPECT_EQ(std::vector<std::string>(away, away + 2),
             (std::vector<std::string>{"pauseMusic", "resumeMusic"}));
   phoneHeard.erase(away, away + 2);
-  EXPECT_EQ(phoneHeard, soundLines(desktop.output)) << phone.script;
+  EXPECT_EQ(phoneHeard, soundLines(desktop.output)) << replay;
+
+  // The phone's frames are the desktop's screenshots of the same moments.
+#if TAVRIN_GLES
+  ASSERT_TRUE(g_pContext) << "no offscreen GL context: " << g_surfaceFailure;
+  for (const Phone::Shot &shot : phone.shots) {
+    SCOPED_TRACE(shot.desktopPath);
+    std::string name = std::filesystem::path(shot.desktopPath).stem().string();
+    EXPECT_TRUE(tv::test::picturesAgree(pngPixels(shot.desktopPath), shot.phone, kWidth, kHeight, kRenderers,
+                                        TAVRIN_BINARY_DIR "/platform/android/phone-" + name));
+  }
+#endif
 }
 
 TEST_F(PhoneAppTest, TheRenderLoopDrawsOnItsOwnThreadAndStopsWhileAway) {
@@ -389,6 +497,7 @@ TEST_F(PhoneAppTest, TheRenderLoopDrawsOnItsOwnThreadAndStopsWhileAway) {
   std::this_thread::sleep_for(std::chrono::milliseconds(200));
   EXPECT_EQ(frames(), away); // nothing is drawn while away
   call("resume");
+  call("lowMemory"); // the pictures nothing shows go, on the render thread
   EXPECT_TRUE(framesPass(away + 10));
   call("stop");
   EXPECT_EQ(g_surfaceOpens, 1); // the surface kept its context
