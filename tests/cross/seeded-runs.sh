@@ -19,6 +19,7 @@ dump board
 dump stage
 PLAY
 
+# On a fixed clock, so that the reseeds from the time of day repeat too.
 # MAP:STAGE:SEED — step stages with obstacles and enemies, a time stage, and seeds past
 # 2^31, which a 32-bit long cannot hold.
 runs=(1:1:7 1:4:11 2:3:5 5:3:4000000000 10:9:123 13:9:2147483648)
