@@ -10,6 +10,7 @@
 #include "game/save/Database.h"
 #include "game/save/OtherData.h"
 #include "game/shell/DrawFunction.h"
+#include "game/shell/Language.h"
 #include "game/shell/MainMenu.h"
 
 namespace {
@@ -84,7 +85,10 @@ void Successpage::MyTouc(int row) {
   if (tv::Sprite *tip = tv::Sprite::create("game/tip.png")) {
     tip->setPosition(director.getVisibleOrigin() + tv::Vec2(visible.width / 2, visible.height / 2));
     // Says what the tap gave: the row's gold, now the player's.
-    tv::Label *text = tv::Label::create(tv::format("领取成功 +%d金币", achievement.reward), "Arial", 24);
+    tv::Label *text =
+        tv::Label::create(tv::format(CurrentLanguage() == "en" ? "Collected: +%d gold" : "领取成功 +%d金币",
+                                     achievement.reward),
+                          "Arial", 24);
     text->setColor({255, 232, 160});
     text->setPosition(tip->getContentSize().width / 2, tip->getContentSize().height / 2);
     tip->addChild(text);

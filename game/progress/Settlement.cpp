@@ -6,10 +6,12 @@
 #include "engine/action/Actions.h"
 #include "engine/anim/Armature.h"
 #include "engine/anim/ArmatureDataManager.h"
+#include "engine/base/Log.h"
 #include "engine/director/Director.h"
 #include "engine/scene/LayerColor.h"
 #include "engine/scene/Sprite.h"
 #include "engine/ui/LayoutReader.h"
+#include "engine/ui/MessageBox.h"
 #include "engine/ui/TextAtlas.h"
 #include "engine/ui/UIHelper.h"
 #include "game/board/GameLogic.h"
@@ -276,15 +278,30 @@ void Settlement::SettlementLevel() {
     enableButtons(true);
 }
 
-void Settlement::SaveResult() {
-  // A game killed meanwhile has saved all of the result or none of it: no reward without
-  // its stars, no stars without the stage they open.
-  SaveTransaction result;
-  if (m_bThreeStarRewards)
-    giveThreeStarRewards();
-  if (m_iStarNum == 3)
-    GiveStamina(1);
-  DataUpdate();
+bool Settlement::SaveResult() {
+  int savedLevel = g_iCheckpointLevel;
+  std::string problem;
+  bool saved = false;
+  {
+    // A game killed meanwhile has saved all of the result or none of it: no reward without
+    // its stars, no stars without the stage they open.
+    SaveTransaction result;
+    if (m_bThreeStarRewards)
+      giveThreeStarRewards();
+    if (m_iStarNum == 3)
+      GiveStamina(1);
+    DataUpdate();
+    saved = result.Commit(&problem);
+  }
+  m_bResultUnsaved = !saved;
+  if (!saved) {
+    g_iCheckpointLevel = savedLevel; // none of it is in the save: all of it is written again
+    std::string text = "The result of this stage could not be saved (" + problem +
+                       "). It is kept: make room on the device, then go on to save it again.";
+    tv::log("Settlement: %s", text.c_str());
+    tv::MessageBox::show("Tavrin", text);
+  }
+  return saved;
 }
 
 void Settlement::playStar(int index) {
@@ -430,6 +447,9 @@ void Settlement::MonsterCallback(Widget *, TouchType type) {
 
 void Settlement::leadOn(void (Settlement::*action)()) {
   PlayEffectSound("sound/effect/SE_Positive.mp3");
+  // A result the save could not take is written before the player leaves it behind.
+  if (m_bResultUnsaved && !SaveResult())
+    return;
   if (m_iStarNum == 3 && m_bBoxOffered && !m_bBoxOpened) {
     PlayQuestShow(action);
     return;
