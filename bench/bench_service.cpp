@@ -293,7 +293,8 @@ void BM_RealClientBesideSlowAndIdle(benchmark::State &state) {
   std::thread slow([&] {
     for (size_t n = 0; running; ++n) {
       for (size_t i = 0; i < 64; ++i)
-        send(held[i], n == 0 ? "GET /gameservice/now.php HTTP/1.1\r\nX: " : "x", n == 0 ? 39 : 1, MSG_NOSIGNAL);
+        send(held[i], n == 0 ? "GET /gameservice/now.php HTTP/1.1\r\nX: " : "x", n == 0 ? 39 : 1,
+             MSG_NOSIGNAL);
       std::this_thread::sleep_for(std::chrono::milliseconds(100));
     }
   });

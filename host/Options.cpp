@@ -2,6 +2,7 @@
 
 #include <climits>
 #include <cstdlib>
+#include <utility>
 #include <vector>
 
 #include "engine/base/CommandLine.h"
@@ -22,6 +23,8 @@ const char *usageText() {
          "                      'assets' beside this program, else 'assets' in the settings file)\n"
          "  --shots DIR         where the demo writes its screenshots\n"
          "  --seed N            seed the random generator with N (a window run repeats too)\n"
+         "  --clock SECONDS     headless: start the clock at that moment (seconds since 1970), so a\n"
+         "                      run repeats exactly; otherwise it starts at the real time of day\n"
          "  --mode local|online what Play enters: the local save, or the game service only\n"
          "                      (by default the service, offering the local mode when it cannot be reached)\n"
          "  --frames N          with a window, close it after N frames (for timing runs)\n"
@@ -56,9 +59,10 @@ const char *usageText() {
 }
 
 namespace {
-bool parseLong(const std::string &text, long &value) {
+// In 64 bits on every processor: a seed up to 4294967295 does not fit a long on a 32-bit one.
+bool parseNumber(const std::string &text, long long &value) {
   char *end = nullptr;
-  value = std::strtol(text.c_str(), &end, 10);
+  value = std::strtoll(text.c_str(), &end, 10);
   return !text.empty() && end && *end == '\0';
 }
 } // namespace
@@ -97,6 +101,7 @@ std::optional<Options> parseOptions(int argc, char **argv, std::string &error) {
       {"shots", true},
       {"stage", true},
       {"seed", true},
+      {"clock", true},
       {"platform", true},
       {"frames", true},
       {"mode", true},
@@ -141,9 +146,16 @@ std::optional<Options> parseOptions(int argc, char **argv, std::string &error) {
         error = "--stage wants MAP:STAGE, both counted from 1, not '" + text + "'";
         return std::nullopt;
       }
+    } else if (arg == "--clock") {
+      long long seconds = 0;
+      if (!parseNumber(text, seconds) || seconds < 0) {
+        error = "--clock wants seconds since 1970, such as 1767225600 for 2026-01-01, not '" + text + "'";
+        return std::nullopt;
+      }
+      o.clock = seconds;
     } else if (arg == "--seed" || arg == "--platform" || arg == "--frames") {
-      long number = 0;
-      if (!parseLong(text, number)) {
+      long long number = 0;
+      if (!parseNumber(text, number)) {
         error = arg + " wants a whole number, not '" + text + "'";
         return std::nullopt;
       }
@@ -151,8 +163,12 @@ std::optional<Options> parseOptions(int argc, char **argv, std::string &error) {
         error = "--frames wants a count of 0 or more, not '" + text + "'";
         return std::nullopt;
       }
+      if (arg == "--frames" && !std::in_range<long>(number)) {
+        error = "--frames wants at most " + std::to_string(LONG_MAX) + " frames, not '" + text + "'";
+        return std::nullopt;
+      }
       // The generator takes 32 bits of its seed: a larger one would quietly repeat another.
-      if (arg == "--seed" && (number < 0 || number > 4294967295L)) {
+      if (arg == "--seed" && (number < 0 || number > UINT32_MAX)) {
         error = "--seed wants a number from 0 to 4294967295, not '" + text + "'";
         return std::nullopt;
       }
@@ -161,9 +177,9 @@ std::optional<Options> parseOptions(int argc, char **argv, std::string &error) {
         return std::nullopt;
       }
       if (arg == "--seed")
-        o.seed = number;
+        o.seed = static_cast<std::uint32_t>(number);
       else if (arg == "--frames")
-        o.frames = number;
+        o.frames = static_cast<long>(number);
       else
         o.platform = static_cast<int>(number);
     } else if (arg == "--mode") {

@@ -215,26 +215,44 @@ bool ScriptRunner::runLine(const std::string &line, std::string &error) {
 }
 
 bool ScriptRunner::nextLine(std::string &line) {
-  if (!in_ || !std::getline(*in_, line))
+  line.clear();
+  if (!in_ || tooLong_)
     return false;
-  ++number_;
-  return true;
+  bool read = false;
+  for (int c; (c = in_->get()) != std::char_traits<char>::eof();) {
+    read = true;
+    if (c == '\n')
+      break;
+    if (line.size() == kLongestLine) {
+      ++number_;
+      tooLong_ = true;
+      return false;
+    }
+    line.push_back(static_cast<char>(c));
+  }
+  number_ += read;
+  return read;
 }
 
 bool ScriptRunner::run(std::istream &in, const std::string &sourceName, std::ostream &errors) {
   std::string line;
   in_ = &in;
   number_ = 0;
+  tooLong_ = false;
   bool ok = true;
   while (!quit_ && nextLine(line)) {
     std::string error;
-    if (!runLine(line, error)) {
+    if (!runLine(line, error) && !tooLong_) {
       errors << sourceName << ':' << number_ << ": " << error << '\n';
       ok = false;
       break;
     }
     if (tv::Director::shared().isEnded())
       quit_ = true;
+  }
+  if (tooLong_) {
+    errors << sourceName << ':' << number_ << ": the line is longer than " << kLongestLine << " characters\n";
+    ok = false;
   }
   in_ = nullptr;
   return ok;

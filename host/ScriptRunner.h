@@ -29,8 +29,11 @@ public:
   bool quitRequested() const { return quit_; }
   // For a command that takes the lines after it (set board): the next line of the
   // script being run, which is then not run itself. False at the end of the script,
-  // or when the command came from runLine alone.
+  // at a line longer than kLongestLine (which then ends the run as a bad line), or when
+  // the command came from runLine alone.
   bool nextLine(std::string &line);
+  // No command needs more; a script of one endless line (/dev/zero) stops here.
+  static constexpr std::size_t kLongestLine = 4096;
 
   // Advances the engine by `seconds` in frames of 1/60 s.
   static void wait(double seconds);
@@ -49,4 +52,5 @@ private:
   bool quit_ = false;
   std::istream *in_ = nullptr; // the script being run
   int number_ = 0;             // its line last read
+  bool tooLong_ = false;       // that line passed kLongestLine
 };

@@ -43,6 +43,7 @@ namespace {
 // fixed seed, from its opening dialogue through play by the bot to its results.
 constexpr int kDemoMap = 1, kDemoStage = 1;
 constexpr long kDemoSeed = 1;
+constexpr long kDemoClock = 1767225600; // 2026-01-01
 
 // Runs the demo's lines; the end of the stage decides which ones come.
 bool runDemo(ScriptRunner &runner, const std::string &shots, std::ostream &errors) {
@@ -115,12 +116,18 @@ void setUpFiles(const Options &options) {
 // What the engine does when the app has launched: the root scene with the logo, then the
 // home screen; or, asked for on the command line, a stage at once.
 bool launch(const Options &options) {
-  if (options.seed) {
-    // A window runs on the real clock: only a seed without the time of day repeats there.
-    if (tv::Clock::isVirtual())
-      srand48(*options.seed);
+  // srand48 keeps the low 32 bits of its seed, so on a 32-bit processor a seed past LONG_MAX
+  // that becomes negative as a long seeds the same draws.
+  std::optional<long> seed;
+  if (options.seed)
+    seed = static_cast<long>(*options.seed);
+  if (seed) {
+    // Only a clock that starts at a fixed moment repeats the reseeds from the time of day;
+    // elsewhere (a window, a headless run on the real date) the seed leaves the time out.
+    if (tv::Clock::isVirtual() && options.clock)
+      srand48(*seed);
     else
-      UseFixedSeed(*options.seed);
+      UseFixedSeed(*seed);
   }
   if (options.mode)
     g_iPlayMode = *options.mode;
@@ -132,7 +139,7 @@ bool launch(const Options &options) {
   KeyRetMen();
   if (options.mode)
     m_iConOrLockMode = *options.mode;
-  srand48(options.seed ? *options.seed : static_cast<long>(tv::Clock::epochSeconds()));
+  srand48(seed.value_or(static_cast<long>(tv::Clock::epochSeconds())));
   g_bSkipIntro = options.skipIntro;
   std::string error;
   if (!StartStage(options.stageMap, options.stage, error)) {
@@ -150,6 +157,7 @@ void becomeDemo(Options &options) {
     options.stage = kDemoStage;
   }
   options.seed = options.seed.value_or(kDemoSeed);
+  options.clock = options.clock.value_or(kDemoClock); // its own save: the same tour every time
 }
 
 // The demo's screenshots, unless --shots says otherwise: the user's cache, never the
@@ -163,7 +171,10 @@ std::string demoShotsDir() {
 }
 
 int runHeadless(const Options &options) {
-  tv::Clock::useVirtualTime();
+  // Virtual time from the real moment, so what the save stores (its creation, the stamina
+  // clock) is true for the next real start; --clock fixes the moment for runs that repeat.
+  tv::Clock::useRealTime();
+  tv::Clock::useVirtualTime(options.clock ? *options.clock : tv::Clock::epochSeconds());
   // Nothing is heard headless; what would have been is kept for "dump sounds".
   auto sounds = std::make_shared<tv::RecordingAudio>();
   tv::AudioEngine::shared().setBackend(sounds);

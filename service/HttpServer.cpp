@@ -88,6 +88,9 @@ struct HttpServer::State {
   // Destroyed in reverse: the pool's jobs and the loop's handlers hold connections, whose
   // sockets need the loop.
   net::io_context ioc;
+  // A request in a worker's hands has no operation pending on the loop: without this, closing
+  // the acceptor at stop would let the loop run out of work and drop its reply.
+  std::optional<net::executor_work_guard<net::io_context::executor_type>> busy{ioc.get_executor()};
   tcp::acceptor acceptor{ioc};
   net::steady_timer retry{ioc};
   std::unique_ptr<http_workers::WorkerPool> pool;
@@ -343,6 +346,7 @@ void HttpServer::stop() {
   s.draining = true;
   for (int i = 0; i < 500 && s.inFlight.load() > 0; ++i)
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  s.busy.reset();
   s.ioc.stop();
   for (std::thread &thread : s.threads)
     thread.join();

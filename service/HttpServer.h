@@ -9,7 +9,7 @@
 // connection, so no client holds more than a connection slot and a few kilobytes.
 struct HttpLimits {
   int workers = 8;           // requests handled at once (the handler may block on the database)
-  int queued = 256;          // requests waiting for a worker; beyond that 503
+  int queued = 4096;         // requests waiting for a worker (a connection has one at most); beyond that 503
   int maxConnections = 4096; // open at once; beyond that a quick 503 and close
   int backlog = 4096;        // connections the kernel holds before they are accepted
   int requestSeconds = 10;   // from a request's first byte to its last

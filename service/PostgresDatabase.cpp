@@ -7,7 +7,9 @@
 #include <algorithm>
 #include <condition_variable>
 #include <cstring>
+#include <map>
 #include <mutex>
+#include <unordered_map>
 
 namespace {
 
@@ -16,7 +18,7 @@ namespace {
 // clang-format off
 #define PQ_FUNCTIONS(X) \
   X(PQ, connectdb) X(PQ, status) X(PQ, reset) X(PQ, finish) X(PQ, errorMessage) X(PQ, setNoticeProcessor) \
-  X(PQ, execParams) X(PQ, resultStatus) X(PQ, resultErrorField) X(PQ, ntuples) X(PQ, nfields) \
+  X(PQ, execParams) X(PQ, prepare) X(PQ, execPrepared) X(PQ, resultStatus) X(PQ, resultErrorField) X(PQ, ntuples) X(PQ, nfields) \
   X(PQ, getvalue) X(PQ, getlength) X(PQ, clear)
 // clang-format on
 
@@ -33,11 +35,15 @@ const Pq &libpq() {
   return *tv::lateTable<Pq>(loaded);
 }
 
-// A pool of connections; each statement borrows one.
+// A pool of connections; each statement borrows one. Row statements are prepared once a
+// connection, so the server parses and plans each of them once rather than at every request.
 class PostgresDatabase : public SqlDatabase {
 public:
   explicit PostgresDatabase(std::vector<PGconn *> connections)
-      : all_(connections), idle_(std::move(connections)) {}
+      : all_(connections), idle_(std::move(connections)) {
+    for (PGconn *connection : all_)
+      prepared_[connection]; // fixed from here on: each connection's own is touched by its borrower only
+  }
   ~PostgresDatabase() override {
     for (PGconn *connection : all_)
       libpq().finish(connection);
@@ -47,8 +53,10 @@ public:
     PGconn *connection = borrow();
     Result result = runOn(connection, sql, params);
     if (!result.ok && libpq().status(connection) != CONNECTION_OK) {
-      // The server went away and came back: one new attempt on a fresh connection.
+      // The server went away and came back: one new attempt on a fresh connection, which
+      // has none of the old one's prepared statements.
       libpq().reset(connection);
+      prepared_[connection].clear();
       if (libpq().status(connection) == CONNECTION_OK)
         result = runOn(connection, sql, params);
     }
@@ -60,15 +68,41 @@ public:
   const char *name() const override { return "PostgreSQL"; }
 
 private:
-  static Result runOn(PGconn *connection, const std::string &sql, const std::vector<std::string> &params) {
+  // The name of `sql` prepared on `connection`, empty when it is not a row statement or
+  // could not be prepared (it then runs unprepared and reports its own error).
+  std::string preparedName(PGconn *connection, const std::string &sql, int count) {
+    static const char *const kRowStatements[] = {"SELECT", "INSERT", "UPDATE", "DELETE"};
+    bool rows = false;
+    for (const char *verb : kRowStatements)
+      rows = rows || sql.rfind(verb, 0) == 0;
+    if (!rows)
+      return {};
+    auto &statements = prepared_.at(connection);
+    auto found = statements.find(sql);
+    if (found != statements.end())
+      return found->second;
+    std::string name = "s" + std::to_string(statements.size());
+    PGresult *pg = libpq().prepare(connection, name.c_str(), sql.c_str(), count, nullptr);
+    bool ok = libpq().resultStatus(pg) == PGRES_COMMAND_OK;
+    libpq().clear(pg);
+    if (!ok)
+      return {};
+    statements.emplace(sql, name);
+    return name;
+  }
+
+  Result runOn(PGconn *connection, const std::string &sql, const std::vector<std::string> &params) {
     std::vector<const char *> values;
     std::vector<int> lengths;
     for (const std::string &param : params) {
       values.push_back(param.c_str());
       lengths.push_back(int(param.size()));
     }
-    PGresult *pg = libpq().execParams(connection, sql.c_str(), int(params.size()), nullptr, values.data(),
-                                      lengths.data(), nullptr, 0);
+    std::string name = preparedName(connection, sql, int(params.size()));
+    PGresult *pg = name.empty() ? libpq().execParams(connection, sql.c_str(), int(params.size()), nullptr,
+                                                     values.data(), lengths.data(), nullptr, 0)
+                                : libpq().execPrepared(connection, name.c_str(), int(params.size()),
+                                                       values.data(), lengths.data(), nullptr, 0);
     Result result;
     ExecStatusType status = libpq().resultStatus(pg);
     result.ok = status == PGRES_COMMAND_OK || status == PGRES_TUPLES_OK;
@@ -105,6 +139,7 @@ private:
   }
 
   std::vector<PGconn *> all_;
+  std::map<PGconn *, std::unordered_map<std::string, std::string>> prepared_; // SQL -> name
   std::mutex mutex_;
   std::condition_variable available_;
   std::vector<PGconn *> idle_;

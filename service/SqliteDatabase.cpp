@@ -3,14 +3,20 @@
 #include <sqlite3.h>
 
 #include <mutex>
+#include <unordered_map>
 
 namespace {
 
-// One connection; SQLite writes one at a time in any case.
+// One connection; SQLite writes one at a time in any case. Statements are prepared once and
+// kept, since the service runs the same few again and again.
 class SqliteDatabase : public SqlDatabase {
 public:
   explicit SqliteDatabase(sqlite3 *db) : db_(db) {}
-  ~SqliteDatabase() override { sqlite3_close(db_); }
+  ~SqliteDatabase() override {
+    for (auto &[sql, statement] : prepared_)
+      sqlite3_finalize(statement);
+    sqlite3_close(db_);
+  }
 
   Result run(const std::string &sql, const std::vector<std::string> &params) override {
     // "?N" is SQLite's spelling of a numbered parameter.
@@ -20,9 +26,10 @@ public:
         c = '?';
     std::lock_guard lock(mutex_);
     Result result;
-    sqlite3_stmt *statement = nullptr;
-    if (sqlite3_prepare_v2(db_, text.c_str(), -1, &statement, nullptr) != SQLITE_OK) {
+    sqlite3_stmt *&statement = prepared_[text];
+    if (!statement && sqlite3_prepare_v2(db_, text.c_str(), -1, &statement, nullptr) != SQLITE_OK) {
       result.error = sqlite3_errmsg(db_);
+      prepared_.erase(text);
       return result;
     }
     for (size_t i = 0; i < params.size(); ++i)
@@ -41,7 +48,8 @@ public:
       result.constraint = (sqlite3_extended_errcode(db_) & 0xff) == SQLITE_CONSTRAINT;
       result.error = sqlite3_errmsg(db_);
     }
-    sqlite3_finalize(statement);
+    sqlite3_reset(statement);
+    sqlite3_clear_bindings(statement);
     return result;
   }
 
@@ -50,6 +58,7 @@ public:
 
 private:
   sqlite3 *db_;
+  std::unordered_map<std::string, sqlite3_stmt *> prepared_;
   std::mutex mutex_;
 };
 

@@ -7,6 +7,7 @@
 #include <SDL_mixer.h>
 
 #include <algorithm>
+#include <cstring>
 #include <map>
 #include <string>
 #include <vector>
@@ -40,6 +41,30 @@ void silenceAlsa() {
   if (openLateLibrary("libasound.so.2",
                       {{"snd_lib_error_set_handler", reinterpret_cast<void **>(&setHandler)}}, missing))
     setHandler(ignoreAlsaError);
+}
+
+// ALSA's null device, the default of many containers and headless desktops, takes every
+// buffer at once and never waits: SDL's sound thread, which relies on the device to pace
+// it, would mix as fast as it can, a core spinning for nothing.
+bool alsaDefaultIsNull() {
+  // ALSA's stable ABI: the playback stream, the non-blocking open and the null PCM's type.
+  constexpr int kPlayback = 0, kNonBlocking = 1, kNullType = 4;
+  int (*open)(void **pcm, const char *name, int stream, int mode) = nullptr;
+  int (*type)(void *pcm) = nullptr;
+  int (*close)(void *pcm) = nullptr;
+  std::string missing;
+  if (!openLateLibrary("libasound.so.2",
+                       {{"snd_pcm_open", reinterpret_cast<void **>(&open)},
+                        {"snd_pcm_type", reinterpret_cast<void **>(&type)},
+                        {"snd_pcm_close", reinterpret_cast<void **>(&close)}},
+                       missing))
+    return false;
+  void *pcm = nullptr;
+  if (open(&pcm, "default", kPlayback, kNonBlocking) != 0)
+    return false;
+  const bool null = type(pcm) == kNullType;
+  close(pcm);
+  return null;
 }
 
 // SDL_mixer and the thirty-odd decoder and synthesiser libraries it brings are loaded
@@ -199,6 +224,17 @@ public:
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
       log("audio: no audio device, sound is off (%s)", SDL_GetError());
       return false;
+    }
+    // SDL's silent device keeps time itself, as a sound card would.
+    if (const char *driver = SDL_GetCurrentAudioDriver();
+        driver && std::strcmp(driver, "alsa") == 0 && alsaDefaultIsNull()) {
+      SDL_AudioQuit();
+      if (SDL_AudioInit("dummy") != 0) {
+        log("audio: no audio device, sound is off (%s)", SDL_GetError());
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        return false;
+      }
+      log("audio: ALSA's default device is its null device; sound is mixed on a timed silent device");
     }
     mix_->Init(MIX_INIT_MP3 | MIX_INIT_OGG); // a missing decoder shows when its file fails to load
     if (mix_->OpenAudio(MIX_DEFAULT_FREQUENCY, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {

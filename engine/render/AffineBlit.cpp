@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace tv {
 
@@ -51,6 +52,37 @@ template <Tint kind> inline void blend(uint32_t &out, uint32_t texel, Color4B ti
   out = ag << 8 | rb;
 }
 
+// Four pixels at once, in the 16-bit lanes of a vector: a word's blue and red (word &
+// 0x00FF00FF) and its green and alpha (word >> 8 & 0x00FF00FF) fall into lanes of their own,
+// and every product fits a lane, so each lane takes the same steps as blend() does for one
+// channel. A transparent texel (alpha 0) and an opaque one (255) come out of those steps as
+// blend() makes them, so no pixel needs a test. GCC and Clang make SSE2 or NEON of this, or
+// plain code where there is neither.
+using Words = uint32_t __attribute__((vector_size(16)));
+using Lanes = uint16_t __attribute__((vector_size(16)));
+
+inline Lanes div255(Lanes x) {
+  return (x + 1 + (x >> 8)) >> 8;
+}
+
+template <Tint kind> inline Words blend4(Words under, Words texel, Color4B tint) {
+  Words alpha = texel >> 24;
+  Lanes a = Lanes(alpha | alpha << 16);
+  if constexpr (kind != Tint::None)
+    a = div255(a * Lanes(Words{} + (uint32_t(tint.a) | uint32_t(tint.a) << 16)));
+  Lanes rb = Lanes(texel & 0x00FF00FF);
+  // The green with a lane of 255 beside it, which blends to the pixel's alpha.
+  Lanes ga = Lanes((texel >> 8 & 0x000000FF) | 0x00FF0000);
+  if constexpr (kind == Tint::Colour) {
+    rb = div255(rb * Lanes(Words{} + (uint32_t(tint.b) | uint32_t(tint.r) << 16)));
+    ga = div255(ga * Lanes(Words{} + (uint32_t(tint.g) | 255u << 16)));
+  }
+  const Lanes keep = 255 - a;
+  const Lanes outRb = div255(rb * a) + div255(Lanes(under & 0x00FF00FF) * keep);
+  const Lanes outGa = div255(ga * a) + div255(Lanes(under >> 8 & 0x00FF00FF) * keep);
+  return Words(outRb) | Words(outGa) << 8;
+}
+
 // Rounding can carry the walk a hair past the texel bounds at a row's ends:
 // only such rows pay for clamping each read.
 template <Tint kind, bool kClamped>
@@ -58,12 +90,24 @@ void blendRow(uint32_t *out, int count, const ArgbPixels &source, const RowWalk 
   const auto *bytes = static_cast<const uint8_t *>(source.pixels);
   const std::ptrdiff_t pitch = source.pitch;
   int64_t u = walk.u, v = walk.v;
-  for (int i = 0; i < count; ++i, u += walk.du, v += walk.dv) {
+  auto texelAt = [&] {
     int x = int(u >> 16), y = int(v >> 16);
     if constexpr (kClamped)
       x = std::clamp(x, walk.u0, walk.u1), y = std::clamp(y, walk.v0, walk.v1);
-    blend<kind>(out[i], reinterpret_cast<const uint32_t *>(bytes + y * pitch)[x], tint);
+    u += walk.du, v += walk.dv;
+    return reinterpret_cast<const uint32_t *>(bytes + y * pitch)[x];
+  };
+  int i = 0;
+  for (; i + 4 <= count; i += 4) {
+    Words texels, under;
+    for (int k = 0; k < 4; ++k)
+      texels[k] = texelAt();
+    std::memcpy(&under, out + i, sizeof under);
+    const Words blended = blend4<kind>(under, texels, tint);
+    std::memcpy(out + i, &blended, sizeof blended);
   }
+  for (; i < count; ++i)
+    blend<kind>(out[i], texelAt(), tint);
 }
 
 template <Tint kind>
@@ -147,34 +191,38 @@ bool blitAffine(const ArgbPixels &source, const ArgbPixels &target, const BlitPo
     return int(std::clamp(std::ceil(edge - 0.5), double(low), double(std::max(low, high))));
   };
   int yStart = pixelFrom(minY, clipY0, clipY1), yEnd = pixelFrom(maxY, clipY0, clipY1);
-  for (int y = yStart; y < yEnd; ++y) {
-    // Pixel centres count as inside from an edge's upper end up to, not including, its lower one.
-    double centreY = y + 0.5, left = INFINITY, right = -INFINITY;
-    for (std::size_t i = 0; i < count; ++i) {
-      Vec2 a = points[i].position, b = points[(i + 1) % count].position;
-      if ((a.y <= centreY) == (b.y <= centreY))
+  auto drawRows = [&](int fromY, int toY) {
+    RowWalk rowWalk = walk;
+    for (int y = fromY; y < toY; ++y) {
+      // Pixel centres count as inside from an edge's upper end up to, not including, its lower one.
+      double centreY = y + 0.5, left = INFINITY, right = -INFINITY;
+      for (std::size_t i = 0; i < count; ++i) {
+        Vec2 a = points[i].position, b = points[(i + 1) % count].position;
+        if ((a.y <= centreY) == (b.y <= centreY))
+          continue;
+        double x = a.x + (centreY - a.y) * (double(b.x) - a.x) / (double(b.y) - a.y);
+        left = std::min(left, x), right = std::max(right, x);
+      }
+      if (!(left < right))
         continue;
-      double x = a.x + (centreY - a.y) * (double(b.x) - a.x) / (double(b.y) - a.y);
-      left = std::min(left, x), right = std::max(right, x);
+      int xStart = pixelFrom(left, clipX0, clipX1), xEnd = pixelFrom(right, clipX0, clipX1);
+      if (xStart >= xEnd)
+        continue;
+      double centreX = xStart + 0.5;
+      rowWalk.u = std::llround((m.u + m.dudx * centreX + m.dudy * centreY) * 65536);
+      rowWalk.v = std::llround((m.v + m.dvdx * centreX + m.dvdy * centreY) * 65536);
+      auto *row = reinterpret_cast<uint32_t *>(static_cast<uint8_t *>(target.pixels) +
+                                               std::ptrdiff_t(y) * target.pitch) +
+                  xStart;
+      if (kind == Tint::Colour)
+        blendRow<Tint::Colour>(row, xEnd - xStart, source, rowWalk, tint);
+      else if (kind == Tint::Opacity)
+        blendRow<Tint::Opacity>(row, xEnd - xStart, source, rowWalk, tint);
+      else
+        blendRow<Tint::None>(row, xEnd - xStart, source, rowWalk, tint);
     }
-    if (!(left < right))
-      continue;
-    int xStart = pixelFrom(left, clipX0, clipX1), xEnd = pixelFrom(right, clipX0, clipX1);
-    if (xStart >= xEnd)
-      continue;
-    double centreX = xStart + 0.5;
-    walk.u = std::llround((m.u + m.dudx * centreX + m.dudy * centreY) * 65536);
-    walk.v = std::llround((m.v + m.dvdx * centreX + m.dvdy * centreY) * 65536);
-    auto *row = reinterpret_cast<uint32_t *>(static_cast<uint8_t *>(target.pixels) +
-                                             std::ptrdiff_t(y) * target.pitch) +
-                xStart;
-    if (kind == Tint::Colour)
-      blendRow<Tint::Colour>(row, xEnd - xStart, source, walk, tint);
-    else if (kind == Tint::Opacity)
-      blendRow<Tint::Opacity>(row, xEnd - xStart, source, walk, tint);
-    else
-      blendRow<Tint::None>(row, xEnd - xStart, source, walk, tint);
-  }
+  };
+  drawRows(yStart, yEnd);
   return true;
 }
 

@@ -1,6 +1,6 @@
 #include "engine/render/GlOffscreen.h"
 
-#include <stb_image_write.h>
+#include "engine/render/PngFile.h"
 
 #include "engine/base/Log.h"
 
@@ -49,12 +49,7 @@ void GlOffscreen::finish() {
 }
 
 bool GlOffscreen::writePng(const std::string &path) {
-  std::vector<uint8_t> rgba = pixels();
-  if (rgba.empty() || !stbi_write_png(path.c_str(), width(), height(), 4, rgba.data(), width() * 4)) {
-    log("GlOffscreen: cannot write the picture '%s'", path.c_str());
-    return false;
-  }
-  return true;
+  return writePngFile(path, width(), height(), pixels());
 }
 
 } // namespace tv

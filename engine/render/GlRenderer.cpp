@@ -272,6 +272,8 @@ GlRenderer::Upload *GlRenderer::upload(Texture2D *texture) {
   if (existing && existing->generation == generation_)
     return existing;
   int width = texture->pixelsWide(), height = texture->pixelsHigh();
+  if (refused_.count(texture->id()))
+    return nullptr;
   if (width > maxTextureSize_ || height > maxTextureSize_) {
     if (refused_.insert(texture->id()).second)
       log("GlRenderer: a %d x %d picture is larger than this GPU takes (%d)", width, height, maxTextureSize_);
@@ -287,7 +289,17 @@ GlRenderer::Upload *GlRenderer::upload(Texture2D *texture) {
   gl_.GenTextures(1, &name);
   gl_.BindTexture(GL_TEXTURE_2D, name);
   gl_.PixelStorei(GL_UNPACK_ALIGNMENT, 4);
+  // Errors left by others are not this upload's (a lost context may report one for ever).
+  for (int i = 0; i < 8 && gl_.GetError() != GL_NO_ERROR; ++i) {
+  }
   gl_.TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+  // A phone's GPU can run out of memory for pictures: that one is left out, not drawn as garbage.
+  if (GLenum error = gl_.GetError(); error != GL_NO_ERROR) {
+    gl_.DeleteTextures(1, &name);
+    if (refused_.insert(texture->id()).second)
+      log("GlRenderer: GL refused a %d x %d picture (error 0x%04x)", width, height, unsigned(error));
+    return nullptr;
+  }
   // Pictures of any size, without mipmaps: what GL ES 2 allows for them.
   gl_.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
   gl_.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);

@@ -36,9 +36,10 @@ public:
   // The output lost its picture (a resized or uncovered window).
   void invalidate() { drawnValid_ = false; }
 
-  // The context was lost (a phone app sent to the background) and a new one is current:
-  // every GL object of the old one is gone. They are made again as they are next needed,
-  // each texture uploaded again from its picture.
+  // The context was lost (a phone app sent to the background): every GL object of it is
+  // gone. Call it as the context goes, before a texture can die (its GL copy is then not
+  // deleted) and before the next frame on a new context: the objects are made again as they
+  // are next needed, each texture uploaded again from its picture.
   void contextLost();
 
   // The bound framebuffer's pixels as RGBA bytes, rows from the top.
@@ -101,7 +102,7 @@ private:
   std::size_t drawCalls_ = 0;
   uint64_t uploads_ = 0;
   std::unordered_set<Texture2D *> uploaded_;
-  std::unordered_set<uint64_t> refused_; // pictures too large, said once each
+  std::unordered_set<uint64_t> refused_; // pictures GL cannot take, said once each
 };
 
 } // namespace tv

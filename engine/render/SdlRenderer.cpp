@@ -1,7 +1,6 @@
 #include "engine/render/SdlRenderer.h"
 
 #include <SDL.h>
-#include <stb_image_write.h>
 
 #include <climits>
 #include <cmath>
@@ -9,6 +8,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/director/Director.h"
+#include "engine/render/PngFile.h"
 #include "engine/res/Texture2D.h"
 
 namespace tv {
@@ -435,12 +435,7 @@ Color4B OffscreenRenderer::pixel(int x, int y) {
 }
 
 bool OffscreenRenderer::writePng(const std::string &path) {
-  std::vector<uint8_t> rgba = pixels();
-  if (rgba.empty() || !stbi_write_png(path.c_str(), width_, height_, 4, rgba.data(), width_ * 4)) {
-    log("OffscreenRenderer: cannot write the picture '%s'", path.c_str());
-    return false;
-  }
-  return true;
+  return writePngFile(path, width_, height_, pixels());
 }
 
 } // namespace tv

@@ -11,7 +11,10 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstdint>
+#include <unordered_map>
 
 namespace tv {
 
@@ -29,6 +32,38 @@ struct Font::Face {
   float ascent = 0, descent = 0, lineGap = 0; // per pixel of em size
 
   float scale(float pixelSize) const { return stbtt_ScaleForMappingEmToPixels(&info, pixelSize); }
+
+  // Labels that count are laid out again every frame: a character's glyph and a pair's
+  // kerning are looked up in the font's tables once.
+  int glyph(char32_t cp) const {
+    if (cp < asciiGlyphs.size()) {
+      int &known = asciiGlyphs[cp];
+      if (known < 0)
+        known = stbtt_FindGlyphIndex(&info, int(cp));
+      return known;
+    }
+    auto [found, added] = glyphs.try_emplace(cp, 0);
+    if (added)
+      found->second = stbtt_FindGlyphIndex(&info, int(cp));
+    return found->second;
+  }
+  int kerning(int first, int second) const {
+    auto [found, added] = kernings.try_emplace(uint64_t(uint32_t(first)) << 32 | uint32_t(second), 0);
+    if (added)
+      found->second = stbtt_GetGlyphKernAdvance(&info, first, second);
+    return found->second;
+  }
+
+  mutable std::array<int, 128> asciiGlyphs = filled(-1);
+  mutable std::unordered_map<char32_t, int> glyphs;
+  mutable std::unordered_map<uint64_t, int> kernings;
+
+private:
+  static std::array<int, 128> filled(int value) {
+    std::array<int, 128> all;
+    all.fill(value);
+    return all;
+  }
 };
 
 namespace {
@@ -109,13 +144,13 @@ float Font::layoutLine(std::string_view line, float pixelSize, std::vector<Glyph
     const Face *face = nullptr;
     int index = 0;
     for (std::size_t k = 0; !face && (k < faces_.size() || loadNextFace()); ++k)
-      if (int found = stbtt_FindGlyphIndex(&faces_[k]->info, int(cp)))
+      if (int found = faces_[k]->glyph(cp))
         face = faces_[k].get(), index = found;
     if (!face)
       face = faces_.front().get(); // drawn as the first face's missing-glyph box
     float scale = face->scale(pixelSize);
     if (face == previousFace)
-      pen += scale * stbtt_GetGlyphKernAdvance(&face->info, previousIndex, index);
+      pen += scale * face->kerning(previousIndex, index);
     if (glyphs)
       glyphs->push_back({face, index, pen});
     int advance = 0, bearing = 0;
@@ -148,13 +183,16 @@ TextBitmap Font::rasterize(std::string_view utf8, float pixelSize, TextAlign ali
   if (faces_.empty() || !(pixelSize > 0))
     return {};
   TextSize size = measure(utf8, pixelSize);
-  TextBitmap bitmap;
-  bitmap.width = int(std::ceil(size.width));
-  bitmap.height = int(std::ceil(size.height));
-  if (long(bitmap.width) * bitmap.height > kMaxBitmapPixels) {
-    log("Font: text of %d x %d pixels is too large to draw", bitmap.width, bitmap.height);
+  // Checked in floating point, before the sizes become ints: a side past INT_MAX converts to
+  // INT_MIN on one processor and INT_MAX on another, and a 32-bit long overflows long before.
+  double width = std::ceil(size.width), height = std::ceil(size.height);
+  if (!(width * height <= kMaxBitmapPixels)) {
+    log("Font: text of %.0f x %.0f pixels is too large to draw", width, height);
     return {};
   }
+  TextBitmap bitmap;
+  bitmap.width = int(width);
+  bitmap.height = int(height);
   bitmap.alpha.assign(size_t(bitmap.width) * bitmap.height, 0);
 
   std::vector<std::string_view> lines = splitLines(utf8);

@@ -67,6 +67,11 @@ void Sprite::setTextureRect(const Rect &rect) {
         rect.size.width, rect.size.height);
     return;
   }
+  // A counter's digits take their rectangle every frame, mostly the one they show already.
+  if (frame_->rect() == rect && frame_->offset() == Vec2() && frame_->originalSize() == rect.size) {
+    setContentSize(rect.size);
+    return;
+  }
   if (SpriteFrame *frame = SpriteFrame::create(frame_->texture(), rect))
     setSpriteFrame(frame);
 }

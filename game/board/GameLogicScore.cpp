@@ -25,6 +25,7 @@ constexpr const char *kPointDigits = "UI/fonts/GetScore.png";
 constexpr float kPointDigitWidth = 22.4f, kPointDigitHeight = 34;
 constexpr float kPopupRise = 30;         // how far a point popup rises before it fades
 constexpr int kMostMergedPoints = 99999; // popups that join show at most five digits
+constexpr int kBadgeTag = 0x9d2;         // a rating or "amazing" badge rising over a popup
 
 // Where a popup of `value` centred at `at` stands and rises through.
 tv::Rect popupWay(int value, tv::Vec2 at) {
@@ -296,7 +297,11 @@ void GameLogic::RayCallback(int x, int y, ShowScore *s) {
       return;
     icon->setScale(0.5f);
     icon->setPosition(at.x, at.y + textHeight / 2 + icon->getContentSize().height / 2 - 25);
-    addChild(icon, 5);
+    // One badge where badges would pile up (an explosion's bursts side by side).
+    for (const tv::Node *shown : getChildren())
+      if (shown->getTag() == kBadgeTag && shown->getBoundingBox().intersects(icon->getBoundingBox()))
+        return;
+    addChild(icon, 5, kBadgeTag);
     floatAway(icon, 0.8f);
     PlayEffectSound(sound);
   };

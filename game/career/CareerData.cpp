@@ -1,7 +1,10 @@
 #include "game/career/CareerData.h"
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
+#include "game/progress/MapProgress.h"
 #include "game/save/Database.h"
 #include "game/stagedata/StageRecords.h"
 
@@ -55,13 +58,29 @@ struct OpenSave {
   }
 };
 
+// The stars of every stage of `map`, as the mode played keeps them (the stage table, or the
+// state string when networked).
+std::vector<int> mapStars(int map) {
+  LoadStageProgress(MapTableName(map));
+  std::vector<int> stars;
+  for (const SMALLCHECKPOINT &stage : vSmallcheckpointStruct)
+    stars.push_back(std::max(stage.iEasyStarsNum, 0));
+  return stars;
+}
+
 // Every stage of the map has a star: the map is cleared.
 bool mapCleared(int map) {
-  std::string table = MapTableName(map);
-  std::vector<int> open = Database::getIntegers("select count(*) from " + table + " where EasyStarsNum >= 1");
-  std::vector<int> all = Database::getIntegers("select count(*) from " + table);
-  return !all.empty() && all[0] > 0 && !open.empty() && open[0] == all[0];
+  std::vector<int> stars = mapStars(map);
+  return !stars.empty() && std::all_of(stars.begin(), stars.end(), [](int s) { return s >= 1; });
 }
+
+// The stage lists of the map being shown come back after the career has read other maps.
+struct KeepStageLists {
+  ~KeepStageLists() {
+    if (!g_sMapID.empty())
+      LoadStageProgress(g_sMapID);
+  }
+};
 
 } // namespace
 
@@ -104,22 +123,28 @@ void CareerStagePlayed(double seconds) {
 }
 
 void LoadCareer() {
-  OpenSave save;
-  Database::getCargeerageDataInfo("select * from CareerPage");
-  Database::getCargeerageUnlock("select * from CareerUnlock");
-  Database::getMagicBeastNum("select sum(Activation) from MagicBeast");
-  int stars = 0;
-  for (int map = 1; map <= 5; ++map) {
-    std::string table = MapTableName(map);
-    for (int sum : Database::getIntegers(
-             "select sum(EasyStarsNum)+sum(NormalStarsNum)+sum(HardStarsNum) from " + table))
-      stars += sum;
+  {
+    OpenSave save;
+    Database::getCargeerageDataInfo("select * from CareerPage");
+    Database::getCargeerageUnlock("select * from CareerUnlock");
+    Database::getMagicBeastNum("select sum(Activation) from MagicBeast");
   }
+  KeepStageLists keep; // the map reads open the save themselves
+  int stars = 0;
+  for (int map = 1; map <= 5; ++map)
+    for (int s : mapStars(map))
+      stars += s;
   careerdata[kCareerStars] = stars;
 }
 
 void CheckAchievements() {
   const int *c = careerdata;
+  bool cleared[6] = {};
+  {
+    KeepStageLists keep; // the map reads open the save themselves, before it is held open
+    for (int map = 1; map <= 5; ++map)
+      cleared[map] = mapCleared(map);
+  }
   OpenSave save;
   // The flags in the order of the CareerUnlock columns. The novice flag is the results
   // screen's, raised by the first stage won.
@@ -134,11 +159,11 @@ void CheckAchievements() {
       c[kCareerMoney] >= 10000,
       c[kCareerMoney] >= 60000,
       false,
-      mapCleared(1),
-      mapCleared(2),
-      mapCleared(4),
-      mapCleared(3),
-      mapCleared(5),
+      cleared[1],
+      cleared[2],
+      cleared[4],
+      cleared[3],
+      cleared[5],
       c[kCareerStone] >= 100,
       c[kCareerWood] >= 100,
       c[kCareerChain] >= 100,

@@ -3,12 +3,14 @@
 #include <string>
 
 #include "engine/action/Actions.h"
+#include "engine/base/Format.h"
 #include "engine/director/Director.h"
 #include "engine/scene/Label.h"
 #include "game/career/CareerData.h"
 #include "game/save/Database.h"
 #include "game/save/OtherData.h"
 #include "game/shell/DrawFunction.h"
+#include "game/shell/Language.h"
 #include "game/shell/MainMenu.h"
 
 namespace {
@@ -82,8 +84,12 @@ void Successpage::MyTouc(int row) {
   tv::Size visible = director.getVisibleSize();
   if (tv::Sprite *tip = tv::Sprite::create("game/tip.png")) {
     tip->setPosition(director.getVisibleOrigin() + tv::Vec2(visible.width / 2, visible.height / 2));
-    tv::Label *text = tv::Label::create("Has Been Activation!", "Arial", 18);
-    text->setColor({255, 0, 0});
+    // Says what the tap gave: the row's gold, now the player's.
+    tv::Label *text =
+        tv::Label::create(tv::format(CurrentLanguage() == "en" ? "Collected: +%d gold" : "领取成功 +%d金币",
+                                     achievement.reward),
+                          "Arial", 24);
+    text->setColor({255, 232, 160});
     text->setPosition(tip->getContentSize().width / 2, tip->getContentSize().height / 2);
     tip->addChild(text);
     tip->setName("notice");

@@ -63,8 +63,13 @@ MagicBeastAttribute::MagicBeastAttribute(tv::Vec2 position, const std::string &p
     m_pFruitFrame->setPosition(194, panel.height - 337);
     m_pPanel->addChild(m_pFruitFrame);
     tv::Size frame = m_pFruitFrame->getContentSize();
+    // "拥有", the fruit and the count: what the player holds, apart from the price above.
+    if (tv::Sprite *owned = tv::Sprite::create("huanshou/upgrade/4-2.png")) {
+      owned->setPosition(12 + owned->getContentSize().width / 2, frame.height / 2);
+      m_pFruitFrame->addChild(owned);
+    }
     if (tv::Sprite *fruit = tv::Sprite::create("huanshou/upgrade/8.png")) {
-      fruit->setPosition(frame.width / 6, frame.height / 2);
+      fruit->setPosition(frame.width / 2 - 10, frame.height / 2);
       m_pFruitFrame->addChild(fruit);
     }
     if (g_pOtherData)
@@ -72,15 +77,16 @@ MagicBeastAttribute::MagicBeastAttribute(tv::Vec2 position, const std::string &p
     ShowFruit();
   }
   float needY = panel.height - 287;
-  if (tv::Sprite *need = tv::Sprite::create("huanshou/upgrade/4-1.png")) {
-    need->setPosition(111, needY);
-    m_pPanel->addChild(need);
+  if ((m_pNeedWord = tv::Sprite::create("huanshou/upgrade/4-1.png"))) {
+    m_pNeedWord->setPosition(111, needY);
+    m_pPanel->addChild(m_pNeedWord);
   }
+  ShowPrice();
   if (tv::MenuItemImage *upgrade = tv::MenuItemImage::create(
           "huanshou/upgrade/5.png", "huanshou/upgrade/6.png", [this](tv::Ref *) { UpgradeCallback(); })) {
     upgrade->setName("upgrade");
-    // A little above the word, clear of the fruit frame below it.
-    upgrade->setPosition(111 + 54 + 20 + upgrade->getContentSize().width / 2, needY + 12);
+    // At the right of the price, a little above it, clear of the fruit frame below.
+    upgrade->setPosition(panel.width - 24 - upgrade->getContentSize().width / 2, needY + 12);
     tv::Menu *menu = tv::Menu::create({upgrade});
     menu->setPosition(0, 0);
     m_pPanel->addChild(menu);
@@ -99,30 +105,50 @@ void MagicBeastAttribute::SetFruitIntegralTexttrue(tv::Sprite *sprite, int digit
       {0, static_cast<float>(digit * kDigitHeight), width, static_cast<float>(kDigitHeight)});
 }
 
-// The fruit count takes as many digits as it has: three past 99, so no count is misread.
-void MagicBeastAttribute::ShowFruit() {
-  for (tv::Sprite *digit : m_vFruitDigits)
+void MagicBeastAttribute::ShowNumber(tv::Node *parent, std::vector<tv::Sprite *> &digits,
+                                     const std::string &text, float unitsX, float y) {
+  for (tv::Sprite *digit : digits)
     digit->removeFromParent();
-  m_vFruitDigits.clear();
-  if (!m_pFruitFrame || !g_pOtherData)
+  digits.clear();
+  if (!parent)
     return;
-  std::string text = std::to_string(std::max(g_pOtherData->m_iFruit, 0));
-  if (text.size() == 1)
-    text = "0" + text;
-  // Two digits stand a third of the frame apart; more close up, ending where the units stand.
-  tv::Size frame = m_pFruitFrame->getContentSize();
-  float units = 2 * frame.width / 3 - 6;
-  float step = text.size() == 2 ? frame.width / 3 - 12 : 40;
-  float first = units - step * static_cast<float>(text.size() - 1);
+  constexpr float kStep = 24;
+  float first = unitsX - kStep * static_cast<float>(text.size() - 1);
   for (std::size_t i = 0; i < text.size(); ++i) {
     tv::Sprite *digit = tv::Sprite::create("huanshou/upgrade/7.png");
     if (!digit)
       return;
     SetFruitIntegralTexttrue(digit, text[i] - '0');
-    digit->setPosition(first + step * static_cast<float>(i), frame.height / 2 - 10);
-    m_pFruitFrame->addChild(digit);
-    m_vFruitDigits.push_back(digit);
+    digit->setPosition(first + kStep * static_cast<float>(i), y);
+    parent->addChild(digit);
+    digits.push_back(digit);
   }
+}
+
+// The fruit count takes as many digits as it has (two at least), so no count is misread.
+void MagicBeastAttribute::ShowFruit() {
+  if (!m_pFruitFrame || !g_pOtherData)
+    return;
+  std::string text = std::to_string(std::max(g_pOtherData->m_iFruit, 0));
+  if (text.size() == 1)
+    text = "0" + text;
+  tv::Size frame = m_pFruitFrame->getContentSize();
+  ShowNumber(m_pFruitFrame, m_vFruitDigits, text, frame.width - 30, frame.height / 2);
+}
+
+// What the next level costs; a beast at the top level has no price, only the word saying so.
+void MagicBeastAttribute::ShowPrice() {
+  MagicBeastPage *page = g_pMagicBeastPage;
+  if (!m_pNeedWord || !page || m_iCardIndex < 0 || m_iCardIndex >= MagicBeastPage::kCards)
+    return;
+  const MAGICBEASTCARDSTRCUT &card = page->m_pCardView[m_iCardIndex];
+  bool top = card.iLevel >= kTopLevel;
+  m_pNeedWord->setTexture(top ? "huanshou/upgrade/4-3.png" : "huanshou/upgrade/4-1.png");
+  float right = m_pNeedWord->getPositionX() + m_pNeedWord->getContentSize().width / 2;
+  std::string price =
+      top ? "" : std::to_string(std::max(card.iLevel == 0 ? card.iAdvanced1 : card.iAdvanced2, 0));
+  float digits = static_cast<float>(std::max<std::size_t>(price.size(), 1) - 1);
+  ShowNumber(m_pPanel, m_vPriceDigits, price, right + 14 + 24 * digits, m_pNeedWord->getPositionY());
 }
 
 void MagicBeastAttribute::UpgradeCallback() {
@@ -164,6 +190,7 @@ void MagicBeastAttribute::UpgradeCallback() {
   }
   card.strPicture = picture;
   card.iLevel = level;
+  ShowPrice();
   careerdata[kUpgradeSlot] += 1;
   Database::initDB("tav.db");
   Database::ModifyData(sqlFormat("update MagicBeast set Level = %d where ID = %d", level, m_iCardIndex + 1));

@@ -1,7 +1,9 @@
 #include "game/online/MyRank.h"
 
+#include "engine/base/Format.h"
 #include "engine/base/Log.h"
 #include "engine/director/Director.h"
+#include "engine/scene/Label.h"
 #include "engine/scene/LayerColor.h"
 #include "engine/scene/Sprite.h"
 #include "engine/ui/ImageView.h"
@@ -16,12 +18,16 @@
 #include "game/progress/StageStart.h"
 #include "game/progress/Stamina.h"
 #include "game/save/OtherData.h"
+#include "game/shell/Language.h"
 #include "game/shell/SceneSwitch.h"
 #include "game/shell/ScreenParts.h"
 #include "game/shell/SoundSwitches.h"
+#include "game/stage/PassCondition.h"
 #include "game/stagedata/StageRecords.h"
 
+#include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace {
 
@@ -147,6 +153,7 @@ void MyRank::InitDate() {
     return;
   centreInVisibleArea(m_pPanel);
   addChild(m_pPanel, kPanelZOrder);
+  showStage();
 
   auto *list = dynamic_cast<tv::ui::ScrollView *>(tv::ui::seekWidgetByTag(m_pPanel, kRankList));
   tv::Vec2 start;
@@ -187,6 +194,47 @@ void MyRank::InitDate() {
   if (tv::ui::Widget *startButton = tv::ui::seekWidgetByTag(m_pPanel, kStart))
     startButton->addTouchEventListener(
         [this](tv::ui::Widget *w, TouchType t) { ButtonStartTouchEvent(w, t); });
+}
+
+void MyRank::showStage() {
+  LoadMapMessage(g_Index + 1); // the page shown, which need not be the map the lists were read for
+  if (g_smallIndex < 0 || g_smallIndex >= static_cast<int>(vStepMessageXml.size()))
+    return;
+  const STEPMESSAGE &stage = vStepMessageXml[g_smallIndex];
+  tv::Node *row = tv::Node::create();
+  row->setName("stage_Goals");
+  row->setPosition(44, 438);
+  m_pPanel->addChild(row, 5);
+  const tv::Color3B brown{90, 54, 32};
+  tv::Label *number = tv::Label::create(
+      tv::format(CurrentLanguage() == "en" ? "Stage %d" : "第%d关", g_smallIndex + 1), "Arial", 24);
+  number->setName("stage_Number");
+  number->setColor(brown);
+  number->setAnchorPoint({0, 0.5f});
+  row->addChild(number);
+  float x = number->getContentSize().width + 28;
+  const std::pair<int, int> goals[] = {{stage.iTaskType1, stage.iTaskNum1},
+                                       {stage.iTaskType2, stage.iTaskNum2},
+                                       {stage.iTaskType3, stage.iTaskNum3}};
+  for (auto [kind, count] : goals) {
+    tv::Sprite *picture = kind == -1 ? nullptr : tv::Sprite::create(PassCondition::GoalPicture(kind));
+    if (!picture)
+      continue;
+    float scale = 34 / std::max(picture->getContentSize().height, 1.0f);
+    picture->setScale(scale);
+    picture->setAnchorPoint({0, 0.5f});
+    picture->setPosition(x, 0);
+    row->addChild(picture);
+    x += picture->getContentSize().width * scale + 4;
+    // A limit (a negative count) is what must not be reached: in red, as on the goal panel.
+    tv::Label *times = tv::Label::create(tv::format("×%d", std::abs(count)), "Arial", 22);
+    times->setName("goal_Count");
+    times->setColor(count < 0 ? tv::Color3B{220, 30, 30} : brown);
+    times->setAnchorPoint({0, 0.5f});
+    times->setPosition(x, 0);
+    row->addChild(times);
+    x += times->getContentSize().width + 18;
+  }
 }
 
 void MyRank::onUIScrollViewEvent(tv::ui::ScrollView *list, tv::ui::ScrollView::EventType type) {

@@ -36,6 +36,8 @@ protected:
 
 private:
   void requestBoard();
+  // The stage's number and its goals above the list, so the player sees what the start starts.
+  void showStage();
   void addOverlay();
   void removeOverlay();
 };

@@ -1,14 +1,17 @@
 #include "game/progress/Settlement.h"
 
 #include <algorithm>
+#include <cstdint>
 
 #include "engine/action/Actions.h"
 #include "engine/anim/Armature.h"
 #include "engine/anim/ArmatureDataManager.h"
+#include "engine/base/Log.h"
 #include "engine/director/Director.h"
 #include "engine/scene/LayerColor.h"
 #include "engine/scene/Sprite.h"
 #include "engine/ui/LayoutReader.h"
+#include "engine/ui/MessageBox.h"
 #include "engine/ui/TextAtlas.h"
 #include "engine/ui/UIHelper.h"
 #include "game/board/GameLogic.h"
@@ -163,9 +166,12 @@ void Settlement::SettlementInit() {
   if (g_pOtherData)
     g_pOtherData->LoadOtherDataToSql(); // brings the career counters
   ++careerdata[kCareerRounds];
+  // Every result counts towards the total score, in both modes, not only one whose box opens.
+  careerdata[kCareerPoints] = static_cast<int>(
+      std::min<int64_t>(int64_t(careerdata[kCareerPoints]) + std::max(m_iStageScore, 0), INT32_MAX));
   Database::initDB("tav.db");
-  Database::ModifyData(
-      sqlFormat("update CareerPage set rounds = %d where ID = %d ", careerdata[kCareerRounds], 1));
+  Database::ModifyData(sqlFormat("update CareerPage set rounds = %d ,points = %d where ID = %d ",
+                                 careerdata[kCareerRounds], careerdata[kCareerPoints], 1));
   Database::closeDB();
 
   tv::Vec2 rest{centre.x - size.width / 2, centre.y - size.height / 2 + 50};
@@ -272,15 +278,30 @@ void Settlement::SettlementLevel() {
     enableButtons(true);
 }
 
-void Settlement::SaveResult() {
-  // A game killed meanwhile has saved all of the result or none of it: no reward without
-  // its stars, no stars without the stage they open.
-  SaveTransaction result;
-  if (m_bThreeStarRewards)
-    giveThreeStarRewards();
-  if (m_iStarNum == 3)
-    GiveStamina(1);
-  DataUpdate();
+bool Settlement::SaveResult() {
+  int savedLevel = g_iCheckpointLevel;
+  std::string problem;
+  bool saved = false;
+  {
+    // A game killed meanwhile has saved all of the result or none of it: no reward without
+    // its stars, no stars without the stage they open.
+    SaveTransaction result;
+    if (m_bThreeStarRewards)
+      giveThreeStarRewards();
+    if (m_iStarNum == 3)
+      GiveStamina(1);
+    DataUpdate();
+    saved = result.Commit(&problem);
+  }
+  m_bResultUnsaved = !saved;
+  if (!saved) {
+    g_iCheckpointLevel = savedLevel; // none of it is in the save: all of it is written again
+    std::string text = "The result of this stage could not be saved (" + problem +
+                       "). It is kept: make room on the device, then go on to save it again.";
+    tv::log("Settlement: %s", text.c_str());
+    tv::MessageBox::show("Tavrin", text);
+  }
+  return saved;
 }
 
 void Settlement::playStar(int index) {
@@ -426,6 +447,9 @@ void Settlement::MonsterCallback(Widget *, TouchType type) {
 
 void Settlement::leadOn(void (Settlement::*action)()) {
   PlayEffectSound("sound/effect/SE_Positive.mp3");
+  // A result the save could not take is written before the player leaves it behind.
+  if (m_bResultUnsaved && !SaveResult())
+    return;
   if (m_iStarNum == 3 && m_bBoxOffered && !m_bBoxOpened) {
     PlayQuestShow(action);
     return;

@@ -76,6 +76,7 @@ public:
   bool m_bBoxOffered = false;
   bool m_bBoxOpened = false;
   bool m_bThreeStarRewards = false;
+  bool m_bResultUnsaved = false; // the result waits to be written again
   int m_iWaitTicks = 0;
   tv::ui::Widget *m_pReconnect = nullptr;
 
@@ -93,7 +94,9 @@ private:
   void giveThreeStarRewards();
   // The result, saved in one transaction: the three-star rewards, the stamina point of three
   // stars, the stars and the unlocking.
-  void SaveResult();
+  // False when the save could not take it (a full disk): the player is told, nothing of it is
+  // saved, and it is written again as the player goes on.
+  bool SaveResult();
   void rollBox();
   void shakeBox();
   // A button leads on: the reward box contents are shown first while the box is still closed.

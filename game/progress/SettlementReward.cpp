@@ -255,7 +255,6 @@ void Settlement::ClickBox(Widget *, TouchType type) {
   if (g_pOtherData)
     g_pOtherData->LoadOtherDataToSql(); // the career counters as saved
   ++careerdata[kCareerChests];
-  careerdata[kCareerPoints] += m_iTotalScore;
   writeCareer();
   if (m_iStarNum == 3 && g_iCheckpointID == 1) {
     careerdata[kCareerNovice] = 1;

@@ -45,7 +45,8 @@ int clampedInt(const char *text) {
 
 namespace {
 
-int transactionDepth = 0; // SaveTransaction scopes alive
+int transactionDepth = 0;       // SaveTransaction scopes alive
+std::string transactionProblem; // the first failure inside the open transaction
 
 using RowCallback = int (*)(void *, int, char **, char **);
 
@@ -77,6 +78,12 @@ void run(const std::string &sql, RowCallback callback = nullptr, void *context =
   result = sqlite3_exec(pDB, sql.c_str(), callback, context, &errMsg);
   if (result != SQLITE_OK)
     logFailure(sql);
+}
+
+// A write of the open transaction failed: the group is not saved.
+void noteFailedWrite() {
+  if (transactionDepth > 0 && transactionProblem.empty())
+    transactionProblem = errMsg ? errMsg : sqlite3_errstr(result);
 }
 
 int isExisted(void *context, int argc, char **argv, char **) {
@@ -273,8 +280,10 @@ void Database::ModifyData(const std::string &sql) {
   // A savepoint works inside and outside a transaction alike.
   sqlite3_exec(pDB, "savepoint modify", nullptr, nullptr, nullptr);
   run(sql);
-  if (result != SQLITE_OK)
+  if (result != SQLITE_OK) {
+    noteFailedWrite();
     sqlite3_exec(pDB, "rollback to modify", nullptr, nullptr, nullptr);
+  }
   sqlite3_exec(pDB, "release modify", nullptr, nullptr, nullptr);
 }
 
@@ -311,17 +320,41 @@ SaveTransaction::SaveTransaction() {
     return;
   }
   Database::initDB(kSaveFile);
-  Database::execute("begin immediate");
   transactionDepth = 1;
+  transactionProblem.clear();
+  if (!pDB)
+    transactionProblem = "the save cannot be opened";
+  Database::execute("begin immediate");
+}
+
+bool SaveTransaction::Commit(std::string *problem) {
+  if (done_ || transactionDepth > 1)
+    return true; // an inner scope: the outermost commits
+  done_ = true;
+  // A write that failed inside leaves the whole group unsaved: all of it or none.
+  if (transactionProblem.empty()) {
+    Database::execute("commit");
+    if (result != SQLITE_OK)
+      noteFailedWrite();
+  }
+  bool ok = transactionProblem.empty();
+  transactionDepth = 0;
+  if (!ok)
+    Database::execute("rollback");
+  Database::closeDB();
+  if (!ok && problem)
+    *problem = transactionProblem;
+  return ok;
 }
 
 SaveTransaction::~SaveTransaction() {
-  if (--transactionDepth > 0)
+  if (done_)
     return;
-  Database::execute("commit");
-  if (result != SQLITE_OK)
-    Database::execute("rollback");
-  Database::closeDB();
+  if (transactionDepth > 1) {
+    --transactionDepth;
+    return;
+  }
+  Commit();
 }
 
 std::vector<int> Database::getIntegers(const std::string &sql) {

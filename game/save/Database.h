@@ -93,4 +93,12 @@ public:
   ~SaveTransaction();
   SaveTransaction(const SaveTransaction &) = delete;
   SaveTransaction &operator=(const SaveTransaction &) = delete;
+
+  // Commits now (the outermost scope; an inner one leaves it to that). False, with nothing of
+  // the group saved, when a statement of it or the commit failed (a full disk): `problem`
+  // then says why, for the player.
+  bool Commit(std::string *problem = nullptr);
+
+private:
+  bool done_ = false;
 };

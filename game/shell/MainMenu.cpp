@@ -292,7 +292,8 @@ void MainMenu::HelpCallback() {
   PlayEffectSound(kPositiveSound);
   showPanel(m_pHelp, true, tv::Director::shared().getVisibleOrigin());
   m_pHelpPointer->stopAllActions();
-  m_pHelpPointer->setPosition({838, 165});
+  // In the margin right of the picture, clear of the text below it on every page.
+  m_pHelpPointer->setPosition({890, 250});
   m_pHelpPointer->setVisible(true);
   m_pHelpPointer->runAction(tv::RepeatForever::create(
       tv::Sequence::create({tv::MoveBy::create(0.5f, {0, -25}), tv::MoveBy::create(0.5f, {0, 25})})));

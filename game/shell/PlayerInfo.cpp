@@ -17,7 +17,9 @@
 namespace {
 
 constexpr int kProfileOkTag = 21369, kAvatarTag = 20868;
-constexpr int kMaxNameLength = 8; // characters; a name must be shorter
+// Characters; a name must be shorter. Room for the first-run name ("user" and six hex digits),
+// which a player may keep, and at ten 3-byte characters still within the service's 32 bytes.
+constexpr int kMaxNameLength = 11;
 // The answer is looked at 1 s after sending and then every 0.1 s until this many looks.
 constexpr const char *kRankUpdateKey = "MyRankUpDate";
 

@@ -90,7 +90,8 @@ void ShowFadingNotice(const std::string &picture, float seconds) {
   notice->setPosition({win.width / 2, win.height / 2});
   notice->setName("notice");
   scene->addChild(notice, 100);
-  notice->runAction(tv::Sequence::create({tv::FadeOut::create(seconds), tv::RemoveSelf::create()}));
+  notice->runAction(tv::Sequence::create(
+      {tv::DelayTime::create(1), tv::FadeOut::create(seconds), tv::RemoveSelf::create()}));
 }
 
 void ShowLowGoldNotice() {

@@ -29,8 +29,8 @@ void SetAtlasText(tv::Node *root, int tag, const std::string &text);
 tv::ui::Widget *OnRelease(tv::Node *root, const std::string &name, std::function<void()> handler);
 tv::ui::Widget *OnRelease(tv::Node *root, int tag, std::function<void()> handler);
 
-// A picture centred in the window on the root scene, above the screens, that fades out
-// over `seconds` and goes.
+// A picture centred in the window on the root scene, above the screens, that stays whole for
+// a second, so that it is read over the buttons behind it, then fades out over `seconds` and goes.
 void ShowFadingNotice(const std::string &picture, float seconds);
 // The "not enough gold" picture, above every screen and dialogue, for 5 s.
 void ShowLowGoldNotice();

@@ -128,28 +128,38 @@ void PassCondition::initPassCondition() {
   PlayEffectSound("sound/effect/SE_UIIn.wav");
 }
 
+std::string PassCondition::GoalPicture(int kind) {
+  static const char *const kEnemies[] = {"UI/main/gem/pr10.png", "UI/main/gem/pr12.png",
+                                         "UI/main/gem/pr14.png", "UI/main/gem/pr16.png",
+                                         "UI/main/gem/pr18.png"};
+  if (kind < 0)
+    return {};
+  if (kind <= 10)
+    return tv::format("UI/main/a%d.png", kind);
+  if (kind <= 19)
+    return tv::format("UI/main/a%d.png", kind % 10); // the plain colour
+  if (kind == 20)
+    return "UI/main/roadblock.png";
+  if (kind == 21)
+    return "UI/main/grid.png";
+  if (kind == 22)
+    return "UI/main/poison.png";
+  if (kind <= 27)
+    return kEnemies[kind - 23];
+  return {};
+}
+
 void PassCondition::GetStepTask(int kind, int count, tv::ui::Widget *label) {
   auto *picture = label ? dynamic_cast<tv::ui::ImageView *>(label->getParent()) : nullptr;
   if (!picture)
     return;
-  static const char *const kEnemies[] = {"UI/main/gem/pr10.png", "UI/main/gem/pr12.png",
-                                         "UI/main/gem/pr14.png", "UI/main/gem/pr16.png",
-                                         "UI/main/gem/pr18.png"};
-  if (kind <= 10)
-    picture->loadTexture(tv::format("UI/main/a%d.png", kind));
-  else if (kind <= 19)
-    picture->loadTexture(tv::format("UI/main/a%d.png", kind % 10)); // the plain colour
-  else if (kind == 20)
-    picture->loadTexture("UI/main/roadblock.png");
-  else if (kind == 21) {
-    picture->loadTexture("UI/main/grid.png");
+  if (std::string shown = GoalPicture(kind); !shown.empty())
+    picture->loadTexture(shown);
+  if (kind == 21) {
     picture->setPositionY(picture->getPositionY() + 7);
     if (tv::Node *number = picture->getChildByName("AtlasLabel"))
       number->setPositionY(number->getPositionY() + 5);
-  } else if (kind == 22)
-    picture->loadTexture("UI/main/poison.png");
-  else if (kind <= 27)
-    picture->loadTexture(kEnemies[kind - 23]);
+  }
   if (count < 0) {
     label->setColor({255, 0, 0});
     if (tv::Sprite *attention = tv::Sprite::create("UI/main/main_attention_icon.png")) {

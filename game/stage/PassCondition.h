@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 #include "engine/scene/Layer.h"
 #include "engine/ui/Widget.h"
 
@@ -15,6 +17,8 @@ public:
   void initPassCondition();
   // Fills one goal picture (the parent of `label`) and its number.
   static void GetStepTask(int kind, int count, tv::ui::Widget *label);
+  // The picture of a goal kind (a colour, stone, wood, chain or enemy); empty for no such kind.
+  static std::string GoalPicture(int kind);
   // Flies the panel away, 1.5 s after it showed.
   void PassSchedule(float);
   // Removes the panel from the stage and starts play.

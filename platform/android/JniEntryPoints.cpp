@@ -115,6 +115,10 @@ extern "C" JNIEXPORT void JNICALL TAVRIN_JNI(nativeLowMemory)(JNIEnv *, jclass) 
   PhoneApp::shared().lowMemory();
 }
 
+extern "C" JNIEXPORT void JNICALL TAVRIN_JNI(nativeDestroy)(JNIEnv *, jclass) {
+  PhoneApp::shared().destroy();
+}
+
 extern "C" JNIEXPORT jboolean JNICALL TAVRIN_JNI(nativeHasQuit)(JNIEnv *, jclass) {
   return PhoneApp::shared().hasQuit() ? JNI_TRUE : JNI_FALSE;
 }

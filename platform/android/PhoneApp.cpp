@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/audio/AudioEngine.h"
 #include "engine/base/Clock.h"
 #include "engine/base/Log.h"
 #include "engine/director/Director.h"
@@ -152,6 +153,10 @@ void PhoneApp::resume(bool contextLost) {
 
 void PhoneApp::lowMemory() {
   director().purgeCachedData();
+}
+
+void PhoneApp::destroy() {
+  tv::AudioEngine::shared().end();
 }
 
 bool PhoneApp::hasQuit() const {

@@ -43,6 +43,8 @@ public:
   void resume(bool contextLost);
   // The system wants memory back: the pictures nothing shows go.
   void lowMemory();
+  // The app is being destroyed: the sound is shut down.
+  void destroy();
   // The player quit (the quit dialog's yes): the app should finish.
   bool hasQuit() const;
 

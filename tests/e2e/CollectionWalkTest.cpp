@@ -45,13 +45,15 @@ TEST(CollectionWalk, TheCareerCountsTheStagePlayedAndPaysAnAchievementOnce) {
   tv::test::TempDir dir;
   std::string script = dir.file("walk.txt");
   std::ofstream(script) << kCareerWalk;
-  tv::test::ProgramRun run = tv::test::runProgram(std::string(TAVRIN_BINARY_DIR) +
-                                                  "/tavrin --headless --assets " TAVRIN_BINARY_DIR
-                                                  "/assets --mode local --seed 3 --save-dir " +
-                                                  dir.file("save") + " --script " + script);
+  tv::test::ProgramRun run =
+      tv::test::runProgram(std::string(TAVRIN_BINARY_DIR) +
+                           "/tavrin --headless --assets " TAVRIN_BINARY_DIR
+                           "/assets --mode local --clock 1767225600 --seed 3 --save-dir " +
+                           dir.file("save") + " --script " + script);
   ASSERT_EQ(run.status, 0) << run.output;
-  // CareerPage: ID, points, money, stone, wood, golds, chain, time, rounds, ...: one stage played.
-  EXPECT_NE(run.output.find("CareerPage: 1|0|0|0|0|0|0|1|1|"), std::string::npos) << run.output;
+  // CareerPage: ID, points, money, stone, wood, golds, chain, time, rounds, ...: one stage played,
+  // its score in the total.
+  EXPECT_NE(run.output.find("CareerPage: 1|18500|0|0|0|0|0|1|1|"), std::string::npos) << run.output;
   // The seven-beast flag (the third) collected; the gold of the first win and 50 more, once.
   EXPECT_NE(run.output.find("CareerUnlock: 1|1|1|2|"), std::string::npos) << run.output;
   EXPECT_NE(run.output.find("Otherdata: 1|550|"), std::string::npos) << run.output;

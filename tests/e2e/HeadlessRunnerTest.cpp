@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <string>
 
 #include "tests/support/EngineTest.h"
 #include "tests/support/RunProgram.h"
+#include "tests/support/SqliteFile.h"
 
 namespace {
 
@@ -46,6 +49,43 @@ TEST_F(HeadlessRunner, DumpSaveListsTheFreshSave) {
   // The hashed identifier of "abc", and the sound switches all on.
   EXPECT_NE(run.output.find("|900150983cd24fb0d6963f7d28e17f72|"), std::string::npos) << run.output;
   EXPECT_NE(run.output.find("\nMusic: 1|0|0|0\n"), std::string::npos) << run.output;
+}
+
+// What a headless run stores is stamped with the real date, so a later start in a window
+// counts stamina from the right moment; --clock fixes the moment for runs that must repeat.
+TEST_F(HeadlessRunner, TheSaveKeepsTheRealDateUnlessTheRunFixesTheClock) {
+  struct Case {
+    std::string clock;
+    long expected; // 0: now
+  } cases[] = {{"", 0}, {" --clock 1767225600", 1767225600}};
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.clock);
+    tv::test::TempDir save;
+    long before = static_cast<long>(std::time(nullptr));
+    ProgramRun run = runTavrin("--headless --save-dir " + save.path() + c.clock + " --script " +
+                               script("wait 60\nquit\n"));
+    long after = static_cast<long>(std::time(nullptr));
+    ASSERT_EQ(run.status, 0) << run.output;
+    long stamped = std::stol(tv::test::queryValue(save.file("tav.db"), "select dataLastTime from LocaTime"));
+    if (c.expected) {
+      EXPECT_EQ(stamped, c.expected);
+    } else {
+      EXPECT_GE(stamped, before);
+      EXPECT_LE(stamped, after + 60);
+    }
+  }
+  EXPECT_EQ(runTavrin("--headless --clock yesterday").status, 2);
+}
+
+// A script with no end of line at all is read no further than a line's limit.
+TEST_F(HeadlessRunner, AnEndlessScriptLineStopsTheRunSmall) {
+  ProgramRun run = runTavrin("--headless " + saveDir() + " --script /dev/zero");
+  EXPECT_EQ(run.status, 2);
+  EXPECT_NE(run.output.find("/dev/zero:1: the line is longer than 4096 characters"), std::string::npos)
+      << run.output;
+  rusage usage{};
+  getrusage(RUSAGE_CHILDREN, &usage); // the largest of this test's programs
+  EXPECT_LT(usage.ru_maxrss, 100 * 1024) << "kilobytes";
 }
 
 TEST_F(HeadlessRunner, ABadScriptLineFailsWithItsLineNumber) {

@@ -354,7 +354,7 @@ TEST_F(KillTest, AStageResultKilledAtAnyMomentIsSavedWholeOrNotAtAll) {
   runAndKill(newSave(fixture), std::chrono::seconds(30));
   exec(fixture + "/tav.db", "update MapShanMai set Easy = 1, EasyStarsNum = 1 where ID < 8;"
                             "update MapShanMai set Easy = 1 where ID = 8; update Otherdata set Hp = 3");
-  std::vector<std::string> stage = {"--stage", "1:8", "--skip-intro", "--seed", "9"};
+  std::vector<std::string> stage = {"--stage", "1:8", "--skip-intro", "--clock", "1767225600", "--seed", "9"};
   // The career counters are written apart, as the stage ends and as its results open.
   auto saved = [](const std::string &dir) {
     SaveState state = inspect(dir + "/tav.db");

@@ -100,7 +100,7 @@ TEST(ShellRoad, AFirstStageAndBackToTheMenus) {
   tv::test::ProgramRun run =
       tv::test::runProgram(std::string(TAVRIN_BINARY_DIR) +
                            "/tavrin --headless --assets " TAVRIN_BINARY_DIR "/assets --save-dir " +
-                           dir.file("save") + " --mode local --seed 3 --script " + script);
+                           dir.file("save") + " --mode local --clock 1767225600 --seed 3 --script " + script);
   EXPECT_EQ(run.status, 0) << run.output;
   EXPECT_NE(run.output.find("\n  MainMenu tag=2 "), std::string::npos) << run.output;
 }

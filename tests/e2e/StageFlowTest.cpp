@@ -13,9 +13,9 @@ namespace {
 tv::test::ProgramRun play(const tv::test::TempDir &dir, const std::string &stage, const std::string &lines) {
   std::string script = dir.file("play.txt");
   std::ofstream(script) << lines;
-  return tv::test::runProgram(std::string(TAVRIN_BINARY_DIR) +
-                              "/tavrin --headless --assets " TAVRIN_BINARY_DIR "/assets --stage " + stage +
-                              " --seed 11 --save-dir " + dir.file("save") + " --script " + script);
+  return tv::test::runProgram(
+      std::string(TAVRIN_BINARY_DIR) + "/tavrin --headless --assets " TAVRIN_BINARY_DIR "/assets --stage " +
+      stage + " --clock 1767225600 --seed 11 --save-dir " + dir.file("save") + " --script " + script);
 }
 
 TEST(StageFlow, TheFirstStageIsPlayedFromItsDialogueToItsResults) {

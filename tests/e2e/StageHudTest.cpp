@@ -23,10 +23,11 @@ TEST(StageHud, AScriptAimsTheCharacterAndShootsACell) {
                            "tap prep_Image\n" // no bullets in stock: the reload does nothing
                            "dump stage\n"
                            "quit\n";
-  tv::test::ProgramRun run = tv::test::runProgram(std::string(TAVRIN_BINARY_DIR) +
-                                                  "/tavrin --headless --assets " TAVRIN_BINARY_DIR
-                                                  "/assets --stage 1:1 --skip-intro --seed 3 --save-dir " +
-                                                  dir.file("save") + " --script " + script);
+  tv::test::ProgramRun run =
+      tv::test::runProgram(std::string(TAVRIN_BINARY_DIR) +
+                           "/tavrin --headless --assets " TAVRIN_BINARY_DIR
+                           "/assets --stage 1:1 --skip-intro --clock 1767225600 --seed 3 --save-dir " +
+                           dir.file("save") + " --script " + script);
   ASSERT_EQ(run.status, 0) << run.output;
   std::size_t aimed = run.output.find("\"weapon\":1,\"bullets\":1,\"charge\":1,\"aiming\":true");
   ASSERT_NE(aimed, std::string::npos) << run.output;

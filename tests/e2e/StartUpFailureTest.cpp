@@ -74,7 +74,7 @@ TEST_F(StartUpFailure, WithoutADisplayTheGamePlaysTheHeadlessDemoInsteadOfAnUnse
 }
 
 TEST_F(StartUpFailure, TheRunnerRefusesWhatItCannotDo) {
-  std::string longToken(100000, 'z');
+  std::string longToken(4000, 'z'); // within a line's limit
   struct Case {
     const char *name;
     std::string arguments;
@@ -86,6 +86,8 @@ TEST_F(StartUpFailure, TheRunnerRefusesWhatItCannotDo) {
        "wait: '" + std::string(40, 'z') + "...' is not a number"},
       {"a long unknown command", "--script " + script(longToken + "\n"),
        "unknown command '" + std::string(40, 'z') + "...'"},
+      {"a line past its limit", "--script " + script(std::string(100000, 'z') + "\n"),
+       ":1: the line is longer than 4096 characters"},
       {"a script that is a folder", "--script " + dir.path(), "cannot read the script"},
       {"a script that is missing", "--script " + dir.file("none.txt"), "cannot read the script"},
       {"a seed beyond 32 bits", "--seed 4294967296", "--seed wants a number from 0 to 4294967295"},

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 #include <stb_image.h>
 
+#include <sys/resource.h>
+
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -54,6 +57,24 @@ TEST_F(RenderCommandsTest, ShotNeedsOneWritableFile) {
   errors.str("");
   EXPECT_FALSE(run("shot " + blocked + "/inside.png\n"));
   EXPECT_NE(errors.str().find("cannot write the screenshot"), std::string::npos) << errors.str();
+
+  // A file that cannot take the whole picture (a full disk: here a file size limit of 1 KB
+  // for this process) fails the command too, and leaves no cut picture behind.
+  {
+    rlimit saved{};
+    getrlimit(RLIMIT_FSIZE, &saved);
+    void (*previous)(int) = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit small = saved;
+    small.rlim_cur = 1024;
+    setrlimit(RLIMIT_FSIZE, &small);
+    errors.str("");
+    std::string full = dir.file("full.png");
+    EXPECT_FALSE(run("shot " + full + "\n"));
+    setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, previous);
+    EXPECT_NE(errors.str().find("cannot write the screenshot"), std::string::npos) << errors.str();
+    EXPECT_FALSE(std::filesystem::exists(full));
+  }
 
   tv::Director::shared().reset(); // no running scene
   EXPECT_FALSE(captureScene(dir.file("none.png")));

@@ -98,8 +98,10 @@ TEST_F(ScriptRunnerTest, BadLinesAreReportedWithTheirLineNumber) {
   struct Case {
     std::string script, message;
   };
-  // A bad word is quoted by its first 40 characters only, however long it is.
-  const std::string huge(10'000'000, 'x'), shown = "'" + std::string(40, 'x') + "...'";
+  // A bad word is quoted by its first 40 characters only, however long it is; a line is
+  // read no further than its limit.
+  const std::string huge(4000, 'x'), shown = "'" + std::string(40, 'x') + "...'";
+  const std::string endless(10'000'000, '\0');
   for (const Case &c :
        {Case{"wait 1\nfly 3\n", "test:2: unknown command 'fly'\n"},
         Case{"tap " + huge + "\n", "test:1: tap: nothing named " + shown + " is on screen\n"},
@@ -110,11 +112,17 @@ TEST_F(ScriptRunnerTest, BadLinesAreReportedWithTheirLineNumber) {
         Case{"wait-for ok x\n", "test:1: wait-for: 'x' is not a number of seconds\n"},
         Case{"tap 1 x\n", "test:1: tap: 'x' is not a number\n"},
         Case{"wait -1\n", "test:1: wait: cannot wait a negative time\n"},
-        Case{"dump nothing\n", "test:1: unknown command 'dump nothing'\n"}}) {
+        Case{"dump nothing\n", "test:1: unknown command 'dump nothing'\n"},
+        Case{"wait 0\ntap " + std::string(ScriptRunner::kLongestLine, 'x') + "\n",
+             "test:2: the line is longer than 4096 characters\n"},
+        Case{endless, "test:1: the line is longer than 4096 characters\n"}}) {
     errors.str("");
     EXPECT_FALSE(run(c.script)) << c.script.substr(0, 60);
     EXPECT_EQ(errors.str(), c.message);
   }
+  // Up to the limit a line is read whole.
+  errors.str("");
+  EXPECT_TRUE(run("wait 0" + std::string(ScriptRunner::kLongestLine - 6, ' ') + "\nwait 0")) << errors.str();
 }
 
 // A button and a menu item the way screens build them, to find by name or tag path.

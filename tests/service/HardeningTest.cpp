@@ -5,9 +5,11 @@
 #include "service/GameService.h"
 #include "tests/support/EngineTest.h"
 #include "tests/support/RunProgram.h"
+#include "tests/support/SqliteFile.h"
 
 #include <gtest/gtest.h>
 #include <httplib.h>
+#include <sqlite3.h>
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -17,6 +19,7 @@
 #include <chrono>
 #include <csignal>
 #include <fstream>
+#include <future>
 #include <regex>
 #include <sstream>
 #include <thread>
@@ -216,6 +219,30 @@ TEST_F(HardeningTest, ASecondServiceOnATakenPortIsRefusedWithAClearReason) {
   EXPECT_EQ(run.status, 1);
   EXPECT_NE(run.output.find("another program holds the port"), std::string::npos) << run.output;
   EXPECT_EQ(run.output.find("listening"), std::string::npos) << run.output;
+}
+
+TEST_F(HardeningTest, StoppingLetsTheRequestBeingHandledFinish) {
+  start({});
+  httplib::Client client("127.0.0.1", service_->port());
+  ASSERT_EQ(realClient(client), 200); // the player exists
+  // Another program holds the file's write lock: the next save waits for it inside the service.
+  sqlite3 *holder = nullptr;
+  ASSERT_EQ(sqlite3_open(dir_.file(GameService::kSqliteFile).c_str(), &holder), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(holder, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+  std::string save = "r=save&sn=" + md5Hex("real") + "&name=r&stage=101&score=321&avatar=0";
+  auto answer = std::async(std::launch::async, [&] {
+    httplib::Client saver("127.0.0.1", service_->port());
+    auto res = saver.Get("/gameservice/index.php?data=" + encodePayload(save, "bnf_wepa_ryl6", 3600).value());
+    return res ? res->status : 0;
+  });
+  std::this_thread::sleep_for(300ms); // the save is in the service, waiting
+  auto stopped = std::async(std::launch::async, [&] { service_->stop(); });
+  EXPECT_EQ(stopped.wait_for(300ms), std::future_status::timeout) << "stop waits for it";
+  sqlite3_exec(holder, "COMMIT", nullptr, nullptr, nullptr);
+  sqlite3_close(holder);
+  EXPECT_EQ(answer.get(), 200);
+  stopped.get();
+  EXPECT_EQ(tv::test::queryValue(dir_.file(GameService::kSqliteFile), "select score from scores"), "321");
 }
 
 TEST_F(HardeningTest, HealthFollowsTheDatabase) {

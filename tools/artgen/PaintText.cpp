@@ -207,8 +207,7 @@ Canvas toast(const Params &p) {
   Canvas c{int(w), int(h)};
   Canvas layer{int(w), int(h)};
   Sdf plate = roundBox(4, 4, w - 4, h - 8, std::min(h / 2 - 6, 26.0f));
-  layer.fill(plate,
-             [&](float, float y, float) { return mix(hex(0x3a2a4a, 0.92f), hex(0x1e1428, 0.92f), y / h); });
+  layer.fill(plate, [&](float, float y, float) { return mix(hex(0x3a2a4a), hex(0x1e1428), y / h); });
   layer.stroke(grow(plate, -2), 2.5f, p.colour("frame", hex(0xd9a93a)));
   if (p.has("icon"))
     drawIcon(layer, p.str("icon"), 44, h / 2 - 2, h * 0.55f);

@@ -558,16 +558,26 @@ Canvas strip(const Params &p) {
   if (p.has("icon"))
     drawIcon(layer, p.str("icon"), h * 0.6f, h / 2 - 1, h * 0.7f);
   if (p.has("text")) {
+    float x = p.num("text_x", p.has("icon") ? h * 1.15f : 20), room = w - x - 14;
+    // With a note the title takes the upper part and the note, smaller, the lower one.
+    bool note = p.has("note");
     Canvas::TextStyle s;
-    s.size = p.num("size", h * 0.38f);
+    s.size = p.num("size", note ? h * 0.34f : h * 0.38f);
     s.colour = p.colour("text_colour", hex(0x5a3620));
     s.align = 0;
-    float x = p.num("text_x", p.has("icon") ? h * 1.15f : 20), room = w - x - 14;
-    // wrap=1: as many lines as the words need, up to the strip's height.
+    // wrap=1: as many lines as the words need, up to the strip's height (or its upper part
+    // when a note takes the lower one).
     std::string text = p.integer("wrap") ? Canvas::wrap(p.str("text"), s.size, s.bold, room) : p.str("text");
     auto [tw, th] = Canvas::measure(text, s.size, s.bold);
-    s.size *= std::min(fitText(text, tw, room), fitText(text, th, h - 12));
-    layer.text(text, x, h / 2 - 1, s, 0, 0.5f);
+    s.size *= std::min(fitText(text, tw, room), fitText(text, th, note ? h * 0.55f : h - 12));
+    layer.text(text, x, note ? h * 0.36f : h / 2 - 1, s, 0, 0.5f);
+    if (note) {
+      Canvas::TextStyle n = s;
+      n.size = p.num("note_size", h * 0.22f);
+      n.colour = p.colour("note_colour", hex(0x8a5a34));
+      n.size *= fitText(p.str("note"), Canvas::measure(p.str("note"), n.size, n.bold).first, room);
+      layer.text(p.str("note"), x, h * 0.72f, n, 0, 0.5f);
+    }
   }
   withShadow(c, layer, 0, 2, 2, 0.3f);
   return c;

@@ -3,6 +3,7 @@
 #include "engine/base/Log.h"
 #include "engine/res/FileUtils.h"
 
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -123,6 +124,21 @@ TEST_F(SdlAudioTest, PlaysOnTheDummyDevice) {
   engine.playBackgroundMusic("sound/music/tone.wav", false);
   EXPECT_TRUE(engine.isBackgroundMusicPlaying());
   EXPECT_TRUE(logLines_.empty()) << logLines_.front();
+}
+
+TEST_F(SdlAudioTest, ALSAsNullDeviceGivesWayToATimedSilentOne) {
+  // ALSA's null device never waits, so SDL's sound thread would spin mixing for it.
+  const fs::path config = fs::path(assets_.dir()) / "null-default.conf";
+  std::ofstream(config) << "pcm.!default { type null }\n";
+  tv::test::ScopedEnv alsa("ALSA_CONFIG_PATH", config.string());
+  AudioEngine &engine = useSdl("alsa");
+  engine.playBackgroundMusic("sound/music/tone.wav", true);
+  EXPECT_TRUE(engine.isBackgroundMusicPlaying());
+  EXPECT_NE(engine.playEffect("sound/effect/SE_Change.wav"), 0u);
+  ASSERT_TRUE(SDL_GetCurrentAudioDriver());
+  EXPECT_STREQ(SDL_GetCurrentAudioDriver(), "dummy");
+  ASSERT_EQ(logLines_.size(), 1u);
+  EXPECT_NE(logLines_[0].find("null device"), std::string::npos) << logLines_[0];
 }
 
 TEST_F(SdlAudioTest, MusicIsDecodedByItsContentNotItsName) {

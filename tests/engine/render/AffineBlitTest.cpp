@@ -120,6 +120,68 @@ TEST(AffineBlitTest, EachPixelTakesItsNearestTexelBlendedAndOnlyInsideTheClip) {
   }
 }
 
+// Over any picture and any background, each pixel is the texel it takes blended as SDL does,
+// however long its row: rows go four pixels at a time, and what is left one by one.
+TEST(AffineBlitTest, OverAnyPicturesEachPixelIsItsTexelBlendedAsSdlDoes) {
+  std::mt19937 random(35);
+  auto byte = [&] {
+    static constexpr uint8_t kEnds[] = {0, 1, 254, 255};
+    return random() % 2 ? kEnds[random() % 4] : uint8_t(random());
+  };
+  auto word = [&] {
+    return uint32_t(byte()) << 24 | uint32_t(byte()) << 16 | uint32_t(byte()) << 8 | byte();
+  };
+  const int kSide = 23;
+  Picture source(kSide, kSide, 0), where(kSide, kSide, 0);
+  for (int y = 0; y < kSide; ++y)
+    for (int x = 0; x < kSide; ++x) {
+      source.at(x, y) = word();
+      where.at(x, y) = 0xFF000000u | uint32_t(x) << 8 | uint32_t(y); // opaque: shows which texel a pixel took
+    }
+  const struct {
+    float degrees, scaleX, scaleY;
+    Color4B tint;
+    PixelBox clip;
+  } cases[] = {
+      {0, 2, 2, {255, 255, 255, 255}, {0, 0, 64, 64}},
+      {0, 1, 1, {255, 255, 255, 90}, {0, 0, 64, 64}},
+      {23, 2.3f, 1.9f, {255, 255, 255, 255}, {0, 0, 64, 64}},
+      {90, 1.4f, 2, {30, 200, 255, 255}, {0, 0, 64, 64}},
+      {161, -2.1f, 2.4f, {200, 100, 50, 128}, {3, 5, 61, 58}},
+      {300, 0.6f, 0.7f, {255, 255, 255, 1}, {0, 0, 64, 64}},
+      {45, 2.6f, 2.6f, {255, 0, 255, 254}, {17, 0, 22, 64}},
+      {12, 1.1f, 2.7f, {0, 0, 0, 255}, {0, 31, 64, 34}},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(testing::Message() << c.degrees << " degrees, scale " << c.scaleX << " x " << c.scaleY);
+    const float angle = c.degrees * std::numbers::pi_v<float> / 180, cs = std::cos(angle),
+                sn = std::sin(angle);
+    std::vector<BlitPoint> corners;
+    for (Vec2 t : {Vec2(0, 0), Vec2(kSide, 0), Vec2(kSide, kSide), Vec2(0, kSide)}) {
+      Vec2 d((t.x - kSide / 2.f) * c.scaleX, (t.y - kSide / 2.f) * c.scaleY);
+      corners.push_back({{32.3f + d.x * cs - d.y * sn, 31.8f + d.x * sn + d.y * cs}, t});
+    }
+    Picture taken(64, 64, 0), under(64, 64, 0);
+    for (uint32_t &pixel : under.pixels)
+      pixel = word();
+    Picture target = under;
+    ASSERT_TRUE(
+        blitAffine(where.view(), taken.view(), corners.data(), corners.size(), c.clip, {255, 255, 255, 255}));
+    ASSERT_TRUE(blitAffine(source.view(), target.view(), corners.data(), corners.size(), c.clip, c.tint));
+    int drawn = 0;
+    for (int y = 0; y < 64; ++y)
+      for (int x = 0; x < 64; ++x) {
+        const uint32_t t = taken.at(x, y);
+        const uint32_t want =
+            t ? blendLikeSdl(source.at(int(t >> 8 & 255), int(t & 255)), c.tint, under.at(x, y))
+              : under.at(x, y);
+        drawn += t != 0;
+        ASSERT_EQ(target.at(x, y), want) << "at " << x << ", " << y;
+      }
+    EXPECT_GT(drawn, 30);
+  }
+}
+
 TEST(AffineBlitTest, ReadsNoTexelOutsideThePolygonsFrame) {
   Picture source = atlas();
   for (float scale : {0.3f, 1.f, 2.7f})

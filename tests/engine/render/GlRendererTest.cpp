@@ -2,6 +2,8 @@
 // renderer's pixels on the same scenes, and the life of its GL objects.
 #if TAVRIN_GLES
 
+#include <SDL.h>
+
 #include <algorithm>
 #include <cmath>
 #include <functional>
@@ -17,7 +19,10 @@
 #include "engine/scene/Sprite.h"
 #include "tests/engine/render/RenderTestSupport.h"
 #include "tests/support/CaseName.h"
+#include "tests/support/Environment.h"
+#include "tests/support/NativeWindow.h"
 #include "tests/support/PictureCompare.h"
+#include "tests/support/TestAssets.h"
 
 namespace tv::test {
 namespace {
@@ -245,6 +250,25 @@ TEST_F(GlRendererTest, APictureIsUploadedOnceAndFreedWithItsTexture) {
   EXPECT_FALSE(gl.context().gl().IsTexture(name)) << "no GL texture is left once its picture is gone";
 }
 
+TEST_F(GlRendererTest, APictureTheGpuCannotTakeIsLeftOutWithOneLogLine) {
+  GLint largest = 0;
+  sharedGl().context().gl().GetIntegerv(GL_MAX_TEXTURE_SIZE, &largest);
+  int wide = largest + 1;
+  Sprite *strip = add(Sprite::createWithTexture(Texture2D::createWithPixels(
+                          wide, 1, std::vector<uint8_t>(std::size_t(wide) * 4, 255))),
+                      500, 300);
+  strip->setScaleX(0.01f);
+  strip->setScaleY(50);
+  add(Sprite::createWithTexture(disc(32)), 100, 100);
+  LogCapture log;
+  std::vector<uint8_t> first = gl(), second = gl();
+  EXPECT_EQ(log.lines.size(), 1u) << "said once, not every frame";
+  EXPECT_TRUE(log.contains("larger than this GPU takes"));
+  strip->setVisible(false);
+  EXPECT_TRUE(picturesAgree(gl(), first, 1024, 615, {0, 0})) << "the rest is drawn as without it";
+  EXPECT_EQ(first, second);
+}
+
 TEST_F(GlRendererTest, AfterAContextLossEveryPictureIsUploadedAgain) {
   add(Sprite::createWithTexture(disc(48)), 300, 300)->setRotation(20);
   Label *label = Label::create("Lost and found", "", 30);
@@ -272,6 +296,38 @@ TEST_F(GlRendererTest, AfterAContextLossEveryPictureIsUploadedAgain) {
   EXPECT_EQ(renderer->uploadCount(), uploads * 2);
   EXPECT_TRUE(picturesAgree(before, after, 1024, 615, {0, 0}));
   renderer.reset();
+}
+
+// A phone hands EGL its surface's native window; on this machine an X window stands in for it.
+TEST_F(GlRendererTest, OnANativeWindowTheFrameIsDrawnAndShown) {
+  using tv::test::onPath;
+  using tv::test::PrivateDisplay;
+  using tv::test::ScopedEnv;
+  if (!onPath("Xvfb"))
+    GTEST_SKIP() << "needs Xvfb";
+  PrivateDisplay display;
+  ASSERT_NE(display.name(), "") << "Xvfb did not start";
+  ScopedEnv displayVariable("DISPLAY", display.name());
+  SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
+  ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
+  SDL_Window *window = SDL_CreateWindow("native", 0, 0, 1024, 615, 0);
+  ASSERT_NE(window, nullptr) << SDL_GetError();
+  unsigned long native = x11WindowOf(window);
+  ASSERT_NE(native, 0u);
+  add(Sprite::createWithTexture(disc(64)), 300, 300)->setRotation(30);
+  std::string why;
+  std::unique_ptr<EglContext> context =
+      EglContext::createForWindow(static_cast<EGLNativeWindowType>(native), why);
+  ASSERT_TRUE(context) << why;
+  {
+    GlRenderer renderer(context->gl());
+    renderer.render(*scene, 1024, 615);
+    EXPECT_TRUE(picturesAgree(renderer.readPixels(1024, 615), software(), 1024, 615, kScenes));
+    EXPECT_TRUE(context->swapBuffers());
+  }
+  context.reset();
+  SDL_DestroyWindow(window);
+  SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
 TEST_F(GlRendererTest, RunsOfOnePictureAreOneDrawCall) {

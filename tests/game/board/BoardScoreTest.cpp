@@ -201,13 +201,25 @@ bool popupsOverlap() {
 }
 
 TEST_F(BoardTest, PointPopupsAtOnePlaceNeverCoverEachOthersDigits) {
+  // The badge as wide as the game's: three side by side would pile up.
+  board_assets::writePng(assets.path(), "UI/Countdown/main_koncking_icon.png", 360, 120, 0xff00ff);
   open();
-  setGrid(gridWith({{2, 3, "13"}, {1, 3, "20"}, {3, 3, "20"}, {2, 2, "20"}, {2, 4, "20"}}));
+  setGrid(gridWith({{2, 3, "13"}, {2, 2, "20"}, {2, 4, "20"}}));
   // The last match's popup record shows again at the four-star's burst, where the four-star's
   // own 200 shows as it goes; a five-star's strike a moment later shows its points there too.
-  SScore->m_iValue = (150 << 16) | 3;
+  SScore->m_iValue = (150 << 16) | 5;
+  SScore->m_iNum = 5; // a line of five: each popup brings the "amazing" badge
   tap(centre(2, 3));
-  EXPECT_EQ(shownPoints(), "350") << "the two popups at one place show as one sum";
+  // At each of the three cells the burst's 150 and the cell's own 200 show as one sum.
+  EXPECT_EQ(shownPoints(), "350350350") << "popups that would cover each other show as one sum";
+  std::vector<tv::Node *> badges;
+  for (tv::Node *child : g_pGameLogic->getChildren())
+    if (child->getScale() == 0.5f && dynamic_cast<tv::Sprite *>(child))
+      badges.push_back(child);
+  ASSERT_FALSE(badges.empty());
+  for (tv::Node *a : badges)
+    for (tv::Node *b : badges)
+      EXPECT_TRUE(a == b || !a->getBoundingBox().intersects(b->getBoundingBox())) << "badges piled up";
   for (int frames = 0; frames < 60; ++frames) {
     ASSERT_FALSE(popupsOverlap()) << "frame " << frames;
     if (frames == 10)

@@ -7,12 +7,15 @@
 
 #include "engine/director/Director.h"
 #include "engine/input/EventDispatcher.h"
+#include "engine/scene/Label.h"
 #include "game/career/CareerData.h"
 #include "game/career/Recordpage.h"
 #include "game/career/Successpage.h"
 #include "game/career/Trophypage.h"
 #include "game/save/Database.h"
+#include "game/shell/MainMenu.h"
 #include "game/shell/SceneSwitch.h"
+#include "protocol/StateStringFormat.h"
 #include "tests/support/ScreenTest.h"
 
 namespace {
@@ -79,6 +82,12 @@ TEST_F(CareerpageTest, ARewardIsCollectedOnceAndOnlyWhenAchieved) {
   list->MyTouc(kMoney600);
   EXPECT_EQ(savedInt("select Gold from Otherdata"), 1900);
   EXPECT_EQ(savedInt("select isMoney600 from CareerUnlock"), 2);
+  // The notice says what was given.
+  tv::Node *notice = list->getChildByName("notice");
+  ASSERT_TRUE(notice && !notice->getChildren().empty());
+  auto *said = dynamic_cast<tv::Label *>(notice->getChildren().front());
+  ASSERT_TRUE(said);
+  EXPECT_EQ(said->getString(), "领取成功 +1800金币");
   EXPECT_EQ(list->m_iState[kMoney600], 2);
   list->MyTouc(kMoney600);
   list->MyTouc(kNovice); // not achieved
@@ -109,6 +118,20 @@ TEST_F(CareerpageTest, AchievementsAreRaisedWhenTheRecordMeetsThem) {
   }
   // A fresh save has all eight beasts, so the beast achievements wait from the start.
   EXPECT_EQ(savedInt("select isGetSevenMagicBeast from CareerUnlock"), 1);
+  EXPECT_EQ(savedInt("select isOverPingYuan from CareerUnlock"), 0);
+}
+
+// In the networked mode the stars and the maps cleared are those of the state string, and
+// every result adds its score to the total, whatever happens to its box.
+TEST_F(CareerpageTest, TheNetworkedRecordCountsTheStateStringsStars) {
+  m_iConOrLockMode = 1;
+  // Map 1's ten stages each with one star (item 2), but the third with three (item 4).
+  std::string state = kFirstRunStateString;
+  state.replace(state.find("S:1:1000000000;"), 15, "S:1:2242222222;");
+  sql("update UERLOCK set strData = '" + state + "'");
+  ASSERT_TRUE(open());
+  EXPECT_EQ(careerdata[kCareerStars], 12);
+  EXPECT_EQ(savedInt("select isOverShanMai from CareerUnlock"), 1);
   EXPECT_EQ(savedInt("select isOverPingYuan from CareerUnlock"), 0);
 }
 

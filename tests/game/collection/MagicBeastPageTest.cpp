@@ -25,6 +25,14 @@ protected:
     frame();
     return g_pMagicBeastPage;
   }
+  // The number shown by digit sprites cut from the strip, one cell a digit.
+  static std::string digits(const std::vector<tv::Sprite *> &shown) {
+    std::string text;
+    for (tv::Sprite *d : shown)
+      text +=
+          std::to_string(static_cast<int>(d->getTextureRect().origin.y) / MagicBeastAttribute::kDigitHeight);
+    return text;
+  }
   tv::Vec2 cardAt(int card) {
     MagicBeastPage *page = g_pMagicBeastPage;
     return page->m_pBackground->convertToWorldSpace(page->m_pCardView[card].pPicture->getPosition());
@@ -141,12 +149,16 @@ TEST_F(MagicBeastPageTest, AnUpgradeCostsFruitRaisesTheLevelAndCountsInTheCareer
   touch(cardAt(0), cardAt(0), 0.1f);
   auto *panel = static_cast<MagicBeastAttribute *>(g_pMagicBeastPage->getChildByTag(kBeastAttributeScreen));
   ASSERT_TRUE(panel);
+  EXPECT_EQ(digits(panel->m_vPriceDigits), "1");  // what the next level costs, beside "升级需要"
+  EXPECT_EQ(digits(panel->m_vFruitDigits), "30"); // what the player holds, in the frame
   panel->UpgradeCallback();
   data.LoadOtherDataToSql();
   EXPECT_EQ(data.m_iFruit, 29);
+  EXPECT_EQ(digits(panel->m_vPriceDigits), "40");
   EXPECT_EQ(saved("Level")[0], 1);
   EXPECT_EQ(g_pMagicBeastPage->m_pCardView[0].strPicture, "huanshou/kapai/big1-1.png");
   ASSERT_EQ(panel->m_vFruitDigits.size(), 2u);
+  EXPECT_EQ(digits(panel->m_vFruitDigits), "29");
   EXPECT_EQ(careerdata[9], upgrades + 1);
   panel->UpgradeCallback(); // 40 fruit for the next level: too little
   data.LoadOtherDataToSql();
@@ -163,6 +175,7 @@ TEST_F(MagicBeastPageTest, UpgradesStopAtLevelTwoAndNeedAnAvailableBeast) {
   touch(cardAt(0), cardAt(0), 0.1f);
   auto *panel = static_cast<MagicBeastAttribute *>(g_pMagicBeastPage->getChildByTag(kBeastAttributeScreen));
   ASSERT_TRUE(panel);
+  EXPECT_TRUE(panel->m_vPriceDigits.empty()); // no price at the top, only the word
   panel->UpgradeCallback();
   EXPECT_TRUE(lines.contains("Level cap!!!!!!!!!!!!!!!"));
   panel->m_iCardIndex = 1;

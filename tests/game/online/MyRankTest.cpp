@@ -5,24 +5,28 @@
 #include <mutex>
 #include <string>
 #include <thread>
+#include <utility>
+#include <vector>
 
 #include "engine/net/HttpClient.h"
+#include "engine/scene/Label.h"
 #include "engine/ui/ImageView.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/TextAtlas.h"
 #include "engine/ui/UIHelper.h"
 #include "game/online/HostBridge.h"
-#include "protocol/MD5.h"
 #include "game/online/MyHttpLink.h"
 #include "game/online/MyRank.h"
-#include "protocol/PayloadCodec.h"
 #include "game/online/RankingList.h"
 #include "game/progress/MyLayer.h"
 #include "game/shell/MainMenu.h"
 #include "game/shell/SceneSwitch.h"
 #include "game/stage/TotalLayer.h"
 #include "game/stagedata/StageRecords.h"
+#include "protocol/MD5.h"
+#include "protocol/PayloadCodec.h"
 #include "service/GameService.h"
+#include "tests/support/RunProgram.h"
 #include "tests/support/ScreenTest.h"
 
 namespace {
@@ -275,6 +279,33 @@ TEST_F(MyRankTest, TheStageNumberCountsPagesInHundreds) {
   EXPECT_EQ(plain.find("userdata"), std::string::npos);
 }
 
+// The popup says which stage the start button starts and what it asks for, from the stage
+// data of the page shown.
+TEST_F(MyRankTest, ThePopupShowsTheStageNumberAndItsGoals) {
+  useFake(Reply::Body, R"({"code":200,"data":{"top":[]}})");
+  g_Index = 2;
+  g_smallIndex = 3;
+  open();
+  step(0.5f);
+  ASSERT_TRUE(popup()->m_pPanel);
+  auto *number = dynamic_cast<tv::Label *>(find("stage_Number"));
+  ASSERT_TRUE(number);
+  EXPECT_EQ(number->getString(), "第4关");
+  LoadMapMessage(3);
+  const STEPMESSAGE &stage = vStepMessageXml.at(3);
+  std::vector<std::string> expected, shown;
+  for (auto [kind, count] :
+       {std::pair{stage.iTaskType1, stage.iTaskNum1}, std::pair{stage.iTaskType2, stage.iTaskNum2},
+        std::pair{stage.iTaskType3, stage.iTaskNum3}})
+    if (kind != -1)
+      expected.push_back("×" + std::to_string(std::abs(count)));
+  ASSERT_FALSE(expected.empty());
+  for (tv::Node *child : find("stage_Goals")->getChildren())
+    if (child->getName() == "goal_Count")
+      shown.push_back(dynamic_cast<tv::Label *>(child)->getString());
+  EXPECT_EQ(shown, expected);
+}
+
 TEST_F(MyRankTest, AHostileServiceEndsInTheReconnectDialog) {
   struct Case {
     const char *what;
@@ -316,7 +347,8 @@ TEST_F(MyRankTest, NoServiceAtAllEndsInTheReconnectDialog) {
 
 TEST_F(MyRankTest, ASilentServiceGivesUpAfterFifteenSeconds) {
   useFake(Reply::Slow, R"({"code":200,"data":{"top":[]}})");
-  tv::HttpClient::shared().setConnectTimeout(0.2); // the real-time cap on holding frames
+  tv::HttpClient::shared().setConnectTimeout(
+      tv::test::loopbackSeconds(0.2)); // the real-time cap on holding frames
   open();
   step(14.5f);
   EXPECT_FALSE(find("reconnect_Dialog"));

@@ -1,8 +1,13 @@
 // The results: stars from the score, what is saved, the rewards of three stars and the box,
 // and the ways on.
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+
+#include <csignal>
+#include <memory>
 
 #include "engine/scene/Sprite.h"
+#include "engine/ui/MessageBox.h"
 #include "engine/ui/UIHelper.h"
 #include "game/board/GameLogic.h"
 #include "game/progress/MyMap.h"
@@ -87,6 +92,7 @@ TEST_F(Results, TwoStarsAreSavedAndOpenTheNextStage) {
   EXPECT_EQ(digits(), "250");
   EXPECT_TRUE(enabled("next_Button"));
   EXPECT_EQ(number("select rounds from CareerPage"), 1);
+  EXPECT_EQ(number("select points from CareerPage"), 250); // with no box to open
 }
 
 TEST_F(Results, AWeakerReplaySavesNothingAndOpensNothing) {
@@ -221,6 +227,35 @@ TEST_F(Results, TheOpenHintCoversNoDigitOfTheScore) {
   }
   tv::Rect panel = worldBox(find("account_Root"));
   EXPECT_TRUE(panel.contains(covered.origin) && panel.contains({covered.maxX(), covered.maxY()}));
+}
+
+// A save that cannot grow (a full disk: here a file size limit for this process) takes none
+// of the result; the player is told, the result is kept and written as they go on.
+TEST_F(Results, AResultTheSaveCannotTakeIsKeptAndWrittenOnTheWayOn) {
+  auto boxes = std::make_shared<tv::RecordingMessageBox>();
+  tv::MessageBox::setBackend(boxes);
+  finish(1, 250, true);
+  rlimit saved{};
+  getrlimit(RLIMIT_FSIZE, &saved);
+  void (*previous)(int) = std::signal(SIGXFSZ, SIG_IGN);
+  rlimit full = saved;
+  full.rlim_cur = 0; // not a byte more in any file: the journal cannot be written
+  setrlimit(RLIMIT_FSIZE, &full);
+  settle();
+  setrlimit(RLIMIT_FSIZE, &saved);
+  std::signal(SIGXFSZ, previous);
+  ASSERT_EQ(boxes->shown().size(), 1u);
+  EXPECT_NE(boxes->shown()[0].text.find("could not be saved"), std::string::npos) << boxes->shown()[0].text;
+  EXPECT_EQ(stars(1), 0);
+  EXPECT_EQ(easy(2), 0);
+  // Room again: going on writes the whole result first.
+  tap("next_Button");
+  step(0.1f);
+  EXPECT_EQ(stars(1), 2);
+  EXPECT_EQ(easy(2), 1);
+  EXPECT_TRUE(scene->getChildByTag(kMapScreen));
+  EXPECT_EQ(boxes->shown().size(), 1u);
+  tv::MessageBox::setBackend(nullptr);
 }
 
 TEST_F(Results, BoxRewardCodes) {

@@ -3,11 +3,11 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/TextField.h"
 #include "engine/ui/UIHelper.h"
-#include "protocol/PayloadCodec.h"
 #include "game/progress/MyLayer.h"
 #include "game/save/Database.h"
 #include "game/save/OtherData.h"
 #include "game/shell/PlayerInfo.h"
+#include "protocol/PayloadCodec.h"
 #include "tests/game/shell/ShellFixture.h"
 #include "tests/support/LoopbackService.h"
 
@@ -139,7 +139,12 @@ TEST_F(ProfileTest, AnAcceptedNameIsStoredAndTheProfileCloses) {
   EXPECT_FALSE(find("name_Root"));
   EXPECT_EQ(storedName(), "Zoë's");
   EXPECT_EQ(g_pOtherData->m_iAvatarID, 1);
-  EXPECT_TRUE(find("notice"));
+  ASSERT_TRUE(find("notice"));
+  // Whole for a second, over the options' buttons, before it fades.
+  step(0.5f);
+  EXPECT_EQ(find("notice")->getDisplayedOpacity(), 255);
+  step(2);
+  EXPECT_FALSE(find("notice"));
 
   // Opened again, it shows what was stored.
   tap("player_Button");
@@ -176,10 +181,11 @@ TEST_F(ProfileTest, NamesThatAreEmptyHaveSpacesOrAreTooLongAreNotSent) {
   };
   const Case cases[] = {{"", "UI/home/home_empty_word.png"},
                         {"two words", "UI/home/home_empty_word.png"},
-                        {"abcdefgh", "UI/home/home_exceed_word.png"},
-                        {"abcdefg", ""},
-                        {"宝石奇abcd", ""}, // three 3-byte characters and four letters: 7
-                        {"宝石奇旅abcd", "UI/home/home_exceed_word.png"}};
+                        {"abcdefghijk", "UI/home/home_exceed_word.png"},
+                        {"abcdefghij", ""},
+                        {"user1a2b3c", ""},    // a first-run name, kept
+                        {"宝石奇abcdefg", ""}, // three 3-byte characters and seven letters: 10
+                        {"宝石奇旅abcdefg", "UI/home/home_exceed_word.png"}};
   for (const Case &c : cases) {
     SCOPED_TRACE(c.name);
     std::size_t before = service.targets().size();
@@ -196,7 +202,7 @@ TEST_F(ProfileTest, NamesThatAreEmptyHaveSpacesOrAreTooLongAreNotSent) {
       EXPECT_EQ(storedName(), c.name);
       tap("player_Button");
     }
-    step(2); // the notice fades away
+    step(3); // the notice is read, then fades away
   }
   EXPECT_EQ(PlayerInfo::strLength("宝石奇abcd"), 7);
 }

@@ -24,6 +24,7 @@
 #include "engine/scene/Scene.h"
 #include "game/board/GameLogic.h"
 #include "game/online/MyHttpLink.h"
+#include "game/shell/GameScence.h"
 #include "game/shell/Language.h"
 #include "game/shell/MainMenu.h"
 #include "game/shell/ScreenTags.h"
@@ -339,13 +340,13 @@ protected:
     tv::Clock::useVirtualTime();
   }
 
-  jobject startHost(bool keepsContext) {
+  jobject startHost(bool keepsContext, int width = kWidth, int height = kHeight) {
     jmethodID start = env->GetStaticMethodID(
         host, "start",
         "(Ljava/lang/String;Ljava/lang/String;Lcom/tavrin/host/Surface;IIFZ)Lcom/tavrin/host/RenderLoop;");
     jobject loop = env->CallStaticObjectMethod(host, start, env->NewStringUTF(TAVRIN_BINARY_DIR "/assets"),
-                                               env->NewStringUTF(saveDir.path().c_str()), surface, kWidth,
-                                               kHeight, 1.0f, jboolean(keepsContext));
+                                               env->NewStringUTF(saveDir.path().c_str()), surface, width,
+                                               height, 1.0f, jboolean(keepsContext));
     EXPECT_FALSE(env->ExceptionCheck());
     return loop;
   }
@@ -434,20 +435,14 @@ TEST_F(PhoneAppTest, TheHostPlaysFromTheLogoToTheQuitDialogAsTheDesktopDoes) {
   phone.wait(1);
   EXPECT_TRUE(tv::Director::shared().getRunningScene()->getChildByTag(kQuitScreen));
   phone.shot(work.file("desktop-quit.png"));
-  std::string replay = phone.script;
-
-  // Yes, quit: the game wants no more frames and tells the app to finish.
-  phone.tap("ok_Button");
-  jmethodID hasQuit = env->GetStaticMethodID(host, "nativeHasQuit", "()Z");
-  EXPECT_TRUE(env->CallStaticBooleanMethod(host, hasQuit));
 
   // The desktop program plays the same input on a service of its own.
   ServiceProcess desktopService(work.file("desktop-service"));
-  std::ofstream(work.file("run.txt")) << replay << "dump sounds\nquit\n";
+  std::ofstream(work.file("run.txt")) << phone.script << "dump sounds\nquit\n";
   tv::test::ProgramRun desktop = tv::test::runProgram(
       std::string(TAVRIN_BINARY_DIR "/tavrin --headless --assets " TAVRIN_BINARY_DIR "/assets --save-dir ") +
-      work.file("desktop-save") + " --device-id " + kDevice + " --lang " + CurrentLanguage() + " --service " +
-      desktopService.base() + " --script " + work.file("run.txt"));
+      work.file("desktop-save") + " --clock 1767225600 --device-id " + kDevice + " --lang " +
+      CurrentLanguage() + " --service " + desktopService.base() + " --script " + work.file("run.txt"));
   ASSERT_EQ(desktop.status, 0) << desktop.output;
   // The same sounds, but for the music waiting while the app was away.
   std::vector<std::string> phoneHeard = phoneSounds();
@@ -456,7 +451,7 @@ TEST_F(PhoneAppTest, TheHostPlaysFromTheLogoToTheQuitDialogAsTheDesktopDoes) {
   EXPECT_EQ(std::vector<std::string>(away, away + 2),
             (std::vector<std::string>{"pauseMusic", "resumeMusic"}));
   phoneHeard.erase(away, away + 2);
-  EXPECT_EQ(phoneHeard, soundLines(desktop.output)) << replay;
+  EXPECT_EQ(phoneHeard, soundLines(desktop.output)) << phone.script;
 
   // The phone's frames are the desktop's screenshots of the same moments.
 #if TAVRIN_GLES
@@ -468,6 +463,49 @@ TEST_F(PhoneAppTest, TheHostPlaysFromTheLogoToTheQuitDialogAsTheDesktopDoes) {
                                         TAVRIN_BINARY_DIR "/platform/android/phone-" + name));
   }
 #endif
+
+  // Yes, quit: the game wants no more frames and tells the app to finish; as the activity
+  // goes, the sound is shut down.
+  phone.tap("ok_Button");
+  EXPECT_TRUE(env->CallStaticBooleanMethod(host, env->GetStaticMethodID(host, "nativeHasQuit", "()Z")));
+  env->CallStaticVoidMethod(host, env->GetStaticMethodID(host, "nativeDestroy", "()V"));
+  EXPECT_EQ(phoneSounds().back(), "end");
+}
+
+TEST_F(PhoneAppTest, AWiderScreenIsFilledAndItsTouchesLandWhereTheyAreShown) {
+  // 1280 x 720 fills at 1.25 pixels a unit: 19.5 units of the design's height are cropped at
+  // the top and at the bottom, so a design point (x, y) is shown at (1.25 x, 744.375 - 1.25 y).
+  jobject loop = startHost(true, 1280, 720);
+  jclass loopClass = env->GetObjectClass(loop);
+  jmethodID runFrames = env->GetMethodID(loopClass, "runFrames", "(I)I");
+  auto frames = [&](int count) { env->CallIntMethod(loop, runFrames, count); };
+  auto waitFor = [&](const char *name) {
+    for (int i = 0; i < 600 && !isTargetVisible(name); ++i)
+      frames(1);
+    return isTargetVisible(name);
+  };
+  ASSERT_TRUE(waitFor("play_Button"));
+  frames(60); // the buttons come in
+  EXPECT_FLOAT_EQ(g_fScreenScaleX, 1.25f);
+  EXPECT_FLOAT_EQ(g_fScreenScaleY, 720.f / 615);
+  EXPECT_EQ(tv::Director::shared().getResolutionPolicy(), tv::ResolutionPolicy::NoBorder);
+
+  tv::Vec2 options;
+  std::string error;
+  ASSERT_TRUE(findTapPoint("option_Button", options, error)) << error;
+  for (const char *method : {"touchDown", "touchUp"}) {
+    env->CallVoidMethod(loop, env->GetMethodID(loopClass, method, "(IFF)V"), jint(5),
+                        jfloat(1.25f * options.x), jfloat(744.375f - 1.25f * options.y));
+    frames(1);
+  }
+  EXPECT_TRUE(waitFor("player_Button")); // the options page
+
+  // Turned to another size: the next frame is laid out on it.
+  env->CallVoidMethod(loop, env->GetMethodID(loopClass, "resize", "(II)V"), jint(1920), jint(1080));
+  frames(1);
+  EXPECT_EQ(tv::Director::shared().getFrameSize().width, 1920);
+  EXPECT_EQ(tv::Director::shared().getFrameSize().height, 1080);
+  EXPECT_FLOAT_EQ(tv::Director::shared().getContentScale(), 1920.f / 1024);
 }
 
 TEST_F(PhoneAppTest, TheRenderLoopDrawsOnItsOwnThreadAndStopsWhileAway) {
