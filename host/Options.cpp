@@ -2,6 +2,7 @@
 
 #include <climits>
 #include <cstdlib>
+#include <utility>
 #include <vector>
 
 #include "engine/base/CommandLine.h"
@@ -58,9 +59,10 @@ const char *usageText() {
 }
 
 namespace {
-bool parseLong(const std::string &text, long &value) {
+// In 64 bits on every processor: a seed up to 4294967295 does not fit a long on a 32-bit one.
+bool parseNumber(const std::string &text, long long &value) {
   char *end = nullptr;
-  value = std::strtol(text.c_str(), &end, 10);
+  value = std::strtoll(text.c_str(), &end, 10);
   return !text.empty() && end && *end == '\0';
 }
 } // namespace
@@ -145,15 +147,15 @@ std::optional<Options> parseOptions(int argc, char **argv, std::string &error) {
         return std::nullopt;
       }
     } else if (arg == "--clock") {
-      long seconds = 0;
-      if (!parseLong(text, seconds) || seconds < 0) {
+      long long seconds = 0;
+      if (!parseNumber(text, seconds) || seconds < 0) {
         error = "--clock wants seconds since 1970, such as 1767225600 for 2026-01-01, not '" + text + "'";
         return std::nullopt;
       }
       o.clock = seconds;
     } else if (arg == "--seed" || arg == "--platform" || arg == "--frames") {
-      long number = 0;
-      if (!parseLong(text, number)) {
+      long long number = 0;
+      if (!parseNumber(text, number)) {
         error = arg + " wants a whole number, not '" + text + "'";
         return std::nullopt;
       }
@@ -161,8 +163,12 @@ std::optional<Options> parseOptions(int argc, char **argv, std::string &error) {
         error = "--frames wants a count of 0 or more, not '" + text + "'";
         return std::nullopt;
       }
+      if (arg == "--frames" && !std::in_range<long>(number)) {
+        error = "--frames wants at most " + std::to_string(LONG_MAX) + " frames, not '" + text + "'";
+        return std::nullopt;
+      }
       // The generator takes 32 bits of its seed: a larger one would quietly repeat another.
-      if (arg == "--seed" && (number < 0 || number > 4294967295L)) {
+      if (arg == "--seed" && (number < 0 || number > UINT32_MAX)) {
         error = "--seed wants a number from 0 to 4294967295, not '" + text + "'";
         return std::nullopt;
       }
@@ -171,9 +177,9 @@ std::optional<Options> parseOptions(int argc, char **argv, std::string &error) {
         return std::nullopt;
       }
       if (arg == "--seed")
-        o.seed = number;
+        o.seed = static_cast<std::uint32_t>(number);
       else if (arg == "--frames")
-        o.frames = number;
+        o.frames = static_cast<long>(number);
       else
         o.platform = static_cast<int>(number);
     } else if (arg == "--mode") {

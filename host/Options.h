@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -16,10 +17,11 @@ struct Options {
   std::string assetsDir;       // where the built assets are
   std::string shotsDir;        // where the demo writes its screenshots
   int stageMap = 0, stage = 0; // --stage MAP:STAGE, both counted from 1; 0 when not asked for
-  std::optional<long> seed;
-  std::optional<long> clock; // --clock: a headless run's fixed start, in seconds since the epoch
-  std::optional<int> mode;   // --mode: 1 online (the service only), 2 local (the save only)
-  long frames = 0;           // with a window: close it after this many frames (0: no limit)
+  // --seed: the generator takes 32 bits of its seed.
+  std::optional<std::uint32_t> seed;
+  std::optional<int64_t> clock; // --clock: a headless run's fixed start, in seconds since the epoch
+  std::optional<int> mode;      // --mode: 1 online (the service only), 2 local (the save only)
+  long frames = 0;              // with a window: close it after this many frames (0: no limit)
   std::optional<int> platform;
   std::optional<std::string> deviceId;
   std::optional<std::string> service;

@@ -6,12 +6,14 @@
 
 #include "engine/base/Log.h"
 #include "engine/director/Director.h"
-#include "engine/render/SdlRenderer.h"
 #include "engine/scene/Scene.h"
 #include "host/ScriptRunner.h"
 
 #if TAVRIN_GLES
 #include "engine/render/GlOffscreen.h"
+#endif
+#if TAVRIN_SDL
+#include "engine/render/SdlRenderer.h"
 #endif
 
 namespace {
@@ -54,16 +56,22 @@ bool captureScene(const std::string &pngPath) {
   if (!folder.empty())
     std::filesystem::create_directories(folder, ec);
   tv::Size frame = director.getFrameSize();
-  int width = int(std::lround(frame.width)), height = int(std::lround(frame.height));
+  // Unused only in a build that draws neither way.
+  [[maybe_unused]] int width = int(std::lround(frame.width)), height = int(std::lround(frame.height));
 #if TAVRIN_GLES
   if (tv::GlOffscreen *gl = glCapture().get())
     return gl->render(*scene, width, height) && gl->writePng(pngPath);
 #endif
+#if TAVRIN_SDL
   tv::OffscreenRenderer offscreen(width, height);
   if (!offscreen.ok())
     return false;
   offscreen.renderer().render(*scene);
   return offscreen.writePng(pngPath);
+#else
+  tv::log("shot: a build without SDL draws only through OpenGL ES, which this run has not");
+  return false;
+#endif
 }
 
 void addRenderCommands(ScriptRunner &runner) {

@@ -116,13 +116,18 @@ void setUpFiles(const Options &options) {
 // What the engine does when the app has launched: the root scene with the logo, then the
 // home screen; or, asked for on the command line, a stage at once.
 bool launch(const Options &options) {
-  if (options.seed) {
+  // srand48 keeps the low 32 bits of its seed, so on a 32-bit processor a seed past LONG_MAX
+  // that becomes negative as a long seeds the same draws.
+  std::optional<long> seed;
+  if (options.seed)
+    seed = static_cast<long>(*options.seed);
+  if (seed) {
     // Only a clock that starts at a fixed moment repeats the reseeds from the time of day;
     // elsewhere (a window, a headless run on the real date) the seed leaves the time out.
     if (tv::Clock::isVirtual() && options.clock)
-      srand48(*options.seed);
+      srand48(*seed);
     else
-      UseFixedSeed(*options.seed);
+      UseFixedSeed(*seed);
   }
   if (options.mode)
     g_iPlayMode = *options.mode;
@@ -134,7 +139,7 @@ bool launch(const Options &options) {
   KeyRetMen();
   if (options.mode)
     m_iConOrLockMode = *options.mode;
-  srand48(options.seed ? *options.seed : static_cast<long>(tv::Clock::epochSeconds()));
+  srand48(seed.value_or(static_cast<long>(tv::Clock::epochSeconds())));
   g_bSkipIntro = options.skipIntro;
   std::string error;
   if (!StartStage(options.stageMap, options.stage, error)) {

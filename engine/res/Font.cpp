@@ -183,13 +183,16 @@ TextBitmap Font::rasterize(std::string_view utf8, float pixelSize, TextAlign ali
   if (faces_.empty() || !(pixelSize > 0))
     return {};
   TextSize size = measure(utf8, pixelSize);
-  TextBitmap bitmap;
-  bitmap.width = int(std::ceil(size.width));
-  bitmap.height = int(std::ceil(size.height));
-  if (long(bitmap.width) * bitmap.height > kMaxBitmapPixels) {
-    log("Font: text of %d x %d pixels is too large to draw", bitmap.width, bitmap.height);
+  // Checked in floating point, before the sizes become ints: a side past INT_MAX converts to
+  // INT_MIN on one processor and INT_MAX on another, and a 32-bit long overflows long before.
+  double width = std::ceil(size.width), height = std::ceil(size.height);
+  if (!(width * height <= kMaxBitmapPixels)) {
+    log("Font: text of %.0f x %.0f pixels is too large to draw", width, height);
     return {};
   }
+  TextBitmap bitmap;
+  bitmap.width = int(width);
+  bitmap.height = int(height);
   bitmap.alpha.assign(size_t(bitmap.width) * bitmap.height, 0);
 
   std::vector<std::string_view> lines = splitLines(utf8);

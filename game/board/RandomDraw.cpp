@@ -1,21 +1,27 @@
 #include "game/board/RandomDraw.h"
 
+#include <cstdint>
 #include <cstdlib>
 
 #include "engine/base/Clock.h"
 
 namespace {
 bool g_bFixedSeed = false;
+
+// `base` plus one draw. srand48 keeps the low 32 bits of its seed, so the sum is taken in 32
+// unsigned bits: the same seed on every processor, and no overflow where a long has 32 bits.
+long SeedAfter(int64_t base) {
+  return static_cast<long>(static_cast<uint32_t>(base) + static_cast<uint32_t>(lrand48()));
+}
 } // namespace
 
 void ReseedRandom() {
   tv::TimeOfDay now = g_bFixedSeed ? tv::TimeOfDay{} : tv::Clock::timeOfDay();
-  srand48(static_cast<long>(now.seconds * 1000000 + now.microseconds) + lrand48());
+  srand48(SeedAfter(now.seconds * 1000000 + now.microseconds));
 }
 
 void SeedRandomAtStart() {
-  long now = g_bFixedSeed ? 0 : static_cast<long>(tv::Clock::epochSeconds());
-  srand48(now + lrand48());
+  srand48(SeedAfter(g_bFixedSeed ? 0 : tv::Clock::epochSeconds()));
 }
 
 void UseFixedSeed(long seed) {

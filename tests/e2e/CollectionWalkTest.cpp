@@ -52,8 +52,8 @@ TEST(CollectionWalk, TheCareerCountsTheStagePlayedAndPaysAnAchievementOnce) {
                            dir.file("save") + " --script " + script);
   ASSERT_EQ(run.status, 0) << run.output;
   // CareerPage: ID, points, money, stone, wood, golds, chain, time, rounds, ...: one stage played,
-  // its score in the total.
-  EXPECT_NE(run.output.find("CareerPage: 1|18500|0|0|0|0|0|1|1|"), std::string::npos) << run.output;
+  // its score (the bot's on stage 1:1 with seed 3) in the total.
+  EXPECT_NE(run.output.find("CareerPage: 1|20900|0|0|0|0|0|1|1|"), std::string::npos) << run.output;
   // The seven-beast flag (the third) collected; the gold of the first win and 50 more, once.
   EXPECT_NE(run.output.find("CareerUnlock: 1|1|1|2|"), std::string::npos) << run.output;
   EXPECT_NE(run.output.find("Otherdata: 1|550|"), std::string::npos) << run.output;

@@ -24,6 +24,15 @@ ProgramRun runProgram(const std::string &commandLine) {
   return run;
 }
 
+std::string buildProgram(const std::string &name) {
+  std::string emulator = TAVRIN_EMULATOR;
+  return (emulator.empty() ? "" : emulator + " ") + TAVRIN_BINARY_DIR "/" + name;
+}
+
+double loopbackSeconds(double native) {
+  return *TAVRIN_EMULATOR ? native * 10 : native;
+}
+
 std::string fileContents(const std::string &path) {
   std::ifstream in(path, std::ios::binary);
   std::stringstream text;

@@ -12,6 +12,14 @@ struct ProgramRun {
 // Runs a shell command line, its standard error joined to the output.
 ProgramRun runProgram(const std::string &commandLine);
 
+// The command line that starts `name`, a program of this build: under the emulator when the
+// build is for another processor.
+std::string buildProgram(const std::string &name);
+
+// The real time a test gives a reply over loopback, from its figure for the host's processor:
+// ten times as much under the emulator, which is that much slower at a program's first request.
+double loopbackSeconds(double native);
+
 // The whole of a file, empty when there is none.
 std::string fileContents(const std::string &path);
 

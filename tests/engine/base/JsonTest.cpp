@@ -55,6 +55,29 @@ TEST(Json, ParsesWhatTheDocumentParserDidAndSaysWhereItFails) {
   EXPECT_FALSE(parseJson(document, "", error));
 }
 
+// Strings of odd lengths between them, as in any file of ours: every value of the parser's pool
+// still sits where its type asks, also where a double needs 8 bytes and a pointer has 4.
+TEST(Json, EveryValueIsAlignedAsItsTypeAsks) {
+  rapidjson::Document document;
+  std::string error;
+  ASSERT_TRUE(parseJson(
+      document, R"({"a": {"bc": [1.5, {"def": 2.5}], "g": {"hi": 3.5, "j": [4.5, "k"]}}, "lmn": 5.5})",
+      error))
+      << error;
+  std::vector<const rapidjson::Value *> values{&document};
+  for (std::size_t i = 0; i < values.size(); ++i) {
+    const rapidjson::Value &value = *values[i];
+    EXPECT_EQ(reinterpret_cast<std::uintptr_t>(&value) % alignof(rapidjson::Value), 0u) << "value " << i;
+    if (value.IsObject())
+      for (const auto &member : value.GetObject())
+        values.push_back(&member.value);
+    else if (value.IsArray())
+      for (const auto &element : value.GetArray())
+        values.push_back(&element);
+  }
+  EXPECT_EQ(values.size(), 12u);
+}
+
 using JsonLoaders = EngineTest;
 
 TEST_F(JsonLoaders, EveryLoaderRefusesInputNestedAHundredThousandDeep) {

@@ -145,6 +145,25 @@ TEST_F(FontTest, WithoutAnyFontTextHasNoSize) {
   EXPECT_TRUE(bitmap.alpha.empty());
 }
 
+TEST_F(FontTest, TextTooLargeToDrawIsRefused) {
+  struct Case {
+    const char *text;
+    float pixelSize;
+  };
+  for (const Case &c : {
+           Case{"Hi", 20000},     // 64 million pixels and more
+           Case{"a\na", 50000},   // past 2^31 pixels, which a 32-bit long cannot hold
+           Case{"Hi", 2e9f},      // sides past INT_MAX
+           Case{"Hi\nHi", 1e30f}, // the width times the height past a float
+       }) {
+    LogCapture logs;
+    TextBitmap bitmap = font->rasterize(c.text, c.pixelSize);
+    EXPECT_EQ(bitmap.width, 0) << c.pixelSize;
+    EXPECT_TRUE(bitmap.alpha.empty()) << c.pixelSize;
+    EXPECT_TRUE(logs.contains("too large to draw")) << c.pixelSize;
+  }
+}
+
 TEST_F(FontTest, MalformedUtf8DrawsReplacementsWithoutOverrunning) {
   for (const char *text : {"\xff", "ab\xe4\xb8", "\xc0\xaf", "\xed\xa0\x80", "\x01\t"}) {
     TextBitmap bitmap = font->rasterize(text, 16);

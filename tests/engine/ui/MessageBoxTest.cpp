@@ -1,6 +1,5 @@
 #include "engine/ui/MessageBox.h"
 #include "engine/base/Log.h"
-#include "engine/ui/SdlMessageBox.h"
 
 #include <gtest/gtest.h>
 
@@ -67,13 +66,6 @@ TEST_F(MessageBoxTest, Gb2312ToUtf8) {
     expected += "提示";
   }
   EXPECT_EQ(tv::gb2312ToUtf8(many), expected);
-}
-
-TEST_F(MessageBoxTest, SdlBoxWithoutVideoFallsBackToTheLog) {
-  MessageBox::setBackend(std::make_shared<tv::SdlMessageBox>());
-  MessageBox::show(kTitle, kText);
-  ASSERT_EQ(logLines_.size(), 1u);
-  EXPECT_EQ(logLines_[0], "message box: [提示] 数据错误请重新配置");
 }
 
 } // namespace

@@ -1,7 +1,9 @@
 #include <algorithm>
 #include <cmath>
 
+#if TAVRIN_SDL
 #include "engine/render/SdlRenderer.h"
+#endif
 #include "engine/res/TextureCache.h"
 #include "tests/game/board/BoardFixture.h"
 
@@ -205,6 +207,7 @@ TEST_F(BoardFallTest, TheNextPopupSpendsTheRatingAndASingleMatchLeavesItAsItWas)
   EXPECT_FALSE(shown(banner)) << "one swap makes no combo";
 }
 
+#if TAVRIN_SDL // drawn by the software renderer, which a build without SDL (a phone's) has not
 // What the board shows at a point (design units) with and without one gem drawn.
 struct Seen {
   tv::Color4B with, without;
@@ -240,5 +243,6 @@ TEST_F(BoardFallTest, AGemDroppingInIsSeenOnlyOnceItIsOverTheBoard) {
   Seen falling = seenAt(*scene, dropping, g_pGameLogic->convertToWorldSpace(dropping->getPosition()));
   EXPECT_EQ(falling.with, falling.without) << "a gem above the board is drawn over what is there";
 }
+#endif
 
 } // namespace

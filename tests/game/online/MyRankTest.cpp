@@ -26,6 +26,7 @@
 #include "protocol/MD5.h"
 #include "protocol/PayloadCodec.h"
 #include "service/GameService.h"
+#include "tests/support/RunProgram.h"
 #include "tests/support/ScreenTest.h"
 
 namespace {
@@ -346,7 +347,8 @@ TEST_F(MyRankTest, NoServiceAtAllEndsInTheReconnectDialog) {
 
 TEST_F(MyRankTest, ASilentServiceGivesUpAfterFifteenSeconds) {
   useFake(Reply::Slow, R"({"code":200,"data":{"top":[]}})");
-  tv::HttpClient::shared().setConnectTimeout(0.2); // the real-time cap on holding frames
+  tv::HttpClient::shared().setConnectTimeout(
+      tv::test::loopbackSeconds(0.2)); // the real-time cap on holding frames
   open();
   step(14.5f);
   EXPECT_FALSE(find("reconnect_Dialog"));

@@ -8,7 +8,9 @@
 #include "engine/director/Director.h"
 #include "engine/input/EventDispatcher.h"
 #include "engine/input/EventListener.h"
+#if TAVRIN_SDL
 #include "engine/render/SdlRenderer.h"
+#endif
 #include "engine/scene/Sprite.h"
 #include "game/progress/MyLayer.h"
 #include "tests/support/ScreenTest.h"
@@ -61,6 +63,7 @@ TEST_F(MyLayerTest, TheSynchronisingWordReplacesTheSpinner) {
   EXPECT_FALSE(find("connect_Icon"));
 }
 
+#if TAVRIN_SDL // drawn by the software renderer, which a build without SDL (a phone's) has not
 // The dim layer darkens what is below, not its own frame, spinner and text: the text drawn
 // once more, whole, on top of everything changes none of the pixels where it is solid.
 TEST_F(MyLayerTest, TheTextIsDrawnWholeOverTheDimmedScreen) {
@@ -99,5 +102,6 @@ TEST_F(MyLayerTest, TheTextIsDrawnWholeOverTheDimmedScreen) {
   EXPECT_GT(solid, 100);
   EXPECT_EQ(differing, 0);
 }
+#endif
 
 } // namespace

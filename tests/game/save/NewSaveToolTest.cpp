@@ -1,5 +1,6 @@
 #include "protocol/MD5.h"
 #include "tests/game/save/SaveFixture.h"
+#include "tests/support/RunProgram.h"
 
 #include <fstream>
 #include <sys/wait.h>
@@ -15,7 +16,8 @@ protected:
       ADD_FAILURE() << program << " is missing: build the tavrin-tool target";
       return -1;
     }
-    int status = std::system((program + " " + args + " >/dev/null 2>&1").c_str());
+    int status =
+        std::system((tv::test::buildProgram("tavrin-tool") + " " + args + " >/dev/null 2>&1").c_str());
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   }
 

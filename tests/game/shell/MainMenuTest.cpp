@@ -8,6 +8,7 @@
 #include "protocol/StateStringFormat.h"
 #include "tests/game/shell/ShellFixture.h"
 #include "tests/support/LoopbackService.h"
+#include "tests/support/RunProgram.h"
 
 namespace {
 
@@ -18,7 +19,7 @@ protected:
   void useService(const std::string &base) {
     MyHttpLink::setBaseAddress(base);
     hlink = MyHttpLink::getInstanceHttpLink();
-    tv::HttpClient::shared().setConnectTimeout(0.2);
+    tv::HttpClient::shared().setConnectTimeout(tv::test::loopbackSeconds(0.2));
   }
 
   tv::Node *overlay() const { return g_pMainMenu ? g_pMainMenu->getChildByTag(MyLayer::kTag) : nullptr; }
@@ -166,11 +167,12 @@ TEST_F(MainMenuTest, GivingUpRebuildsTheHomeScreenWithTheLocalModeOffered) {
   toMainMenu();
   tap("play_Button");
   step(1.2f);
-  MainMenu *before = g_pMainMenu;
+  // Held, so that the new home screen cannot be given the old one's address.
+  tv::Ptr<MainMenu> before = g_pMainMenu;
   tap(tv::ui::seekWidgetByName(find("conncet_Panel"), "quit_Button"));
   step(0.1f);
   ASSERT_TRUE(g_pMainMenu);
-  EXPECT_NE(g_pMainMenu, before);
+  EXPECT_NE(g_pMainMenu, before.get());
   tv::Node *choice = find("modelChoose_Panel");
   ASSERT_TRUE(choice);
   EXPECT_TRUE(choice->isVisible());

@@ -6,7 +6,9 @@
 #include <vector>
 
 #include "engine/anim/ArmatureAnimation.h"
+#if TAVRIN_SDL
 #include "engine/render/SdlRenderer.h"
+#endif
 #include "engine/ui/TextAtlas.h"
 #include "engine/ui/UIHelper.h"
 #include "game/career/CareerData.h"
@@ -109,6 +111,7 @@ TEST_P(BuyStepsTest, ThirtyGoldBuysFiveStepsAndTwentyNineBuysNothing) {
 
 INSTANTIATE_TEST_SUITE_P(Modes, BuyStepsTest, ::testing::Values(1, 2));
 
+#if TAVRIN_SDL // drawn by the software renderer, which a build without SDL (a phone's) has not
 // The share of the pixels in `box` (design units) that differ between two frames.
 double changed(tv::OffscreenRenderer &a, tv::OffscreenRenderer &b, tv::Rect box) {
   int differ = 0, all = 0;
@@ -150,6 +153,7 @@ TEST_P(LowGoldTest, TheLowGoldPictureIsDrawnAboveTheOffer) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, LowGoldTest, ::testing::Values(1, 2));
+#endif
 
 TEST_F(StageEndTest, DecliningTheOfferReachesTheResultsNotCleared) {
   playStepStage(3);
