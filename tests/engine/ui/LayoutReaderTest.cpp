@@ -188,6 +188,26 @@ TEST_F(LayoutReaderTest, EachLoadBuildsAFreshTree) {
   EXPECT_NE(seekWidgetByTag(first, 3055), seekWidgetByTag(second, 3055));
 }
 
+// "scale" is one number for both axes or a pair; a negative one mirrors (the map's arrow is
+// a picture scaled (1, -1): upside down).
+TEST_F(LayoutReaderTest, AScaleIsOneNumberForBothAxesOrAPair) {
+  struct Case {
+    const char *scale;
+    float x, y;
+  };
+  const Case cases[] = {{"0.5", 0.5f, 0.5f}, {"[1, -1]", 1, -1}, {"[-1, 1]", -1, 1}, {"[2, 0.25]", 2, 0.25f}};
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.scale);
+    writeFile("UI/scaled.json",
+              std::string(R"({"root": {"type": "ImageView", "picture": "UI/title.png", "scale": )") +
+                  c.scale + "}}");
+    Widget *root = LayoutReader::load("UI/scaled.json");
+    ASSERT_NE(root, nullptr);
+    EXPECT_FLOAT_EQ(root->getScaleX(), c.x);
+    EXPECT_FLOAT_EQ(root->getScaleY(), c.y);
+  }
+}
+
 TEST_F(LayoutReaderTest, ABadLayoutGivesNullAndOneLogLineNamingTheFileAndTheProblem) {
   struct Case {
     const char *json; // null: no file at all

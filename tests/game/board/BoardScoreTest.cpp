@@ -136,6 +136,32 @@ TEST_F(ScoreTest, AStarMarkPlaysOncePerStageAndIsSkippedWhenItsBandIsJumped) {
   EXPECT_FALSE(tv::ui::seekWidgetByName(taskWidget("star1_Image"), "full_Image")->isVisible());
 }
 
+// A time stage's star marks: exactly a threshold earns its star.
+struct StarBand {
+  friend void PrintTo(const StarBand &c, std::ostream *out) { tv::test::printName(c, out); }
+  const char *name;
+  int score;
+  int star; // the mark that plays, 0 for none
+};
+
+class StarBandTest : public ScoreTest, public testing::WithParamInterface<StarBand> {};
+
+TEST_P(StarBandTest, TheMarkOfTheBandTheScoreIsInPlays) {
+  openTimeStage();
+  GameLogic *board = g_pGameLogic;
+  board->CountChange(GetParam().score);
+  const bool shown[] = {board->m_bStar1Shown, board->m_bStar2Shown, board->m_bStar3Shown};
+  for (int star = 1; star <= 3; ++star)
+    EXPECT_EQ(shown[star - 1], star == GetParam().star) << "star " << star;
+}
+
+INSTANTIATE_TEST_SUITE_P(Scores, StarBandTest,
+                         testing::Values(StarBand{"JustBelowOne", 999, 0}, StarBand{"ExactlyOne", 1000, 1},
+                                         StarBand{"JustBelowTwo", 1999, 1}, StarBand{"ExactlyTwo", 2000, 2},
+                                         StarBand{"JustBelowThree", 2999, 2},
+                                         StarBand{"ExactlyThree", 3000, 3}),
+                         tv::test::CaseName());
+
 TEST_F(ScoreTest, StarMarksSitOnTheBarAtTheirThresholds) {
   openTimeStage();
   float width = taskWidget("down_Image")->getContentSize().width;

@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -103,6 +104,34 @@ TEST_F(SpecialGemTest, AFourStarNextToAFiveStarClearsOneColourAndTheFiveStar) {
     cleared += before[kind - 1] > 0 && count(kind) == 0;
   EXPECT_EQ(cleared, 1);
   EXPECT_EQ(count(15), 0);
+}
+
+// The colour a four-star chain reaching a five-star clears is drawn from the stage's own
+// colours, 1..n: over many draws each of them, and never the empty kind 0.
+TEST_F(SpecialGemTest, AFourStarReachingAFiveStarClearsEachColourOfTheStageAndNoOther) {
+  build();
+  const int colours = gCurrentcheckpoint.iColorNum;
+  std::set<int> drawn;
+  for (long seed = 1; seed <= 40; ++seed) {
+    setGrid(quietGrid());
+    put(2, 2, 13);
+    put(3, 2, 15);
+    std::vector<int> before;
+    for (int kind = 1; kind <= colours; ++kind)
+      before.push_back(count(kind));
+    srand48(seed);
+    tap(centre(2, 2));
+    runFrozen(1.0f);
+    int cleared = 0;
+    for (int kind = 1; kind <= colours; ++kind)
+      if (before[kind - 1] > 0 && count(kind) == 0)
+        drawn.insert(kind), ++cleared;
+    EXPECT_EQ(cleared, 1) << "seed " << seed;
+  }
+  std::set<int> all;
+  for (int kind = 1; kind <= colours; ++kind)
+    all.insert(kind);
+  EXPECT_EQ(drawn, all);
 }
 
 struct FiveStarSwap {

@@ -225,6 +225,32 @@ TEST_F(StageEndTest, AWonStepStageScoresEachStepLeftAndStrikesWithThemOneByOne) 
   EXPECT_GT(g_pGameLogic->m_iStageScore, before + 8000) << "each strike books what it clears";
 }
 
+// The points for the steps left stop at the score's cap like every other points.
+struct StepBonus {
+  friend void PrintTo(const StepBonus &c, std::ostream *out) { tv::test::printName(c, out); }
+  const char *name;
+  int before, after; // the score before and after the bonus for 4 steps
+};
+
+class StepBonusTest : public StageEndTest, public ::testing::WithParamInterface<StepBonus> {};
+
+TEST_P(StepBonusTest, TheStepsLeftScoreUpToTheCap) {
+  playStepStage(4);
+  step(0.5f);
+  g_pGameLogic->m_iStageScore = GetParam().before;
+  g_pGameLogic->StepWinAnimation();
+  frame();
+  EXPECT_EQ(g_pGameLogic->m_iStageScore, GetParam().after);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Scores, StepBonusTest,
+    ::testing::Values(StepBonus{"FarBelowTheCap", 1000, 9000},
+                      StepBonus{"ReachingTheCap", GameLogic::kMaxScore - 8000, GameLogic::kMaxScore},
+                      StepBonus{"PastTheCap", GameLogic::kMaxScore - 7999, GameLogic::kMaxScore},
+                      StepBonus{"AtTheCap", GameLogic::kMaxScore, GameLogic::kMaxScore}),
+    tv::test::CaseName());
+
 TEST_F(StageEndTest, SpecialGemsAreDetonatedBeforeAnyShotIsFired) {
   playStepStage(2);
   step(0.5f);
