@@ -4,6 +4,7 @@
 #include "protocol/PayloadCodec.h"
 #include "service/GameService.h"
 #include "tests/support/EngineTest.h"
+#include "tests/support/PostgresCluster.h"
 #include "tests/support/RunProgram.h"
 #include "tests/support/SqliteFile.h"
 
@@ -143,6 +144,10 @@ TEST_F(HardeningTest, IdleAndKeptAliveConnectionsLeaveTheWorkersFree) {
   std::smatch open;
   ASSERT_TRUE(std::regex_search(metrics->body, open, std::regex("tavrin_open_connections (\\d+)")));
   EXPECT_GE(std::stoi(open[1]), 1000);
+  EXPECT_NE(metrics->body.find("tavrin_requests_total{action=\"getUserData\",code=\"200\"} 36\n"),
+            std::string::npos)
+      << metrics->body;
+  EXPECT_NE(metrics->body.find("tavrin_request_duration_seconds_count 36\n"), std::string::npos);
 }
 
 TEST_F(HardeningTest, ConnectionsBeyondTheCapAreRefusedAtOnce) {
@@ -264,6 +269,28 @@ TEST_F(HardeningTest, HealthFollowsTheDatabase) {
   ASSERT_TRUE(down);
   EXPECT_EQ(down->status, 503);
   EXPECT_NE(down->body.find("database"), std::string::npos);
+}
+
+TEST(HealthTest, APostgreSqlThatGoesAwayMakesTheHealthCheckFail) {
+  auto cluster = std::make_unique<tv::test::PostgresCluster>();
+  if (cluster->url().empty())
+    GTEST_SKIP() << cluster->problem();
+  ServiceOptions options;
+  options.database = cluster->url();
+  GameService service(options);
+  std::string error;
+  ASSERT_TRUE(service.start(error)) << error;
+  httplib::Client client("127.0.0.1", service.port());
+  auto up = client.Get("/healthz");
+  ASSERT_TRUE(up);
+  EXPECT_EQ(up->status, 200);
+  cluster.reset(); // the server stops
+  auto down = client.Get("/healthz");
+  ASSERT_TRUE(down);
+  EXPECT_EQ(down->status, 503) << down->body;
+  auto metrics = client.Get("/metrics");
+  ASSERT_TRUE(metrics);
+  EXPECT_EQ(metrics->body.find("tavrin_database_errors_total 0\n"), std::string::npos) << metrics->body;
 }
 
 // The program, whose whole memory the kernel counts.

@@ -53,7 +53,8 @@ TEST_F(LanguageTest, TheOptionsSwitchIsSavedAtOnceAndRebuildsTheHomeScreenInIt) 
   host.language = "zh";
   toMainMenu();
   tap("option_Button");
-  tv::Node *before = screen(kMainMenuScreen);
+  // Held, so that the new home screen cannot take the old one's address.
+  tv::Ptr<tv::Node> before = screen(kMainMenuScreen);
   tap("language_Button");
   EXPECT_EQ(CurrentLanguage(), "en");
   Database::initDB(kSaveFile);
@@ -61,7 +62,7 @@ TEST_F(LanguageTest, TheOptionsSwitchIsSavedAtOnceAndRebuildsTheHomeScreenInIt) 
   Database::closeDB();
   // A new home screen with the options open on it, its pictures from the English folder.
   ASSERT_TRUE(screen(kMainMenuScreen));
-  EXPECT_NE(screen(kMainMenuScreen), before);
+  EXPECT_NE(screen(kMainMenuScreen), before.get());
   EXPECT_TRUE(screen(kMainMenuScreen)->getChildByTag(kOptionsScreen));
   tv::Texture2D *play = tv::TextureCache::shared().textureForKey("UI/layout/btn_home_play_up.png");
   ASSERT_TRUE(play);
