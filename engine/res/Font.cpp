@@ -14,6 +14,7 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <mutex>
 #include <unordered_map>
 
 namespace tv {
@@ -34,8 +35,10 @@ struct Font::Face {
   float scale(float pixelSize) const { return stbtt_ScaleForMappingEmToPixels(&info, pixelSize); }
 
   // Labels that count are laid out again every frame: a character's glyph and a pair's
-  // kerning are looked up in the font's tables once.
+  // kerning are looked up in the font's tables once. The asset generator lays text out on
+  // many threads at once, so the tables it fills are guarded.
   int glyph(char32_t cp) const {
+    std::lock_guard<std::mutex> guard(cacheMutex);
     if (cp < asciiGlyphs.size()) {
       int &known = asciiGlyphs[cp];
       if (known < 0)
@@ -48,6 +51,7 @@ struct Font::Face {
     return found->second;
   }
   int kerning(int first, int second) const {
+    std::lock_guard<std::mutex> guard(cacheMutex);
     auto [found, added] = kernings.try_emplace(uint64_t(uint32_t(first)) << 32 | uint32_t(second), 0);
     if (added)
       found->second = stbtt_GetGlyphKernAdvance(&info, first, second);
@@ -57,6 +61,7 @@ struct Font::Face {
   mutable std::array<int, 128> asciiGlyphs = filled(-1);
   mutable std::unordered_map<char32_t, int> glyphs;
   mutable std::unordered_map<uint64_t, int> kernings;
+  mutable std::mutex cacheMutex;
 
 private:
   static std::array<int, 128> filled(int value) {

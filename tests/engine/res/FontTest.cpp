@@ -3,8 +3,12 @@
 #include "engine/res/Font.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <filesystem>
+#include <string>
+#include <thread>
+#include <vector>
 
 namespace tv::test {
 namespace {
@@ -171,6 +175,52 @@ TEST_F(FontTest, MalformedUtf8DrawsReplacementsWithoutOverrunning) {
   }
   EXPECT_GT(font->measure("\xff", 16).width, 0);
   EXPECT_EQ(font->measure("\x01", 16).width, 0);
+}
+
+// The asset generator measures and draws text on many threads at once: a font whose faces
+// are read measures the same on all of them, and nothing it remembers is torn.
+TEST_F(FontTest, MeasuresAlikeOnManyThreadsAtOnce) {
+  // Thousands of characters and pairs never looked up before: the font's tables grow while
+  // every thread reads them.
+  std::vector<std::string> texts;
+  for (char32_t cp = 0x4e00; cp < 0x4e00 + 3000; cp += 3) {
+    std::string text;
+    for (char32_t c : {cp, char32_t(cp + 1), char32_t(cp + 2), char32_t(0xc0 + cp % 64)}) {
+      if (c < 0x800) {
+        text += char(0xc0 | (c >> 6));
+      } else {
+        text += char(0xe0 | (c >> 12));
+        text += char(0x80 | ((c >> 6) & 0x3f));
+      }
+      text += char(0x80 | (c & 0x3f));
+    }
+    texts.push_back(text);
+  }
+  font->readAllFaces();
+  std::vector<float> alone;
+  for (const std::string &text : texts)
+    alone.push_back(font->measure(text, 20).width);
+  // A few fresh fonts in turn, since a torn table shows only now and then.
+  for (int round = 0; round < 5; ++round) {
+    FontCache::shared().removeAll();
+    font = FontCache::shared().font();
+    font->readAllFaces();
+    std::vector<std::vector<float>> seen(8);
+    std::vector<std::thread> threads;
+    std::atomic<bool> go{false};
+    for (std::vector<float> &widths : seen)
+      threads.emplace_back([&, out = &widths] {
+        while (!go)
+          std::this_thread::yield();
+        for (const std::string &text : texts)
+          out->push_back(font->measure(text, 20).width);
+      });
+    go = true;
+    for (std::thread &t : threads)
+      t.join();
+    for (const std::vector<float> &widths : seen)
+      EXPECT_EQ(widths, alone);
+  }
 }
 
 } // namespace
