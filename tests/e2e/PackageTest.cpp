@@ -86,9 +86,15 @@ TEST(PackageTest, BothPackagesInstallAndRunFromAThrowawayRoot) {
   }
   ASSERT_FALSE(port.empty()) << out;
   httplib::Client client("127.0.0.1", std::stoi(port[1]));
-  auto reply = client.Get("/gameservice/now.php");
+  auto reply = client.Get("/healthz");
   ASSERT_TRUE(reply);
-  EXPECT_EQ(reply->status, 200);
+  EXPECT_EQ(reply->status, 200) << reply->body;
+  EXPECT_TRUE(std::filesystem::exists(root + "/usr/share/doc/tavrin-service/service.conf.example"));
+  EXPECT_EQ(installed(root, home,
+                      "tavrin-service --config " + root +
+                          "/usr/share/doc/tavrin-service/service.conf.example --version")
+                .status,
+            0);
   // Stopped and gone before its folder is.
   runProgram("pid=$(cat " + home.file("pid") +
              "); kill $pid; while kill -0 $pid 2>/dev/null; do sleep 0.05; done");

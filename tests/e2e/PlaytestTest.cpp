@@ -111,9 +111,10 @@ TEST(PlaytestTest, RefusesBadArgumentsSayingWhy) {
       {"--stages 1:2-1:1", "names no stages"},
       {"--stages 14:1", "names no stages"},
       {"--stages one", "is not MAP:STAGE"},
-      {"--frobnicate", "unknown argument"},
+      {"--frobnicate", "unknown option '--frobnicate'"},
       {"--think -1", "--think wants seconds"},
-      {"--compare", "--compare wants a folder"},
+      {"--compare", "--compare needs a value"},
+      {"--compare=", "--compare wants a folder"},
       {"--stages 1:1 --compare /nonexistent", "cannot read the table '/nonexistent/playtest.csv'"},
   };
   for (const auto &c : cases) {

@@ -10,7 +10,6 @@
 #include "engine/res/TextureCache.h"
 
 #include <cstdio>
-#include <cstring>
 #include <filesystem>
 
 namespace fs = std::filesystem;
@@ -54,18 +53,24 @@ const Check kChecks[] = {
 } // namespace
 
 int main(int argc, char **argv) {
-  if (argc == 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) {
-    std::fputs(kUsage, stdout);
-    return 0;
-  }
-  if (argc == 2 && (std::strcmp(argv[1], "--version") == 0 || std::strcmp(argv[1], "-V") == 0)) {
+  tv::CommandLine line;
+  std::string error;
+  if (!tv::parseCommandLine(argc, argv, {{"help", false, 'h'}, {"version", false, 'V'}}, line, error))
+    return tv::usageError("content-check", error);
+  for (const tv::ParsedOption &option : line.options) {
+    if (option.name == "--help") {
+      std::fputs(kUsage, stdout);
+      return 0;
+    }
     tv::printVersion("content-check");
     return 0;
   }
-  if (argc < 2 || argc > 3 || std::string(argv[1]).starts_with("-"))
-    return tv::usageError("content-check", argc < 2 ? "no asset folder given" : "unexpected arguments");
-  std::string assets = argv[1];
-  std::string lists = argc == 3 ? argv[2] : defaultLists();
+  if (line.words.empty() || line.words.size() > 2)
+    return tv::usageError("content-check", line.words.empty()
+                                               ? "no asset folder given"
+                                               : "unexpected argument '" + line.words[2] + "'");
+  std::string assets = line.words[0];
+  std::string lists = line.words.size() == 2 ? line.words[1] : defaultLists();
   if (!std::filesystem::is_directory(assets)) {
     std::fprintf(stderr, "content-check: no asset folder '%s'\n", assets.c_str());
     return 2;

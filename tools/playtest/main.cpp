@@ -45,6 +45,7 @@ struct Args {
   double think = Bot::kPersonThinks;
   bool check = false;
   std::string compare; // the folder of a table to compare with
+  bool help = false, version = false;
 };
 
 bool number(const std::string &text, long low, long high, long &value) {
@@ -63,31 +64,32 @@ std::vector<std::string> split(const std::string &text, char by) {
 }
 
 bool parseArgs(int argc, char **argv, Args &args, std::string &error) {
-  for (int i = 1; i < argc; ++i) {
-    const std::string arg = argv[i];
-    auto value = [&]() -> const char * { return i + 1 < argc ? argv[++i] : nullptr; };
+  static const std::vector<tv::OptionSpec> kSpecs = {
+      {"stages", true},  {"bot", true},        {"runs", true},
+      {"seed", true},    {"jobs", true},       {"think", true},
+      {"check"},         {"out", true},        {"assets", true},
+      {"compare", true}, {"help", false, 'h'}, {"version", false, 'V'}};
+  tv::CommandLine line;
+  if (!tv::parseCommandLine(argc, argv, kSpecs, line, error))
+    return false;
+  // The words after --stages are more stages or ranges: "--stages 2:1 2:3" as before.
+  args.stageSpecs = line.words;
+  for (const tv::ParsedOption &option : line.options) {
+    const std::string &arg = option.name, &v = option.value;
     long n = 0;
     if (arg == "--stages") {
-      // Every word up to the next option is a stage or a range.
-      while (i + 1 < argc && std::strncmp(argv[i + 1], "--", 2) != 0)
-        args.stageSpecs.push_back(argv[++i]);
-      if (args.stageSpecs.empty()) {
-        error = "--stages wants MAP:STAGE or MAP:STAGE-MAP:STAGE";
-        return false;
-      }
+      args.stageSpecs.insert(args.stageSpecs.begin(), v);
     } else if (arg == "--bot") {
-      const char *v = value();
-      args.bots = split(v ? v : "", ',');
+      args.bots = split(v, ',');
       for (const std::string &bot : args.bots)
         if (!Bot::StyleNamed(bot)) {
-          error = "no bot '" + bot + "' (count, random, greedy, lookahead)";
+          error = "--bot: no bot '" + bot + "' (count, random, greedy, lookahead)";
           return false;
         }
     } else if (arg == "--runs" || arg == "--jobs" || arg == "--seed") {
-      const char *v = value();
       const long high = arg == "--seed" ? 1L << 40 : 100000;
-      if (!v || !number(v, arg == "--seed" ? 0 : 1, high, n)) {
-        error = arg + " wants a number" + (arg == "--seed" ? "" : " from 1");
+      if (!number(v, arg == "--seed" ? 0 : 1, high, n)) {
+        error = arg + " wants a number" + (arg == "--seed" ? "" : " from 1") + ", not '" + v + "'";
         return false;
       }
       if (arg == "--seed")
@@ -95,25 +97,24 @@ bool parseArgs(int argc, char **argv, Args &args, std::string &error) {
       else
         (arg == "--runs" ? args.runs : args.jobs) = static_cast<int>(n);
     } else if (arg == "--think") {
-      const char *v = value();
       char *end = nullptr;
-      args.think = v ? std::strtod(v, &end) : -1;
-      if (!v || !*v || *end || !(args.think >= 0 && args.think <= 60)) {
-        error = "--think wants seconds from 0 to 60";
+      args.think = std::strtod(v.c_str(), &end);
+      if (v.empty() || *end || !(args.think >= 0 && args.think <= 60)) {
+        error = "--think wants seconds from 0 to 60, not '" + v + "'";
         return false;
       }
     } else if (arg == "--check") {
       args.check = true;
     } else if (arg == "--out" || arg == "--assets" || arg == "--compare") {
-      const char *v = value();
-      if (!v || !*v) {
+      if (v.empty()) {
         error = arg + " wants a folder";
         return false;
       }
       (arg == "--out" ? args.out : arg == "--assets" ? args.assets : args.compare) = v;
-    } else {
-      error = "unknown argument '" + arg + "'";
-      return false;
+    } else if (arg == "--help") {
+      args.help = true;
+    } else if (arg == "--version") {
+      args.version = true;
     }
   }
   return true;
@@ -240,17 +241,15 @@ std::vector<Outcome> runAll(const std::vector<Job> &work, int jobs, const std::s
 int main(int argc, char **argv) {
   Args args;
   std::string error;
-  for (int i = 1; i < argc; ++i)
-    if (std::strcmp(argv[i], "--help") == 0) {
-      std::cout << kUsage;
-      return 0;
-    } else if (std::strcmp(argv[i], "--version") == 0) {
-      tv::printVersion("tavrin-playtest");
-      return 0;
-    }
-  if (!parseArgs(argc, argv, args, error)) {
-    std::cerr << "tavrin-playtest: " << error << "\n" << kUsage;
-    return 2;
+  if (!parseArgs(argc, argv, args, error))
+    return tv::usageError("tavrin-playtest", error);
+  if (args.help) {
+    std::cout << kUsage;
+    return 0;
+  }
+  if (args.version) {
+    tv::printVersion("tavrin-playtest");
+    return 0;
   }
   if (args.assets.empty()) {
     // The built assets: $TAVRIN_ASSETS, else the folder beside this program.

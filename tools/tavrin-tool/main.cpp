@@ -38,46 +38,63 @@ const char kUsage[] =
     "  The assets are read from --assets, else from $TAVRIN_ASSETS, else from the folder \"assets\"\n"
     "  beside this program, else from the assets folder of the settings file.\n";
 
-int usage() {
-  std::fputs(kUsage, stderr);
-  return 2;
-}
-
-// Options of the form --name VALUE; nullopt when one is unknown or lacks its value.
-std::optional<std::map<std::string, std::string>> parseOptions(const std::vector<std::string> &args,
-                                                               const std::vector<std::string> &known) {
+// A subcommand's command line: its options by name ("--json" is "" when given) and its other
+// words; nullopt when it does not read, after one line saying why on standard error.
+struct Arguments {
   std::map<std::string, std::string> options;
-  for (size_t i = 0; i < args.size(); i += 2) {
-    bool isKnown = std::find(known.begin(), known.end(), args[i]) != known.end();
-    if (!isKnown || i + 1 >= args.size())
-      return std::nullopt;
-    options[args[i]] = args[i + 1];
+  std::vector<std::string> words;
+  bool has(const std::string &name) const { return options.count(name) != 0; }
+};
+
+std::optional<Arguments> parseArguments(int argc, char **argv, const std::vector<tv::OptionSpec> &specs,
+                                        size_t words) {
+  tv::CommandLine line;
+  std::string error;
+  if (!tv::parseCommandLine(argc, argv, specs, line, error)) {
+    tv::usageError("tavrin-tool", std::string(argv[0]) + ": " + error);
+    return std::nullopt;
   }
-  return options;
+  if (line.words.size() > words) {
+    tv::usageError("tavrin-tool", std::string(argv[0]) + ": unexpected argument '" + line.words[words] + "'");
+    return std::nullopt;
+  }
+  Arguments arguments{{}, line.words};
+  for (const tv::ParsedOption &option : line.options)
+    arguments.options[option.name] = option.value;
+  return arguments;
 }
 
 // The built assets on the search path: --assets, else as the game finds them.
-std::string useAssets(const std::map<std::string, std::string> &options) {
-  std::string assets = findAssets(options.count("--assets") ? options.at("--assets") : "",
+// False, saying why, when there are none.
+bool useAssets(const Arguments &arguments) {
+  std::string assets = findAssets(arguments.has("--assets") ? arguments.options.at("--assets") : "",
                                   loadSettings(settingsPath()).assetsDir);
-  if (!assets.empty())
+  std::error_code ec;
+  if (assets.empty())
+    tv::usageError("tavrin-tool", "no asset folder found: build the assets or give --assets DIR");
+  else if (!fs::is_directory(assets, ec))
+    tv::usageError("tavrin-tool", "no asset folder '" + assets + "'");
+  else
     tv::FileUtils::shared().setSearchPaths({fs::absolute(assets).string()});
-  return assets;
+  return !assets.empty() && !ec && fs::is_directory(assets, ec);
 }
 
-int newSave(const std::vector<std::string> &args) {
-  std::optional<std::map<std::string, std::string>> options =
-      parseOptions(args, {"--dir", "--device-id", "--assets"});
-  if (!options || !options->count("--dir"))
-    return usage();
-  std::string dir = options->at("--dir");
-  useAssets(*options);
+int newSave(int argc, char **argv) {
+  std::optional<Arguments> arguments =
+      parseArguments(argc, argv, {{"dir", true}, {"device-id", true}, {"assets", true}}, 0);
+  if (!arguments)
+    return 2;
+  if (!arguments->has("--dir"))
+    return tv::usageError("tavrin-tool", "new-save needs --dir DIR");
+  std::string dir = arguments->options.at("--dir");
+  if (!useAssets(*arguments))
+    return 2;
   tv::FileUtils &files = tv::FileUtils::shared();
   files.setWritablePath(dir);
 
   DesktopHostBridge::Settings settings;
-  if (options->count("--device-id"))
-    settings.deviceID = options->at("--device-id");
+  if (arguments->has("--device-id"))
+    settings.deviceID = arguments->options.at("--device-id");
   DesktopHostBridge bridge(settings);
   setHostBridge(&bridge);
   bool prepared = CreateDataBase(); // says why when it refuses
@@ -95,86 +112,59 @@ int newSave(const std::vector<std::string> &args) {
   return 0;
 }
 
-// The stage named by the first argument and the options after the words the command takes;
-// flags (options without a value) are given as "1". Nullopt, with the usage printed, when
-// the arguments do not fit.
-std::optional<std::map<std::string, std::string>>
-stageArguments(const std::vector<std::string> &args, size_t words, const std::vector<std::string> &flags,
-               const std::vector<std::string> &known, int &map, int &stage) {
-  if (args.size() < words || !ParseMapStage(args[0], map, stage)) {
-    std::fprintf(stderr, "tavrin-tool: %s\n",
-                 args.empty() ? "which stage? (MAP:STAGE)" : ("'" + args[0] + "' is not MAP:STAGE").c_str());
-    return std::nullopt;
+// The stage the first word names, and --lang; false, saying why, when either is wrong.
+bool stageAndLanguage(const Arguments &arguments, const char *command, int &map, int &stage,
+                      std::string &language) {
+  if (arguments.words.empty() || !ParseMapStage(arguments.words[0], map, stage)) {
+    tv::usageError("tavrin-tool",
+                   std::string(command) + ": " +
+                       (arguments.words.empty() ? "which stage? (MAP:STAGE)"
+                                                : "'" + arguments.words[0] + "' is not MAP:STAGE"));
+    return false;
   }
-  std::vector<std::string> rest;
-  std::map<std::string, std::string> given;
-  for (size_t i = words; i < args.size(); ++i)
-    if (std::find(flags.begin(), flags.end(), args[i]) != flags.end())
-      given[args[i]] = "1";
-    else
-      rest.push_back(args[i]);
-  std::optional<std::map<std::string, std::string>> options = parseOptions(rest, known);
-  if (!options) {
-    usage();
-    return std::nullopt;
-  }
-  options->insert(given.begin(), given.end());
-  return options;
-}
-
-// --lang: "zh" unless it names "en"; false, saying why, for any other.
-bool language(const std::map<std::string, std::string> &options, std::string &language) {
-  language = options.count("--lang") ? options.at("--lang") : "zh";
+  language = arguments.has("--lang") ? arguments.options.at("--lang") : "zh";
   if (language == "zh" || language == "en")
     return true;
-  std::fprintf(stderr, "tavrin-tool: --lang wants zh or en, not '%s'\n", language.c_str());
+  tv::usageError("tavrin-tool", std::string(command) + ": --lang wants zh or en, not '" + language + "'");
   return false;
 }
 
-int stage(const std::vector<std::string> &args) {
+int stage(int argc, char **argv) {
+  std::optional<Arguments> arguments =
+      parseArguments(argc, argv, {{"json"}, {"lang", true}, {"assets", true}}, 1);
   int map = 0, stage = 0;
-  std::optional<std::map<std::string, std::string>> options =
-      stageArguments(args, 1, {"--json"}, {"--lang", "--assets"}, map, stage);
   std::string lang;
-  if (!options || !language(*options, lang))
+  if (!arguments || !stageAndLanguage(*arguments, "stage", map, stage, lang) || !useAssets(*arguments))
     return 2;
-  if (useAssets(*options).empty()) {
-    std::fputs("tavrin-tool: no assets found (build them or pass --assets DIR)\n", stderr);
-    return 2;
-  }
   // The English story and tutorial files stand in front of the Chinese ones, as in the game.
   tv::FileUtils::shared().setLanguage(lang == "en" ? "en" : "");
   std::string error;
-  if (!PrintStage(map, stage, options->count("--json") != 0, error)) {
+  if (!PrintStage(map, stage, arguments->has("--json"), error)) {
     std::fprintf(stderr, "tavrin-tool: %s\n", error.c_str());
     return 1;
   }
   return 0;
 }
 
-int shot(const std::vector<std::string> &args) {
+int shot(int argc, char **argv) {
+  std::optional<Arguments> arguments =
+      parseArguments(argc, argv, {{"after-intro"}, {"seed", true}, {"lang", true}, {"assets", true}}, 2);
   ShotRequest request;
-  std::optional<std::map<std::string, std::string>> options = stageArguments(
-      args, 2, {"--after-intro"}, {"--seed", "--lang", "--assets"}, request.map, request.stage);
-  if (!options)
+  if (!arguments || !stageAndLanguage(*arguments, "shot", request.map, request.stage, request.language))
     return 2;
-  request.out = args[1];
-  request.afterIntro = options->count("--after-intro") != 0;
-  if (options->count("--seed")) {
-    const std::string &text = options->at("--seed");
+  if (arguments->words.size() < 2)
+    return tv::usageError("tavrin-tool", "shot: where to? (OUT.png after MAP:STAGE)");
+  request.out = arguments->words[1];
+  request.afterIntro = arguments->has("--after-intro");
+  if (arguments->has("--seed")) {
+    const std::string &text = arguments->options.at("--seed");
     char *end = nullptr;
     request.seed = std::strtol(text.c_str(), &end, 10);
-    if (text.empty() || *end || request.seed < 0) {
-      std::fprintf(stderr, "tavrin-tool: --seed wants a number from 0, not '%s'\n", text.c_str());
-      return 2;
-    }
+    if (text.empty() || *end || request.seed < 0)
+      return tv::usageError("tavrin-tool", "shot: --seed wants a number from 0, not '" + text + "'");
   }
-  if (!language(*options, request.language))
+  if (!useAssets(*arguments))
     return 2;
-  if (useAssets(*options).empty()) {
-    std::fputs("tavrin-tool: no assets found (build them or pass --assets DIR)\n", stderr);
-    return 2;
-  }
   std::string error;
   if (!ShootStage(request, error)) {
     std::fprintf(stderr, "tavrin-tool: %s\n", error.c_str());
@@ -187,22 +177,23 @@ int shot(const std::vector<std::string> &args) {
 } // namespace
 
 int main(int argc, char **argv) {
-  std::vector<std::string> args(argv + 1, argv + argc);
-  const std::vector<std::string> rest =
-      args.empty() ? args : std::vector<std::string>(args.begin() + 1, args.end());
-  if (!args.empty() && args[0] == "new-save")
-    return newSave(rest);
-  if (!args.empty() && args[0] == "stage")
-    return stage(rest);
-  if (!args.empty() && args[0] == "shot")
-    return shot(rest);
-  if (!args.empty() && (args[0] == "--help" || args[0] == "-h")) {
+  std::string command = argc > 1 ? argv[1] : "";
+  // Each subcommand reads the words after its name, its name standing as the program's.
+  if (command == "new-save")
+    return newSave(argc - 1, argv + 1);
+  if (command == "stage")
+    return stage(argc - 1, argv + 1);
+  if (command == "shot")
+    return shot(argc - 1, argv + 1);
+  if (command == "--help" || command == "-h") {
     std::fputs(kUsage, stdout);
     return 0;
   }
-  if (!args.empty() && (args[0] == "--version" || args[0] == "-V")) {
+  if (command == "--version" || command == "-V") {
     tv::printVersion("tavrin-tool");
     return 0;
   }
-  return usage();
+  return tv::usageError("tavrin-tool", command.empty()
+                                           ? "which job? (new-save, stage or shot)"
+                                           : "no job '" + command + "' (new-save, stage or shot)");
 }
