@@ -124,6 +124,26 @@ std::string substitute(const std::string &value, const std::vector<std::string> 
   return out + value.substr(last);
 }
 
+// The entries of one line, like `shape` but for their path (the line's first word, its
+// ranges expanded) and their arguments (its words from `first` on, key=value).
+bool addEntries(const std::vector<std::string> &tokens, size_t first, const Entry &shape,
+                std::vector<Entry> &into, std::string &error) {
+  for (const auto &[path, values] : expand(tokens[0])) {
+    Entry entry = shape;
+    entry.path = path;
+    for (size_t i = first; i < tokens.size(); ++i) {
+      size_t eq = tokens[i].find('=');
+      if (eq == std::string::npos || eq == 0) {
+        error = shape.origin + ": argument \"" + tokens[i] + "\" is not key=value";
+        return false;
+      }
+      entry.params.set(tokens[i].substr(0, eq), substitute(tokens[i].substr(eq + 1), values));
+    }
+    into.push_back(std::move(entry));
+  }
+  return true;
+}
+
 } // namespace
 
 const std::string *Params::find(const std::string &key) const {
@@ -234,18 +254,8 @@ bool parseManifest(const std::string &text, const std::string &fileName, Manifes
       error = origin + ": expected PATH RECIPE [key=value ...]";
       return false;
     }
-    for (const auto &[path, values] : expand(tokens[0])) {
-      Entry entry{path, tokens[1], {}, sheet, origin};
-      for (size_t i = 2; i < tokens.size(); ++i) {
-        size_t eq = tokens[i].find('=');
-        if (eq == std::string::npos || eq == 0) {
-          error = origin + ": argument \"" + tokens[i] + "\" is not key=value";
-          return false;
-        }
-        entry.params.set(tokens[i].substr(0, eq), substitute(tokens[i].substr(eq + 1), values));
-      }
-      into.entries.push_back(std::move(entry));
-    }
+    if (!addEntries(tokens, 2, {"", tokens[1], {}, sheet, origin}, into.entries, error))
+      return false;
   }
   return true;
 }
@@ -269,18 +279,8 @@ bool parseTranslation(const std::string &text, const std::string &fileName, std:
       error = origin + ": expected PATH key=value ...";
       return false;
     }
-    for (const auto &[path, values] : expand(tokens[0])) {
-      Entry entry{path, "", {}, "", origin};
-      for (size_t i = 1; i < tokens.size(); ++i) {
-        size_t eq = tokens[i].find('=');
-        if (eq == std::string::npos || eq == 0) {
-          error = origin + ": argument \"" + tokens[i] + "\" is not key=value";
-          return false;
-        }
-        entry.params.set(tokens[i].substr(0, eq), substitute(tokens[i].substr(eq + 1), values));
-      }
-      into.push_back(std::move(entry));
-    }
+    if (!addEntries(tokens, 1, {"", "", {}, "", origin}, into, error))
+      return false;
   }
   return true;
 }
