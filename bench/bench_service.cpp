@@ -35,6 +35,7 @@
 #include "protocol/PayloadCodec.h"
 #include "service/GameService.h"
 #include "tests/support/EngineTest.h"
+#include "tests/support/LoopbackService.h"
 #include "tests/support/PostgresCluster.h"
 #include "tests/support/RunProgram.h"
 
@@ -232,18 +233,7 @@ void BM_NginxStatic(benchmark::State &state) {
   tv::test::TempDir dir;
   std::filesystem::create_directories(dir.file("www"));
   std::ofstream(dir.file("www/reply.json")) << std::string(900, 'x');
-  int port = 0;
-  {
-    int fd = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    bind(fd, reinterpret_cast<sockaddr *>(&address), sizeof address);
-    socklen_t size = sizeof address;
-    getsockname(fd, reinterpret_cast<sockaddr *>(&address), &size);
-    port = ntohs(address.sin_port);
-    close(fd);
-  }
+  int port = tv::test::freeLoopbackPort();
   std::ofstream(dir.file("nginx.conf"))
       << "daemon off;\nmaster_process off;\nworker_processes 1;\nworker_rlimit_nofile 8192;\npid "
       << dir.file("nginx.pid") << ";\nerror_log " << dir.file("error.log") << ";\n"

@@ -4,16 +4,13 @@
 #include "protocol/PayloadCodec.h"
 #include "service/GameService.h"
 #include "tests/support/EngineTest.h"
+#include "tests/support/LoopbackService.h"
 #include "tests/support/PostgresCluster.h"
 #include "tests/support/RunProgram.h"
 
 #include <gtest/gtest.h>
 #include <httplib.h>
 #include <rapidjson/document.h>
-
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 #include <atomic>
 #include <csignal>
@@ -26,18 +23,6 @@
 namespace {
 
 const char kNginx[] = "/usr/sbin/nginx";
-
-int freePort() {
-  int fd = socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  bind(fd, reinterpret_cast<sockaddr *>(&address), sizeof address);
-  socklen_t size = sizeof address;
-  getsockname(fd, reinterpret_cast<sockaddr *>(&address), &size);
-  close(fd);
-  return ntohs(address.sin_port);
-}
 
 // Every process the test started, ended whatever happens.
 struct Processes {
@@ -79,7 +64,7 @@ TEST(ScaleOutTest, ThreeInstancesBehindNginxLoseNoAcknowledgedWriteWhenOneDies) 
   }
 
   // One process without a master, so that it needs no other user and no system folder.
-  int port = freePort();
+  int port = tv::test::freeLoopbackPort();
   std::ofstream conf(dir.file("nginx.conf"));
   conf << "daemon off;\nmaster_process off;\nworker_processes 1;\npid " << dir.file("nginx.pid")
        << ";\nerror_log " << dir.file("nginx-error.log") << ";\n"

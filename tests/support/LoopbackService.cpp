@@ -85,4 +85,18 @@ std::string SilentService::base() const {
   return "http://127.0.0.1:" + std::to_string(port_) + "/";
 }
 
+int freeLoopbackPort() {
+  int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  socklen_t size = sizeof address;
+  int port = ::bind(fd, reinterpret_cast<sockaddr *>(&address), sizeof address) == 0 &&
+                     ::getsockname(fd, reinterpret_cast<sockaddr *>(&address), &size) == 0
+                 ? ntohs(address.sin_port)
+                 : 0;
+  ::close(fd);
+  return port;
+}
+
 } // namespace tv::test

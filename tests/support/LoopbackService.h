@@ -53,4 +53,7 @@ private:
   int port_ = 0;
 };
 
+// A loopback port free at the moment of asking, for a server started by another program.
+int freeLoopbackPort();
+
 } // namespace tv::test
