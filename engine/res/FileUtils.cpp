@@ -17,11 +17,11 @@ FileUtils &FileUtils::shared() {
 
 void FileUtils::setSearchPaths(std::vector<std::string> paths) {
   searchPaths_ = std::move(paths);
-  forgetFound();
+  purgeCachedPaths();
 }
 
 void FileUtils::addSearchPath(const std::string &path, bool front) {
-  forgetFound();
+  purgeCachedPaths();
   if (front)
     searchPaths_.insert(searchPaths_.begin(), path);
   else
@@ -36,10 +36,10 @@ void FileUtils::setAssetSource(std::shared_ptr<AssetSource> source) {
 
 void FileUtils::setLanguage(std::string language) {
   language_ = std::move(language);
-  forgetFound();
+  purgeCachedPaths();
 }
 
-void FileUtils::forgetFound() {
+void FileUtils::purgeCachedPaths() {
   std::lock_guard lock(sourceMutex_);
   found_.clear();
 }

@@ -47,8 +47,10 @@ public:
   // The desktop default: $XDG_DATA_HOME/tavrin or ~/.local/share/tavrin.
   static std::string defaultWritablePath();
 
+  // Forgets where names were found: files put in front of them since are seen.
+  void purgeCachedPaths();
+
 private:
-  void forgetFound();
   // The file for `name` and whether it is the source's.
   std::string locate(const std::string &name, bool &inSource) const;
   template <class Bytes> std::optional<Bytes> read(const std::string &name) const;
@@ -60,7 +62,7 @@ private:
   mutable std::unordered_map<std::string, bool> known_;
   // Where a name was found along the search paths: a sound or picture is looked up every time
   // it is used, and asset folders do not lose files while the game runs. Names not found are
-  // looked for again, so a file made later is seen.
+  // looked for again, so a file made later is seen; purgeCachedPaths() forgets the rest.
   mutable std::unordered_map<std::string, std::string> found_;
   std::string writablePath_;
 };

@@ -85,13 +85,14 @@ bool RestartStage(std::string &error) {
     return false;
   }
   const int map = g_mID, stage = g_iCheckpointID;
+  // Files put in front of the assets since they were looked up count too.
+  tv::Director &director = tv::Director::shared();
+  director.purgeCachedData();
   // A damaged edit leaves the stage being played as it is.
   if (std::string problem = StageRowsProblem(map, stage); !problem.empty()) {
     error = "stage " + std::to_string(map) + ":" + std::to_string(stage) + " cannot be played: " + problem;
     return false;
   }
-  tv::Director &director = tv::Director::shared();
-  director.purgeCachedData();
   director.resume(); // the pause menu may have paused it
   SceneSwitch::GameLeaveScene(kStageScreen);
   selectMapStage(map, stage - 1);

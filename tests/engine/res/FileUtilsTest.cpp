@@ -9,8 +9,8 @@ namespace {
 
 using FileUtilsTest = ResTest;
 
-// Found names are kept: a change of search paths or language, or a file made after a name
-// was missed, must still be seen.
+// Found names are kept: a change of search paths or language, a file made after a name was
+// missed, or a purge must still show the files as they are.
 TEST_F(FileUtilsTest, LookupsFollowFilesMadeLaterAndChangedSearchPathsAndLanguage) {
   FileUtils &files = FileUtils::shared();
   const std::string language = files.language();
@@ -31,6 +31,10 @@ TEST_F(FileUtilsTest, LookupsFollowFilesMadeLaterAndChangedSearchPathsAndLanguag
   files.addSearchPath(front.path(), true);
   std::filesystem::copy_file(pathOf("en/a.txt"), front.file("a.txt"));
   EXPECT_EQ(files.getStringFromFile("a.txt"), "english");
+  // A file put in front of a found one counts once the paths are purged (a stage restart).
+  std::filesystem::copy_file(pathOf("a.txt"), front.file("b.txt"));
+  files.purgeCachedPaths();
+  EXPECT_EQ(files.getStringFromFile("b.txt"), "common");
   files.setLanguage(language);
 }
 
