@@ -66,10 +66,7 @@ int stepTowards(int value, int target) {
 } // namespace
 
 int SettlementStars(int score, bool cleared) {
-  const CHECKPOINTMESSAGE &stage = gCurrentcheckpoint;
-  if (!cleared || score < stage.iOneStarScore)
-    return 0;
-  return score >= stage.iThreeStarScore ? 3 : score >= stage.iTwoStarScore ? 2 : 1;
+  return cleared ? rules::StarsFor(gCurrentcheckpoint, score) : 0;
 }
 
 Settlement *Settlement::create() {
