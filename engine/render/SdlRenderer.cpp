@@ -521,6 +521,22 @@ void SdlRenderer::plan(const DrawRecord::Call &call, BandCall &plan) {
     plan.dest = {int(dest.x), int(dest.y), int(dest.w), int(dest.h)};
     plan.flip = flip;
     plan.color = vertices_[0].color;
+    const SDL_Color &c = plan.color;
+    if ((c.r & c.g & c.b & c.a) != 255) {
+      float x0 = dest.x, y0 = dest.y, x1 = dest.x + dest.w, y1 = dest.y + dest.h;
+      float u0 = source.x, v0 = source.y, u1 = source.x + source.w, v1 = source.y + source.h;
+      if (flip & SDL_FLIP_HORIZONTAL)
+        std::swap(u0, u1);
+      if (flip & SDL_FLIP_VERTICAL)
+        std::swap(v0, v1);
+      std::size_t first = points_.size();
+      points_.push_back({{x0, y0}, {u0, v0}});
+      points_.push_back({{x1, y0}, {u1, v0}});
+      points_.push_back({{x1, y1}, {u1, v1}});
+      points_.push_back({{x0, y1}, {u0, v1}});
+      if (plan.blit.map(picture, &points_[first], 4, {c.r, c.g, c.b, c.a}))
+        plan.kind = BandCall::Kind::Affine;
+    }
     return;
   }
   if (!evenlyTinted() || !pixelsOf(call.texture, plan.picture))
