@@ -44,6 +44,7 @@ struct SdlRenderer::Painter {
   SDL_Renderer *sdl = nullptr;
   bool queued = false; // triangles not yet flushed into the pixels
   std::unordered_map<const void *, SDL_Surface *> pictures;
+  static constexpr std::size_t kPicturesKept = 256; // then all go, and those still drawn come back
   std::vector<uint32_t> mirrored;
 
   explicit Painter(const SDL_Surface &output) {
@@ -90,6 +91,11 @@ struct SdlRenderer::Painter {
   // A surface on the picture's pixels; one left from a texture gone serves whatever
   // picture has the same pixels since.
   SDL_Surface *picture(const ArgbPixels &pixels) {
+    if (pictures.size() > kPicturesKept && !pictures.count(pixels.pixels)) {
+      for (auto &[where, picture] : pictures)
+        SDL_FreeSurface(picture);
+      pictures.clear();
+    }
     SDL_Surface *&kept = pictures[pixels.pixels];
     if (kept && (kept->w != pixels.width || kept->h != pixels.height || kept->pitch != pixels.pitch)) {
       SDL_FreeSurface(kept);
@@ -210,7 +216,7 @@ void SdlRenderer::redrawChanges() {
   else
     changed_ = dirtyRects(before_, now_);
   whole_ = false;
-  if (output_) {
+  if (output_ && readyPainters()) {
     paintInBands();
   } else {
     for (const SDL_Rect &area : changed_) {
@@ -550,6 +556,20 @@ void SdlRenderer::plan(const DrawRecord::Call &call, BandCall &plan) {
     plan.kind = BandCall::Kind::Affine;
 }
 
+// A painter for each worker thread, on this frame's output; false when SDL cannot make them.
+bool SdlRenderer::readyPainters() {
+  BandWorkers &pool = workers();
+  if (painters_.size() != std::size_t(pool.threads()) || !painters_[0]->drawsInto(*output_)) {
+    painters_.clear();
+    for (int i = 0; i < pool.threads(); ++i)
+      painters_.push_back(std::make_unique<Painter>(*output_));
+  }
+  for (const auto &painter : painters_)
+    if (!painter->drawsInto(*output_))
+      return false;
+  return true;
+}
+
 void SdlRenderer::setDrawThreads(int threads) {
   painters_.clear();
   ownWorkers_ = std::make_unique<BandWorkers>(std::max(threads, 1));
@@ -571,35 +591,34 @@ void SdlRenderer::paintInBands() {
   points_.clear();
   points_.reserve(vertexCount); // the blits keep pointers into it
   plans_.resize(calls.size());
-  long pixels = 0;
-  for (const SDL_Rect &area : changed_)
-    pixels += long(area.w) * area.h;
+  long covered = 0;
   for (std::size_t i = 0; i < calls.size(); ++i) {
     bool shown = false;
-    for (const SDL_Rect &area : changed_)
-      shown = shown || SDL_HasIntersection(&calls[i].bounds, &area);
+    for (const SDL_Rect &area : changed_) {
+      SDL_Rect part;
+      if (SDL_IntersectRect(&calls[i].bounds, &area, &part))
+        shown = true, covered += long(part.w) * part.h;
+    }
     if (shown)
       plan(calls[i], plans_[i]);
     else
       plans_[i].kind = BandCall::Kind::Skip;
   }
-  BandWorkers &pool = workers();
-  if (painters_.size() != std::size_t(pool.threads()) || !painters_[0]->drawsInto(*output_)) {
-    painters_.clear();
-    for (int i = 0; i < pool.threads(); ++i)
-      painters_.push_back(std::make_unique<Painter>(*output_));
-  }
   SDL_RenderFlush(renderer_);
-  // A few bands a thread, so that one the machine keeps waiting holds up little; a small
-  // change is drawn on this thread alone.
-  constexpr long kAlone = 1L << 16;
-  const int bands = pixels < kAlone ? 1 : pool.threads() * 4;
+  BandWorkers &pool = workers();
+  // One thread for each share of the work, told by the pixels the calls cover, and a few
+  // bands a thread, so that one the machine keeps waiting holds up little: a small change
+  // (most frames of an idle screen) is drawn on this thread alone, waking none.
+  constexpr long kPixelsAThread = 1L << 18;
+  const int threads = int(std::clamp(covered / kPixelsAThread, 1L, long(pool.threads())));
+  const int bands = threads == 1 ? 1 : threads * 4;
   std::size_t from = 0;
   for (std::size_t to = 0; to <= calls.size(); ++to) {
     if (to < calls.size() && plans_[to].kind != BandCall::Kind::Serial)
       continue;
     if (to > from || from == 0)
-      pool.run(bands, [&](int band, int thread) { paintBand(*painters_[thread], from, to, band, bands); });
+      pool.run(bands, threads - 1,
+               [&](int band, int thread) { paintBand(*painters_[thread], from, to, band, bands); });
     if (to < calls.size()) {
       for (const SDL_Rect &area : changed_)
         replay(calls[to], area);
