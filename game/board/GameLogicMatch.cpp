@@ -5,7 +5,6 @@
 #include "engine/base/Log.h"
 #include "game/board/GameLogic.h"
 #include "game/shell/SoundSwitches.h"
-#include "game/stage/GameMenu.h"
 
 namespace {
 
@@ -67,8 +66,7 @@ bool GameLogic::IseLiminateGem(GemClass *anchor, bool countMove, bool) {
   for (std::vector<GemPostion> *arm : arms)
     for (GemPostion p : *arm)
       TaskFun(GemAt(p.col, p.row));
-  if (g_pGameMenu)
-    g_pGameMenu->UpDateTask();
+  Notify(&StageListener::GoalCounted);
 
   if (cross || n >= 5) {
     ReikiIncrease(8);

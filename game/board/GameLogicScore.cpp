@@ -16,7 +16,6 @@
 #include "engine/ui/UIHelper.h"
 #include "game/board/GameLogic.h"
 #include "game/shell/SoundSwitches.h"
-#include "game/stage/GameMenu.h"
 #include "game/stage/GameTimer.h"
 
 namespace {
@@ -50,11 +49,9 @@ void GameLogic::CountChange(int points) {
   const int three = stage.iThreeStarScore;
   if (auto *bar = dynamic_cast<tv::ui::LoadingBar *>(TaskPanelWidget("up_ProgressBar")); bar && three > 0)
     bar->setPercent(static_cast<float>(m_iStageScore) / static_cast<float>(three) * 100);
-  if (stage.iTime == 0) {
-    if (g_pGameMenu)
-      g_pGameMenu->StateTimer(static_cast<float>(three - m_iStageScore), nullptr);
+  Notify(&StageListener::ScoreChanged, m_iStageScore);
+  if (stage.iTime == 0)
     return;
-  }
   const int score = m_iStageScore;
   if (score >= stage.iOneStarScore && score < stage.iTwoStarScore && !m_bStar1Shown)
     ShowStar(1);
@@ -174,7 +171,7 @@ void GameLogic::ReikiIncrease(int amount) {
     m_pReikiBar->setPositionY(m_pReikiBar->getPositionY() + 9.0f * static_cast<float>(amount));
   if (m_pReikiBar->getPositionY() >= kReikiFull && g_pGameTimer->m_iRemain > 0) {
     PlayEffectSound("sound/effect/SE_Whistle.mp3");
-    g_pGameTimer->StartDoubleTimer(1);
+    Notify(&StageListener::ReikiFilled);
     FlashFullGauge();
     m_pReikiBar->setPositionY(1);
   }
