@@ -17,6 +17,7 @@
 #include "game/board/GameLogic.h"
 #include "game/shell/SoundSwitches.h"
 #include "game/stage/GameTimer.h"
+#include "protocol/GameNumbers.h"
 
 namespace {
 
@@ -52,13 +53,9 @@ void GameLogic::CountChange(int points) {
   Notify(&StageListener::ScoreChanged, m_iStageScore);
   if (stage.iTime == 0)
     return;
-  const int score = m_iStageScore;
-  if (score >= stage.iOneStarScore && score < stage.iTwoStarScore && !m_bStar1Shown)
-    ShowStar(1);
-  else if (score >= stage.iTwoStarScore && score < three && !m_bStar2Shown)
-    ShowStar(2);
-  else if (score >= three && !m_bStar3Shown)
-    ShowStar(3);
+  const bool shown[3] = {m_bStar1Shown, m_bStar2Shown, m_bStar3Shown};
+  if (const int stars = rules::StarsFor(stage, m_iStageScore); stars > 0 && !shown[stars - 1])
+    ShowStar(stars);
 }
 
 tv::ui::Widget *GameLogic::TaskPanelWidget(const char *name) const {
