@@ -39,22 +39,10 @@ public:
   static GameLogic *create();
   GameLogic();
 
-<<<<<<< HEAD
   // The stage's parts that show what happens on the board; each must be removed before it goes.
   void AddListener(StageListener *listener);
   void RemoveListener(StageListener *listener);
 
-  // Empty when the stage record can be played; otherwise what breaks the board's
-  // rules for stage data (the content checker reports it).
-  static std::string CheckStageData(const CHECKPOINTMESSAGE &stage);
-  // Empty when every goal of a step stage counts something the stage can clear; otherwise
-  // the goals that can never be counted.
-  static std::string CheckStageGoals(const CHECKPOINTMESSAGE &stage, const STEPMESSAGE &steps);
-  // Whether the stage ever clears something that counts for goal kind `goal`.
-  static bool StageProduces(const CHECKPOINTMESSAGE &stage, int goal);
-
-=======
->>>>>>> main
   // --- the board
   // The gem of a cell, or null off the board.
   static GemClass *GemAt(int col, int row);
