@@ -3,7 +3,6 @@
 #include "engine/scene/Layer.h"
 #include "engine/ui/ScrollView.h"
 #include "engine/ui/Widget.h"
-#include "game/progress/MyLayer.h"
 #include "game/progress/ServiceWait.h"
 #include "game/shell/StageChoice.h"
 
