@@ -137,6 +137,14 @@ GameLogic::GameLogic() {
   director.getEventDispatcher().addEventListenerWithSceneGraphPriority(listener, this);
 }
 
+void GameLogic::AddListener(StageListener *listener) {
+  m_vListeners.push_back(listener);
+}
+
+void GameLogic::RemoveListener(StageListener *listener) {
+  m_vListeners.erase(std::remove(m_vListeners.begin(), m_vListeners.end(), listener), m_vListeners.end());
+}
+
 GameLogic::~GameLogic() {
   if (SScore == m_pScoreRecord.get())
     SScore = nullptr;
@@ -461,7 +469,7 @@ void GameLogic::update(float) {
   if (gCurrentcheckpoint.iTime == 0 && g_pGameTimer && g_pGameTimer->m_iRemain < 1 && IsMoveEliminate() &&
       !isCleaRance) {
     m_bTimeUp = true;
-    g_pGameTimer->CountdownCallback(0);
+    Notify(&StageListener::StepUsed);
   }
   if (m_bTotalJS)
     TotalJS(0);

@@ -6,7 +6,6 @@
 #include "engine/base/Log.h"
 #include "game/board/GameLogic.h"
 #include "game/shell/SoundSwitches.h"
-#include "game/stage/GameMenu.h"
 
 void GameLogic::GemPosMin(float &v, float x) {
   if (v == 0 || x < v)
@@ -46,8 +45,7 @@ bool GameLogic::IseLiminateGem(GemClass *anchor, bool countMove, bool) {
   for (std::vector<GemPostion> *arm : arms)
     for (GemPostion p : *arm)
       TaskFun(GemAt(p.col, p.row));
-  if (g_pGameMenu)
-    g_pGameMenu->UpDateTask();
+  Notify(&StageListener::GoalCounted);
 
   // A line of three credits nothing and leaves the anchor as it is.
   if (reiki)
