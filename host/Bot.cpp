@@ -1,3 +1,5 @@
+// The bots' strategies: every move tried on a copy of the board through the board's rules,
+// the choice of each style, and the `bot` and `tap-through` commands of the script runner.
 #include "host/Bot.h"
 
 #include <algorithm>

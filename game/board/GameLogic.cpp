@@ -1,3 +1,6 @@
+// The board layer's construction and its frame: the cells and their pictures, the board read
+// into the rules' plain cells, the obstacles placed at the start, the gem window, `set board`
+// for scripts, and the tick (falls, the hint arrow, a stuck board's shuffle, a spent limit).
 #include "game/board/GameLogic.h"
 
 #include <algorithm>

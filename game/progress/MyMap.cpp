@@ -1,3 +1,6 @@
+// The world map: its pages and their stage buttons, the reveal of a newly opened map, the
+// notices of what the next map needs, the side panels and the ways to the other screens, and
+// the stamina clock with the service's time.
 #include "game/progress/MyMap.h"
 
 #include <algorithm>
