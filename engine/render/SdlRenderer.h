@@ -88,7 +88,6 @@ private:
   std::unordered_set<Texture2D *> uploaded_;
   std::vector<SDL_Vertex> vertices_;
   std::vector<BlitPoint> points_;
-  std::vector<uint8_t> converted_; // a picture's pixels in SDL's format, while uploading
   struct PrescaledKey {
     SDL_Texture *texture;
     int x, y, w, h, width, height; // the part of the picture and the size it is shown at

@@ -119,6 +119,8 @@ void SceneSwitch::GameSwitchScene(int tag) {
 void SceneSwitch::GameLeaveScene(int tag) {
   const Screen *screen = find(tag);
   tv::Node *parent = screen ? parentOf(*screen) : nullptr;
-  if (parent && parent->getChildByTag(tag))
+  if (parent && parent->getChildByTag(tag)) {
     parent->removeChildByTag(tag, true);
+    tv::Director::shared().dropUnusedTextures();
+  }
 }
