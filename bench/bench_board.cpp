@@ -50,7 +50,7 @@ public:
     gCurrStepMessage.iTaskType2 = gCurrStepMessage.iTaskType3 = -1;
     gCurrStepMessage.iTaskNum2 = gCurrStepMessage.iTaskNum3 = -1;
     srand48(7);
-    tv::Director::shared().getRunningScene()->addChild(TotalLayer::create(), 0, kStageScreen);
+    tv::Director::shared().getRunningScene()->addChild(TotalLayer::create({}), 0, kStageScreen);
     g_pGameLogic->CountdownAnimation(nullptr, {});
     tv::Director::shared().step(kFrame);
   }

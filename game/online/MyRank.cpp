@@ -55,9 +55,9 @@ const char *const kCrowns[] = {"UI/map/map_crown_gold_icon.png", "UI/map/map_cro
                                "UI/map/map_crown_copper_icon.png"};
 const char *const kCrownNames[] = {"crown_Gold", "crown_Silver", "crown_Copper"};
 
-// The stage number the service knows: 101 + 100 x page + stage, both from 0.
-int stageNumber() {
-  return g_smallIndex + g_Index * 100 + 101;
+// The stage number the service knows: 100 x map + stage, both from 1.
+int stageNumber(const StageChoice &stage) {
+  return stage.stage + stage.map * 100;
 }
 
 void setText(tv::Node *root, int tag, const std::string &text) {
@@ -94,11 +94,11 @@ const char *AvatarPicture(int avatar) {
   }
 }
 
-MyRank *MyRank::create() {
-  return tv::createAutoreleased<MyRank>();
+MyRank *MyRank::create(const StageChoice &stage) {
+  return tv::createAutoreleased<MyRank>(stage);
 }
 
-MyRank::MyRank() {
+MyRank::MyRank(const StageChoice &stage) : m_stage(stage) {
   setName("rank_Popup");
   if (!g_pOtherData)
     return;
@@ -114,7 +114,7 @@ MyRank::MyRank() {
   dim->setName("rank_Dim");
   addChild(dim);
   isLink = isLink2 = 0;
-  g_iMapIndex = g_Index;
+  g_iMapIndex = m_stage.map - 1;
   if (IsOnlineMode()) {
     requestBoard();
     addOverlay();
@@ -134,8 +134,8 @@ MyRank::~MyRank() {
 void MyRank::requestBoard() {
   g_pOtherData->LoadOtherDataToSql();
   hlink = MyHttpLink::getInstanceHttpLink();
-  hlink->initDate(hashedDeviceID(), g_pOtherData->m_strPlayName, stageNumber(), 0, g_pOtherData->m_iAvatarID,
-                  "");
+  hlink->initDate(hashedDeviceID(), g_pOtherData->m_strPlayName, stageNumber(m_stage), 0,
+                  g_pOtherData->m_iAvatarID, "");
 }
 
 void MyRank::addOverlay() {
@@ -197,17 +197,18 @@ void MyRank::InitDate() {
 }
 
 void MyRank::showStage() {
-  LoadMapMessage(g_Index + 1); // the page shown, which need not be the map the lists were read for
-  if (g_smallIndex < 0 || g_smallIndex >= static_cast<int>(vStepMessageXml.size()))
+  LoadMapMessage(m_stage.map); // the page shown, which need not be the map the lists were read for
+  const int index = m_stage.stage - 1;
+  if (index < 0 || index >= static_cast<int>(vStepMessageXml.size()))
     return;
-  const STEPMESSAGE &stage = vStepMessageXml[g_smallIndex];
+  const STEPMESSAGE &stage = vStepMessageXml[index];
   tv::Node *row = tv::Node::create();
   row->setName("stage_Goals");
   row->setPosition(44, 438);
   m_pPanel->addChild(row, 5);
   const tv::Color3B brown{90, 54, 32};
   tv::Label *number = tv::Label::create(
-      tv::format(CurrentLanguage() == "en" ? "Stage %d" : "第%d关", g_smallIndex + 1), "Arial", 24);
+      tv::format(CurrentLanguage() == "en" ? "Stage %d" : "第%d关", m_stage.stage), "Arial", 24);
   number->setName("stage_Number");
   number->setColor(brown);
   number->setAnchorPoint({0, 0.5f});
@@ -337,6 +338,6 @@ void MyRank::ButtonCloseTouchEvent(tv::ui::Widget *, TouchType type) {
 
 void MyRank::startInit() {
   std::string error;
-  if (!StartStageFromMap(g_Index, g_smallIndex, error))
+  if (!StartStageFromMap(m_stage, error))
     tv::log("stage popup: the stage cannot start: %s", error.c_str());
 }

@@ -3,6 +3,7 @@
 #include "engine/scene/Layer.h"
 #include "engine/ui/ScrollView.h"
 #include "engine/ui/Widget.h"
+#include "game/shell/StageChoice.h"
 
 // The stage popup on the world map (layer 26): the stamina check, then in the networked
 // mode the stage's leaderboard (the best twenty, crowns for the first three, the player's
@@ -12,8 +13,8 @@ public:
   static constexpr int kRows = 20;
   static constexpr int kWaitTicks = 150; // 0.1 s each: 15 s for the leaderboard
 
-  static MyRank *create();
-  MyRank();
+  static MyRank *create(const StageChoice &stage);
+  explicit MyRank(const StageChoice &stage);
 
   void InitDate();
   void onUIScrollViewEvent(tv::ui::ScrollView *list, tv::ui::ScrollView::EventType type);
@@ -35,6 +36,7 @@ protected:
   ~MyRank() override;
 
 private:
+  StageChoice m_stage; // the stage chosen on the map
   void requestBoard();
   // The stage's number and its goals above the list, so the player sees what the start starts.
   void showStage();

@@ -727,7 +727,7 @@ void MyMap::selectStage(Widget *sender, TouchType type) {
   if (type != TouchType::Ended)
     return;
   PlayEffectSound("sound/effect/SE_Positive.mp3");
-  SceneSwitch::GameSwitchScene(kRankScreen);
+  SceneSwitch::GameSwitchScene(kRankScreen, {g_Index + 1, m_iSelectStage + 1});
 }
 
 void MyMap::savePage() {

@@ -72,11 +72,11 @@ int SettlementStars(int score, bool cleared) {
   return score >= stage.iThreeStarScore ? 3 : score >= stage.iTwoStarScore ? 2 : 1;
 }
 
-Settlement *Settlement::create() {
-  return tv::createAutoreleased<Settlement>();
+Settlement *Settlement::create(const StageChoice &stage) {
+  return tv::createAutoreleased<Settlement>(stage);
 }
 
-Settlement::Settlement() {
+Settlement::Settlement(const StageChoice &stage) : m_stage(stage) {
   g_pSettlement = this;
   m_tReward1 = m_tReward2 = m_tReward3 = REAWARD{};
   SettlementInit();
@@ -370,7 +370,7 @@ void Settlement::reportScore() {
   data->LoadDataStrData();
   data->LoadOtherDataToSql();
   isLink = 0;
-  int stage = (g_smallIndex + 1) + (g_Index + 1) * 100;
+  int stage = m_stage.stage + m_stage.map * 100;
   MyHttpLink::getInstanceHttpLink()->initDate(hashedDeviceID(), data->m_strPlayName, stage, m_iTotalScore,
                                               data->m_iAvatarID, data->GetStrData());
   m_iWaitTicks = 0;
@@ -477,8 +477,9 @@ void Settlement::ContinueButtonCallBack() {
       showLowStamina();
     return;
   }
+  const StageChoice stage = m_stage; // leaving removes this layer
   SceneSwitch::GameLeaveScene(kResultsScreen);
-  SceneSwitch::GameSwitchScene(kStageScreen);
+  SceneSwitch::GameSwitchScene(kStageScreen, stage);
 }
 
 void Settlement::showLowStamina() {

@@ -4,6 +4,7 @@
 
 #include "engine/scene/Layer.h"
 #include "engine/ui/Widget.h"
+#include "game/shell/StageChoice.h"
 
 namespace tv {
 class Armature;
@@ -25,8 +26,8 @@ struct REAWARD {
 // rewards of the box, and next, replay and main menu lead on.
 class Settlement : public tv::Layer {
 public:
-  static Settlement *create();
-  Settlement();
+  static Settlement *create(const StageChoice &stage);
+  explicit Settlement(const StageChoice &stage);
 
   void SettlementInit();
   void SetSettlementPosition();
@@ -111,6 +112,7 @@ private:
   void letPlayerOn();
   void reportScore();
 
+  StageChoice m_stage; // the stage played: reported to the service, played again by replay
   tv::ui::Widget *m_pPanel = nullptr;
   tv::ui::Widget *m_pStar[3] = {};
   tv::Sprite *m_pDigit[8] = {};

@@ -24,13 +24,16 @@ bool parseNumber(const std::string &text, int &value) {
   return true;
 }
 
-// The selection values, the saved stars of the map's stages and the current-stage records.
-void selectMapStage(int map, int stageIndex) {
-  g_mID = map;
-  g_iMapIndex = map - 1;
-  g_sMapID = MapTableName(map);
+// The selection values, the saved stars of the map's stages and the current-stage records,
+// then the stage layer for it.
+void openStage(const StageChoice &stage) {
+  g_Index = g_iMapIndex = stage.map - 1;
+  g_smallIndex = stage.stage - 1;
+  g_mID = stage.map;
+  g_sMapID = MapTableName(stage.map);
   LoadStageProgress(g_sMapID);
-  SelectStage(stageIndex);
+  SelectStage(stage.stage - 1);
+  SceneSwitch::GameSwitchScene(kStageScreen, stage);
 }
 
 } // namespace
@@ -72,10 +75,7 @@ bool StartStage(int map, int stage, std::string &error) {
     error = "stage " + std::to_string(map) + ":" + std::to_string(stage) + " cannot be played: " + problem;
     return false;
   }
-  g_Index = map - 1;
-  g_smallIndex = stage - 1;
-  selectMapStage(map, stage - 1);
-  SceneSwitch::GameSwitchScene(kStageScreen);
+  openStage({map, stage});
   return true;
 }
 
@@ -84,26 +84,26 @@ bool RestartStage(std::string &error) {
     error = "no stage is open";
     return false;
   }
-  const int map = g_mID, stage = g_iCheckpointID;
+  const StageChoice stage = g_pGTotalLayer->Stage();
   // A damaged edit leaves the stage being played as it is.
-  if (std::string problem = StageRowsProblem(map, stage); !problem.empty()) {
-    error = "stage " + std::to_string(map) + ":" + std::to_string(stage) + " cannot be played: " + problem;
+  if (std::string problem = StageRowsProblem(stage.map, stage.stage); !problem.empty()) {
+    error = "stage " + std::to_string(stage.map) + ":" + std::to_string(stage.stage) +
+            " cannot be played: " + problem;
     return false;
   }
   tv::Director &director = tv::Director::shared();
   director.purgeCachedData();
   director.resume(); // the pause menu may have paused it
   SceneSwitch::GameLeaveScene(kStageScreen);
-  selectMapStage(map, stage - 1);
-  SceneSwitch::GameSwitchScene(kStageScreen);
+  openStage(stage);
   return true;
 }
 
-bool StartStageFromMap(int page, int stageIndex, std::string &error) {
-  if (!StartStage(page + 1, stageIndex + 1, error))
+bool StartStageFromMap(const StageChoice &stage, std::string &error) {
+  if (!StartStage(stage.map, stage.stage, error))
     return false;
   SpendStaminaPoint();
-  SaveMapPage(page);
+  SaveMapPage(stage.map - 1);
   // The popup is a child of the map and goes with it.
   SceneSwitch::GameLeaveScene(kRankScreen);
   SceneSwitch::GameLeaveScene(kMapScreen);

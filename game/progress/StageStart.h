@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "game/shell/StageChoice.h"
+
 // Reads "MAP:STAGE", both counted from 1; false when the text is not of that form.
 bool ParseMapStage(const std::string &text, int &map, int &stage);
 
@@ -17,8 +19,8 @@ bool StartStage(int map, int stage, std::string &error);
 // with `error`, when no stage is open or its rows no longer read; the stage then goes on.
 bool RestartStage(std::string &error);
 
-// The start from the stage popup on the world map: stage `stageIndex` (from 0) of map page
-// `page` started as above, one stamina point spent (the popup has checked there is one), the
-// page saved as the one to show next, and the popup and the map left. False, with `error`
-// saying why, when the stage cannot start; nothing is spent then.
-bool StartStageFromMap(int page, int stageIndex, std::string &error);
+// The start from the stage popup on the world map: `stage` started as above, one stamina
+// point spent (the popup has checked there is one), its map page saved as the one to show
+// next, and the popup and the map left. False, with `error` saying why, when the stage
+// cannot start; nothing is spent then.
+bool StartStageFromMap(const StageChoice &stage, std::string &error);

@@ -27,17 +27,23 @@ bool isClick = false;
 namespace {
 
 // One row of the screen table. `parent` is the tag path below the root scene (empty: the
-// root scene itself); `create` is null for layers their parent screen adds by itself.
+// root scene itself); `create` is null for layers their parent screen adds by itself, and
+// for the screens of one stage, which `createFor` makes.
 struct Screen {
   int tag;
   std::array<int, 2> parent; // -1 ends the path
   int zOrder;
   tv::Layer *(*create)();
   void (*afterAdd)(tv::Layer *) = nullptr; // what the new layer does once it is in place
+  tv::Layer *(*createFor)(const StageChoice &) = nullptr;
 };
 
 template <class T> tv::Layer *make() {
   return T::create();
+}
+
+template <class T> tv::Layer *makeFor(const StageChoice &stage) {
+  return T::create(stage);
 }
 
 template <int From> tv::Layer *makeBuyPower() {
@@ -62,15 +68,15 @@ constexpr Screen kScreens[] = {
      make<Careerpage>,
      [](tv::Layer *page) { static_cast<Careerpage *>(page)->CareerpageInit(); }},
     {kOptionsScreen, {kMainMenuScreen, kNone}, 1, make<Option>},
-    {kStageScreen, {kNone, kNone}, 0, make<TotalLayer>},
+    {kStageScreen, {kNone, kNone}, 0, nullptr, nullptr, makeFor<TotalLayer>},
     {kGoalPanelScreen, {kStageScreen, kNone}, 0, nullptr},
     {kPauseScreen, {kStageScreen, kNone}, 20, make<PauseMenu>},
-    {kResultsScreen, {kNone, kNone}, 0, make<Settlement>},
+    {kResultsScreen, {kNone, kNone}, 0, nullptr, nullptr, makeFor<Settlement>},
     {kShopScreen, {kNone, kNone}, 0, make<StoreZero>},
     {kShopQuantityScreen, {kNone, kNone}, 0, make<Storetwo>},
     {kQuitScreen, {kNone, kNone}, 10, make<QuitGame>},
     {kWeaponScreen, {kNone, kNone}, 0, make<Weapon>},
-    {kRankScreen, {kMapScreen, kNone}, 1, make<MyRank>},
+    {kRankScreen, {kMapScreen, kNone}, 1, nullptr, nullptr, makeFor<MyRank>},
     {kProfileScreen, {kMainMenuScreen, kOptionsScreen}, 1, make<PlayerInfo>},
     {kBuyStaminaOnMapScreen, {kMapScreen, kNone}, 1, makeBuyPower<1>},
     {kBuyStaminaOnStageScreen, {kStageScreen, kNone}, 10000, makeBuyPower<2>},
@@ -95,25 +101,39 @@ tv::Node *parentOf(const Screen &screen) {
   return node;
 }
 
-} // namespace
-
-void SceneSwitch::GameSwitchScene(int tag) {
-  const Screen *screen = find(tag);
-  if (!screen || !screen->create)
-    return;
-  tv::Node *parent = parentOf(*screen);
+// Adds the layer `make` creates to the parent of `screen` (null: no such screen), when the
+// parent is there.
+template <class Make> tv::Layer *openScreen(const Screen *screen, Make make) {
+  tv::Node *parent = screen ? parentOf(*screen) : nullptr;
   if (!parent)
-    return;
-  if (tag == kQuitScreen) {
+    return nullptr;
+  if (screen->tag == kQuitScreen) {
     // One quit dialog however often the back key is pressed.
     if (isClick)
-      return;
+      return nullptr;
     isClick = true;
   }
-  tv::Layer *layer = screen->create();
-  parent->addChild(layer, screen->zOrder, tag);
+  tv::Layer *layer = make(*screen);
+  parent->addChild(layer, screen->zOrder, screen->tag);
   if (screen->afterAdd)
     screen->afterAdd(layer);
+  return layer;
+}
+
+} // namespace
+
+tv::Layer *SceneSwitch::GameSwitchScene(int tag) {
+  const Screen *screen = find(tag);
+  if (!screen || !screen->create)
+    return nullptr;
+  return openScreen(screen, [](const Screen &row) { return row.create(); });
+}
+
+tv::Layer *SceneSwitch::GameSwitchScene(int tag, const StageChoice &stage) {
+  const Screen *screen = find(tag);
+  if (!screen || !screen->createFor)
+    return nullptr;
+  return openScreen(screen, [&stage](const Screen &row) { return row.createFor(stage); });
 }
 
 void SceneSwitch::GameLeaveScene(int tag) {

@@ -15,16 +15,21 @@
 #include "game/shell/SoundSwitches.h"
 #include "game/stage/GameMenu.h"
 #include "game/stage/GameTimer.h"
+#include "game/stage/TotalLayer.h"
 
 namespace {
 
 constexpr int kContinueButton = 55480, kRetryButton = 55489, kMapButton = 55502, kHomeButton = 55505;
-// The stage goes, whatever comes after it.
-void leaveStage(int next) {
+// The stage goes, whatever comes after it (this menu with it).
+void leaveStage() {
   tv::Director &director = tv::Director::shared();
   director.purgeCachedData();
   director.resume();
   SceneSwitch::GameLeaveScene(kStageScreen);
+}
+
+void leaveStage(int next) {
+  leaveStage();
   SceneSwitch::GameSwitchScene(next);
 }
 
@@ -111,7 +116,9 @@ void PauseMenu::RetryCallback(tv::ui::Widget *, tv::ui::Widget::TouchEventType t
   }
   if (isMusicOpen == 0)
     tv::AudioEngine::shared().stopBackgroundMusic();
-  leaveStage(kStageScreen);
+  const StageChoice stage = g_pGTotalLayer ? g_pGTotalLayer->Stage() : StageChoice{};
+  leaveStage();
+  SceneSwitch::GameSwitchScene(kStageScreen, stage);
 }
 
 void PauseMenu::BackStage(tv::ui::Widget *, tv::ui::Widget::TouchEventType type) {

@@ -23,11 +23,11 @@ enum StagePart { kHudTag = 13, kBoardTag = 12, kTimerTag = 14, kKeepOutTag = 15,
 
 } // namespace
 
-TotalLayer *TotalLayer::create() {
-  return tv::createAutoreleased<TotalLayer>();
+TotalLayer *TotalLayer::create(const StageChoice &stage) {
+  return tv::createAutoreleased<TotalLayer>(stage);
 }
 
-TotalLayer::TotalLayer() : m_fStartTime(tv::Clock::now()) {
+TotalLayer::TotalLayer(const StageChoice &stage) : m_stage(stage), m_fStartTime(tv::Clock::now()) {
   g_pGTotalLayer = this;
   tv::Size win = tv::Director::shared().getWinSize();
   if (tv::Sprite *background = tv::Sprite::create("BG/bg01.jpg")) {
@@ -64,8 +64,9 @@ void TotalLayer::update(float) {
   director.purgeCachedData();
   director.resume(); // the pause menu may have paused it
   // Leaving removes this layer: nothing of it is used after.
+  const StageChoice stage = m_stage;
   SceneSwitch::GameLeaveScene(kStageScreen);
-  SceneSwitch::GameSwitchScene(kResultsScreen);
+  SceneSwitch::GameSwitchScene(kResultsScreen, stage);
 }
 
 TotalLayer::~TotalLayer() {

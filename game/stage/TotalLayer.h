@@ -1,22 +1,27 @@
 #pragma once
 
 #include "engine/scene/Layer.h"
+#include "game/shell/StageChoice.h"
 
 // The layer that is a stage: it builds the HUD, the board, the timer and the goal panel
 // in their fixed order, publishes each through its process-wide pointer, and hands the
 // finished stage over to the results.
 class TotalLayer : public tv::Layer {
 public:
-  static TotalLayer *create();
-  TotalLayer();
+  static TotalLayer *create(const StageChoice &stage);
+  explicit TotalLayer(const StageChoice &stage);
 
   // The results check, every frame.
   void update(float dt) override;
+
+  // The stage played, handed on to the results.
+  const StageChoice &Stage() const { return m_stage; }
 
 protected:
   ~TotalLayer() override;
 
 private:
+  StageChoice m_stage;
   double m_fStartTime; // on the engine clock: the career counts the minutes played
 };
 

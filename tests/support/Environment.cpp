@@ -20,7 +20,7 @@ ScopedEnv::~ScopedEnv() {
   old_ ? setenv(name_, old_->c_str(), 1) : unsetenv(name_);
 }
 
-PrivateDisplay::PrivateDisplay() {
+PrivateDisplay::PrivateDisplay(const std::vector<std::string> &options) {
   int fds[2];
   if (pipe(fds) != 0)
     return;
@@ -30,8 +30,11 @@ PrivateDisplay::PrivateDisplay() {
     int null = open("/dev/null", O_WRONLY);
     dup2(null, 1), dup2(null, 2);
     std::string fd = std::to_string(fds[1]);
-    execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x800x24", "-nolisten", "tcp",
-           static_cast<char *>(nullptr));
+    std::vector<const char *> argv{"Xvfb", "-displayfd", fd.c_str(), "-nolisten", "tcp"};
+    for (const std::string &option : options)
+      argv.push_back(option.c_str());
+    argv.push_back(nullptr);
+    execvp("Xvfb", const_cast<char *const *>(argv.data()));
     _exit(127);
   }
   close(fds[1]);

@@ -2,6 +2,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include <sys/types.h>
 
@@ -23,15 +24,17 @@ private:
 
 // A private X server: Xvfb on a display it picks free itself, so that tests in
 // parallel each have their own; stopped by the destructor. name() is empty when
-// it did not start.
+// it did not start. `options` go to Xvfb after the display's own (default: one screen of
+// 1280 x 800).
 class PrivateDisplay {
 public:
-  PrivateDisplay();
+  explicit PrivateDisplay(const std::vector<std::string> &options = {"-screen", "0", "1280x800x24"});
   ~PrivateDisplay();
   PrivateDisplay(const PrivateDisplay &) = delete;
   PrivateDisplay &operator=(const PrivateDisplay &) = delete;
 
   const std::string &name() const { return name_; }
+  pid_t pid() const { return pid_; }
 
 private:
   pid_t pid_ = -1;

@@ -72,7 +72,7 @@ protected:
   GameLogic *open(long seed = 1, bool play = true) {
     srand48(seed);
     g_bSkipIntro = play;
-    stage = TotalLayer::create();
+    stage = TotalLayer::create({});
     scene->addChild(stage, 0, kStageScreen);
     if (!play) { // built, not started: without the opening, which would start it
       stage->removeChildByTag(kGoalPanelScreen);

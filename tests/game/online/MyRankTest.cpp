@@ -138,8 +138,9 @@ protected:
 
   MyRank *popup() const { return dynamic_cast<MyRank *>(map->getChildByTag(kRankScreen)); }
 
+  // As the map opens it, for the stage its selection values name.
   void open() {
-    SceneSwitch::GameSwitchScene(kRankScreen);
+    SceneSwitch::GameSwitchScene(kRankScreen, {g_Index + 1, g_smallIndex + 1});
     frame();
   }
 

@@ -28,8 +28,10 @@ TEST_F(MapReveal, TheLastStageOfMapOneWithTheFifthCardRevealsMapTwo) {
   // The stage is won with three stars; the stage container hands over to the results.
   iGameCount = gCurrentcheckpoint.iThreeStarScore;
   isCleaRance = true;
+  const StageChoice stage = g_pGTotalLayer->Stage();
+  EXPECT_EQ(stage.stage, 10);
   SceneSwitch::GameLeaveScene(kStageScreen);
-  SceneSwitch::GameSwitchScene(kResultsScreen);
+  SceneSwitch::GameSwitchScene(kResultsScreen, stage);
   step(8);
   EXPECT_EQ(number("select L from Quest"), 5);
   EXPECT_EQ(number("select EasyStarsNum from MapShanMai where ID = 10"), 3);

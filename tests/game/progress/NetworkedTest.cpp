@@ -18,6 +18,7 @@
 #include "game/progress/MyLayer.h"
 #include "game/progress/MyMap.h"
 #include "game/progress/Settlement.h"
+#include "game/progress/StageStart.h"
 #include "game/progress/Stamina.h"
 #include "game/shell/MainMenu.h"
 #include "game/shell/SceneSwitch.h"
@@ -91,6 +92,19 @@ protected:
   bool overlay(tv::Node *layer) const { return layer && layer->getChildByTag(MyLayer::kTag); }
   // Stage 1 of map 1 won with `score` (thresholds 100, 200, 300), the results counted.
   void finishFirstStage(int score);
+  // The player's best score on the service's leaderboard of stage number `stage`.
+  std::string bestOn(int stage) {
+    httplib::Client client("127.0.0.1", service->port());
+    auto res = client.Get("/gameservice/index.php?data=" +
+                          encodePayload("r=save&sn=" + hashedDeviceID() +
+                                            "&name=me&stage=" + std::to_string(stage) + "&score=0&avatar=0",
+                                        MyHttpLink::requestKey(), 3600)
+                              .value());
+    rapidjson::Document json;
+    if (!res || json.Parse(res->body.c_str()).HasParseError() || !json.HasMember("data"))
+      return "<no answer>";
+    return json["data"]["myScore"].GetString();
+  }
 
   tv::test::TempDir serviceDir;
   std::unique_ptr<GameService> service;
@@ -150,6 +164,30 @@ TEST_F(Networked, TheResultsReportTheScoreAndShowTheRank) {
   EXPECT_NE(state().find("S:1:3100000000;"), std::string::npos) << state();
 }
 
+// The stage started is the one the results report and the one replay plays again, also
+// when it is not the first stage of the first map.
+TEST_F(Networked, TheStagePlayedIsTheOneReportedAndReplayed) {
+  exec("update Otherdata set Hp = 5");
+  std::string error;
+  ASSERT_TRUE(StartStage(2, 3, error)) << error;
+  g_smallIndex = 0; // what the stage was started as counts, not what the selection says now
+  g_Index = 4;
+  // The board decides the stage; the stage layer hands over to the results.
+  GameLogic *board = g_pGameLogic;
+  ASSERT_TRUE(board);
+  const int score = gCurrentcheckpoint.iOneStarScore;
+  board->m_iStageScore = score;
+  isCleaRance = true;
+  board->m_bStageOver = board->m_bBonusAllowed = board->m_bResultShown = true;
+  ASSERT_TRUE(until([&] { return g_pSettlement && find("rank_Panel")->isVisible(); }, 20));
+  EXPECT_EQ(bestOn(203), std::to_string(score));
+  EXPECT_EQ(bestOn(101), "0");
+  tap("replay_Button");
+  ASSERT_TRUE(g_pGTotalLayer);
+  EXPECT_EQ(g_pGTotalLayer->Stage().map, 2);
+  EXPECT_EQ(g_pGTotalLayer->Stage().stage, 3);
+}
+
 TEST_F(Networked, UnansweredResultsOfferToSendAgainOrToLeave) {
   service->stop();
   finishFirstStage(250);
@@ -204,7 +242,7 @@ void Networked::finishFirstStage(int score) {
   gCurrentcheckpoint.iThreeStarScore = 300;
   iGameCount = score;
   isCleaRance = true;
-  SceneSwitch::GameSwitchScene(kResultsScreen);
+  SceneSwitch::GameSwitchScene(kResultsScreen, {1, 1});
   step(8);
 }
 

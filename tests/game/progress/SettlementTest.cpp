@@ -40,7 +40,7 @@ protected:
   // Stage `stage` of map 1 finished with `score`, as the stage leaves it for the results.
   void finish(int stage, int score, bool cleared, int rewardOdds = 99) {
     select(stage, score, cleared, rewardOdds);
-    SceneSwitch::GameSwitchScene(kResultsScreen);
+    SceneSwitch::GameSwitchScene(kResultsScreen, {1, stage});
     ASSERT_NE(g_pSettlement, nullptr);
   }
   // The stage records and the score the results read.
@@ -324,7 +324,7 @@ TEST_F(Results, ReplaySpendsAPointAndOpensTheStage) {
 TEST_F(Results, WithoutItsLayoutTheResultIsSavedAndTheMapFollows) {
   select(1, 250, true);
   tv::test::TestAssets assets; // a folder without "UI/account.json" as the only search path
-  SceneSwitch::GameSwitchScene(kResultsScreen);
+  SceneSwitch::GameSwitchScene(kResultsScreen, {1, 1});
   step(0.1f);
   EXPECT_EQ(stars(1), 2);
   EXPECT_EQ(easy(2), 1);

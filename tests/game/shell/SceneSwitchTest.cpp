@@ -31,7 +31,10 @@ struct Row {
 // Opens the parents of a row first, as the game would have them open.
 void openPath(const std::vector<int> &parents) {
   for (int parent : parents)
-    SceneSwitch::GameSwitchScene(parent);
+    if (parent == kResultsScreen)
+      SceneSwitch::GameSwitchScene(parent, {1, 1});
+    else
+      SceneSwitch::GameSwitchScene(parent);
 }
 
 tv::Node *childAt(tv::Node *root, const std::vector<int> &path) {
@@ -58,7 +61,13 @@ TEST_F(Navigation, EveryTagOpensItsLayerUnderItsParentAtItsZOrder) {
     openPath(row.parents);
     tv::Node *parent = childAt(scene, row.parents);
     ASSERT_TRUE(parent);
-    SceneSwitch::GameSwitchScene(row.tag);
+    if (row.tag == kResultsScreen || row.tag == kRankScreen) {
+      EXPECT_FALSE(SceneSwitch::GameSwitchScene(row.tag)); // a screen of one stage needs its stage
+      SceneSwitch::GameSwitchScene(row.tag, {1, 1});
+    } else {
+      EXPECT_FALSE(SceneSwitch::GameSwitchScene(row.tag, {1, 1}));
+      SceneSwitch::GameSwitchScene(row.tag);
+    }
     tv::Node *layer = parent->getChildByTag(row.tag);
     ASSERT_TRUE(layer);
     EXPECT_EQ(typeid(*layer), row.type);

@@ -66,7 +66,7 @@ protected:
   void open(bool play = true) {
     srand48(1);
     g_bSkipIntro = play;
-    stage = TotalLayer::create();
+    stage = TotalLayer::create({});
     scene->addChild(stage, 0, kStageScreen);
     if (!play) { // built, not started: without the opening, which would start it
       stage->removeChildByTag(kGoalPanelScreen);

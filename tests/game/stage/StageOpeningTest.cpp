@@ -127,7 +127,7 @@ TEST_P(GoalSlotTest, FillsTheSlotsInOrderAndCentresThem) {
   frame();
   gCurrStepMessage = c.goals;
   gCurrentcheckpoint.iTime = 0;
-  scene->addChild(TotalLayer::create(), 0, kStageScreen);
+  scene->addChild(TotalLayer::create({}), 0, kStageScreen);
   tv::ui::Widget *layout = goalPanel()->m_pLayout;
   ASSERT_NE(layout, nullptr);
   const int pictures[] = {1648, 1646, 1607}, labels[] = {1649, 1647, 1642};
@@ -165,7 +165,7 @@ TEST_F(StageOpeningTest, ATimeStageShowsOnlyItsOneStarScore) {
   frame();
   gCurrentcheckpoint.iTime = 90;
   gCurrentcheckpoint.iOneStarScore = 4321;
-  scene->addChild(TotalLayer::create(), 0, kStageScreen);
+  scene->addChild(TotalLayer::create({}), 0, kStageScreen);
   tv::ui::Widget *layout = goalPanel()->m_pLayout;
   ASSERT_NE(layout, nullptr);
   for (int tag : {1648, 1646, 1607})
