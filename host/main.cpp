@@ -298,10 +298,6 @@ void reportMainMenuShown() {
 } // namespace
 
 int main(int argc, char **argv) {
-  // glibc raises its threshold for mapping a block of its own to the largest block freed, so
-  // once a picture's pixels are let go, the next pictures' come from the heap, which keeps
-  // their pages after they are freed: megabytes held for nothing while a screen is shown.
-  mallopt(M_MMAP_THRESHOLD, 128 * 1024);
   std::string error;
   std::optional<Options> options = parseOptions(argc, argv, error);
   if (!options)
@@ -346,6 +342,10 @@ int main(int argc, char **argv) {
 
   int status = -1;
   if (!options->headless) {
+    // glibc raises its threshold for mapping a block of its own to the largest block freed, so
+    // once a picture's pixels are let go, the next pictures' come from the heap, which keeps
+    // their pages after they are freed: megabytes held for nothing while a screen is shown.
+    mallopt(M_MMAP_THRESHOLD, 128 * 1024);
     bool launched = true;
     status = runWindowed(
         [&] {
