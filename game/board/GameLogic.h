@@ -272,10 +272,8 @@ private:
   void TouchCell(tv::Touch *touch, int &col, int &row);
   // Gives highlighted gems their normal picture back, the selected one too unless `keepSelected`.
   void RestoreHighlights(bool keepSelected);
-  // Draws random cells for `count` obstacles until `fits` accepts one and `place` puts it there.
-  template <class Fits, class Place>
-  int PlaceObstacles(const char *what, int count, bool reseed, bool apartFromLast, Fits fits, Place place);
-  void PlaceInitialObstacles();
+  // Puts the stage's obstacles on the board `dealt` holds, and on the gems.
+  void PlaceInitialObstacles(rules::Board &dealt);
   // The falling gem moves to 15 px above its cell, settles, and lands (Dropcallback).
   void FallTo(GemClass *gem, tv::Vec2 above, float t);
   void ShowComboBanner();
@@ -335,8 +333,6 @@ private:
   std::unique_ptr<ShowScore> m_pScoreRecord; // what SScore points to while this board is the running one
   tv::Node *m_pGemLayer = nullptr;           // holds the gems; seen only through the board's window
   tv::ui::Widget *m_pPanelRoot = nullptr;    // the root of "UI/gameRight.json"
-  bool m_bHaveLast = false;                  // obstacle placement: the previous cell placed
-  int m_iLastCol = 0, m_iLastRow = 0;
   int m_iDisplayedScore = 0;
   int m_iShufflesInARow = 0;      // shuffles since the board last had a move
   bool m_bNoMovePossible = false; // no deal gives this board a move; it is left alone until it has one

@@ -111,8 +111,7 @@ void GameLogic::GemDestruction(tv::Node *node) {
        {GemAt(col - 1, row), GemAt(col + 1, row), GemAt(col, row - 1), GemAt(col, row + 1)}) {
     if (!neighbour)
       continue;
-    int kind = neighbour->m_iType;
-    if (kind == 25 || kind == 27 || ((kind == 24 || kind == 26) && kind == enemy))
+    if (rules::HitBesideRemoval(neighbour->m_iType, enemy))
       HitEnemy(neighbour);
   }
   if (enemy == 23)

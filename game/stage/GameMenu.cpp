@@ -396,7 +396,7 @@ void GameMenu::TimerCallback(tv::Node *node) {
   if (!g_pGameLogic)
     return;
   if (IsTimeStage()) {
-    if (g_pGameLogic->m_iStageScore < gCurrentcheckpoint.iOneStarScore) {
+    if (rules::StarsFor(gCurrentcheckpoint, g_pGameLogic->m_iStageScore) == 0) {
       if (!IsPlaying({"die", "smg_die"}) && !PlayDefeat(m_iWeapon))
         DefeatEnded();
     } else if (!IsPlaying({"win", "smg_win"})) {

@@ -65,7 +65,7 @@ void TotalLayer::update(float) {
   CareerStagePlayed(tv::Clock::now() - m_fStartTime);
   // Decided before the results are built, since they read it.
   if (gCurrentcheckpoint.iTime != 0)
-    isCleaRance = iGameCount >= gCurrentcheckpoint.iOneStarScore;
+    isCleaRance = rules::StarsFor(gCurrentcheckpoint, iGameCount) > 0;
   unscheduleUpdate();
   tv::Director &director = tv::Director::shared();
   director.purgeCachedData();
