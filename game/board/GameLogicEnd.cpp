@@ -23,13 +23,11 @@
 #include "game/stage/GameMenu.h"
 #include "game/stage/GamePlot.h"
 #include "game/stage/GameTimer.h"
-#include "protocol/GameNumbers.h"
 
 namespace {
 
-constexpr int kStepPrice = 30;   // gold for the extra steps
-constexpr int kBoughtSteps = 6;  // one of them is taken at once by the redraw
-constexpr int kStepBonus = 2000; // points for each step left
+constexpr int kStepPrice = 30;  // gold for the extra steps
+constexpr int kBoughtSteps = 6; // one of them is taken at once by the redraw
 constexpr float kShootHintSeconds = 15;
 
 enum BuyWidget { kCancelButton = 1778, kTimeBadge = 1780, kOkButton = 1784, kTimeLabel = 1795 };
@@ -265,8 +263,7 @@ void GameLogic::BonusPhase() {
   if (!m_bBonusStarted && !m_bBonusDone) {
     m_bBonusStarted = true;
     if (g_pGameTimer && g_pGameTimer->m_iRemain > 0) {
-      m_iStageScore = static_cast<int>(std::min<int64_t>(
-          int64_t(m_iStageScore) + int64_t(g_pGameTimer->m_iRemain) * kStepBonus, kMaxScore));
+      m_iStageScore = rules::AddPoints(m_iStageScore, int64_t(g_pGameTimer->m_iRemain) * rules::kStepBonus);
       // The digits run up to the new score at once.
       m_iShowScore = m_iStageScore;
     }

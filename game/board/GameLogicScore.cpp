@@ -1,7 +1,6 @@
 // The stage score, the point popups and bursts, and the spirit-energy gauge.
 #include <algorithm>
 #include <cmath>
-#include <cstdint>
 #include <cstdlib>
 #include <string>
 
@@ -17,7 +16,6 @@
 #include "game/board/GameLogic.h"
 #include "game/shell/SoundSwitches.h"
 #include "game/stage/GameTimer.h"
-#include "protocol/GameNumbers.h"
 
 namespace {
 
@@ -44,7 +42,7 @@ void floatAway(tv::Node *node, float rise) {
 } // namespace
 
 void GameLogic::CountChange(int points) {
-  m_iStageScore = static_cast<int>(std::min<int64_t>(int64_t(m_iStageScore) + points, kMaxScore));
+  m_iStageScore = rules::AddPoints(m_iStageScore, points);
   m_iShowScore = m_iStageScore;
   const CHECKPOINTMESSAGE &stage = gCurrentcheckpoint;
   const int three = stage.iThreeStarScore;
