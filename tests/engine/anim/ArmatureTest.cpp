@@ -440,6 +440,28 @@ TEST_F(ArmatureTest, LoadsAFileOnceAndDropsIt) {
   EXPECT_EQ(SpriteFrameCache::shared().frameCount(), 2u);
 }
 
+TEST_F(ArmatureTest, KeptParsesServeOnlyTheSameText) {
+  struct Restore {
+    ~Restore() { ArmatureDataManager::shared().setKeepingParses(false); }
+  } restore;
+  ArmatureDataManager &manager = ArmatureDataManager::shared();
+  manager.setKeepingParses(true);
+  manager.removeArmatureFileInfo(kFile);
+  ASSERT_TRUE(manager.addArmatureFileInfo(kFile));
+  const std::shared_ptr<const ArmatureData> first = manager.getArmatureData("hero");
+  manager.removeArmatureFileInfo(kFile);
+  ASSERT_TRUE(manager.addArmatureFileInfo(kFile));
+  EXPECT_EQ(manager.getArmatureData("hero"), first);
+
+  manager.removeArmatureFileInfo(kFile);
+  std::string renamed = kHero;
+  renamed.replace(renamed.find("\"hero\""), 6, "\"villain\"");
+  writeFile(kFile, renamed);
+  ASSERT_TRUE(manager.addArmatureFileInfo(kFile));
+  EXPECT_EQ(manager.getArmatureData("hero"), nullptr);
+  EXPECT_NE(manager.getArmatureData("villain"), nullptr);
+}
+
 TEST_F(ArmatureTest, RefusesMissingAndInvalidFiles) {
   struct Case {
     const char *what;
