@@ -1,6 +1,7 @@
 #include "engine/director/Director.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "engine/base/Clock.h"
 #include "engine/base/Ref.h"
@@ -81,9 +82,13 @@ void Director::step(float dt) {
     actionManager_.update(dt);
     scheduler_.update(dt);
   }
+  if (dropTextures_)
+    TextureCache::shared().removeUnusedTextures();
   if (renderHook_ && runningScene_)
     renderHook_(*runningScene_);
   AutoreleasePool::shared().drain();
+  if (std::exchange(dropTextures_, false))
+    TextureCache::shared().removeUnusedTextures();
   ++totalFrames_;
 }
 
