@@ -5,6 +5,7 @@
 #include <link.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <iostream>
@@ -33,6 +34,9 @@ constexpr int kWindowWidth = 1024, kWindowHeight = 615;
 constexpr int kMouseTouchId = 0;
 // A longer stall (a debugger, a dragged window) must not leap the game ahead.
 constexpr float kMaxFrameSeconds = 0.25f;
+// An untouched screen's decorative loops (glows, twinkles) stop after this long, until the
+// next input: a screen nobody watches costs what a still picture costs.
+constexpr float kStillAfterSeconds = 10;
 
 // One run of the window: its SDL objects and the input state between events. It draws
 // with the GL renderer on the window's GL ES context when it has one, else with SDL's
@@ -54,6 +58,7 @@ public:
   void run(const std::function<void()> &launch, long frameLimit);
 
 private:
+  void sleepUntilDue(double due, double interval, uint64_t &last, long &framesRun);
   void handle(const SDL_Event &event);
   void handleWindowEvent(const SDL_WindowEvent &event);
   void handleKey(const SDL_KeyboardEvent &key);
@@ -122,11 +127,14 @@ void DesktopWindow::run(const std::function<void()> &launch, long frameLimit) {
   if (launch)
     launch();
 
+  director.setStillAfter(kStillAfterSeconds);
   uint64_t last = SDL_GetPerformanceCounter();
   const double ticksPerSecond = double(SDL_GetPerformanceFrequency());
   // Frames are due one interval apart; where vsync holds the present back, the
   // wait has mostly been spent there already.
   double nextFrame = 0;
+  // Frame times run, slept ones included: a timing run lasts its frames either way.
+  long framesRun = 0;
   while (!director.isEnded()) {
     SDL_Event event;
     if (background_ && SDL_WaitEventTimeout(&event, 100))
@@ -142,11 +150,18 @@ void DesktopWindow::run(const std::function<void()> &launch, long frameLimit) {
     float dt = std::min(float((start - last) / ticksPerSecond), kMaxFrameSeconds);
     last = start;
     director.step(dt);
-    if (frameLimit > 0 && long(director.getTotalFrames()) >= frameLimit)
+    if (frameLimit > 0 && ++framesRun >= frameLimit)
       director.end();
     double now = start / ticksPerSecond, interval = director.getAnimationInterval();
     // Late by more than a frame (a stall): start counting again from now.
     nextFrame = now - nextFrame > interval ? now + interval : nextFrame + interval;
+    double due = director.secondsUntilDue();
+    if (frameLimit > 0)
+      due = std::min(due, double(frameLimit - framesRun) * interval);
+    if (due > interval && !director.isEnded()) {
+      sleepUntilDue(due, interval, last, framesRun);
+      continue;
+    }
     double rest = nextFrame - SDL_GetPerformanceCounter() / ticksPerSecond;
     if (rest > 0)
       SDL_Delay(Uint32(rest * 1000 + 0.5));
@@ -155,7 +170,28 @@ void DesktopWindow::run(const std::function<void()> &launch, long frameLimit) {
   director.reset();
 }
 
+void DesktopWindow::sleepUntilDue(double due, double interval, uint64_t &last, long &framesRun) {
+  // Nothing to do before `due`: no frames until then or until input comes (left queued).
+  const double ticksPerSecond = double(SDL_GetPerformanceFrequency());
+  double ahead = due - (SDL_GetPerformanceCounter() - last) / ticksPerSecond;
+  if (std::isinf(due))
+    SDL_WaitEvent(nullptr);
+  else if (ahead > 0)
+    SDL_WaitEventTimeout(nullptr, int(ahead * 1000 + 0.5));
+  uint64_t now = SDL_GetPerformanceCounter();
+  double slept = (now - last) / ticksPerSecond;
+  framesRun += long(slept / interval);
+  // The time slept passes first, so a timer due meanwhile runs on time; the input that woke
+  // the window comes in the next frame, whose actions then start from their beginning.
+  tv::Director::shared().step(float(std::min(slept, due)));
+  last = now;
+}
+
 void DesktopWindow::handle(const SDL_Event &event) {
+  // Any input wakes what went still: a moving pointer too, which no listener hears.
+  if ((event.type >= SDL_KEYDOWN && event.type < SDL_CLIPBOARDUPDATE) ||
+      (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED))
+    tv::Director::shared().noteInput();
   switch (event.type) {
   case SDL_QUIT:
     tv::Director::shared().end();
