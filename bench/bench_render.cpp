@@ -2,7 +2,8 @@
 // (OpenGL ES through EGL: Mesa's llvmpipe on a machine without a GPU): a busy synthetic
 // scene (500 sprites turned, scaled and faded, twenty labels, a clipped panel of sprites and
 // some shapes) and the real stage 1:1 from the built assets, each at the design size, at
-// twice it and at 3840 x 2160. The GL runs count their draw calls a frame.
+// twice it and at 3840 x 2160. The GL runs count their draw calls a frame. With
+// TAVRIN_BENCH_SHOTS=DIR each software run leaves its last frame in DIR as a PNG.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -87,8 +88,8 @@ tv::Scene *busyScene() {
 }
 
 // Draws `scene` again and again at the benchmark's size (range 0 and 1) with the renderer
-// range 2 names: 0 software, 1 GL.
-void drawRepeatedly(benchmark::State &state, tv::Scene &scene) {
+// range 2 names: 0 software, 1 GL; `what` names the scene.
+void drawRepeatedly(benchmark::State &state, tv::Scene &scene, const std::string &what) {
   int width = int(state.range(0)), height = int(state.range(1));
   bool gl = state.range(2) == 1;
   tv::Director::shared().setFrameSize({float(width), float(height)});
@@ -119,6 +120,10 @@ void drawRepeatedly(benchmark::State &state, tv::Scene &scene) {
       offscreen.renderer().render(scene);
       offscreen.finish();
     }
+    // The last frame, to compare the pixels of two builds byte for byte.
+    if (const char *shots = std::getenv("TAVRIN_BENCH_SHOTS"))
+      offscreen.writePng(std::string(shots) + "/" + what + "-" + std::to_string(width) + "x" +
+                         std::to_string(height) + ".png");
   }
   state.SetLabel(std::string(gl ? "gl " : "software ") + std::to_string(width) + "x" +
                  std::to_string(height));
@@ -137,7 +142,7 @@ void BM_RenderBusyScene(benchmark::State &state) {
   director.setDesignResolutionSize(1024, 615, tv::ResolutionPolicy::NoBorder);
   tv::Ptr<tv::Scene> scene = busyScene();
   tv::AutoreleasePool::shared().drain();
-  drawRepeatedly(state, *scene);
+  drawRepeatedly(state, *scene, "busy");
 }
 BENCHMARK(BM_RenderBusyScene)->Apply(sizesAndRenderers)->UseRealTime()->Unit(benchmark::kMillisecond);
 
@@ -181,7 +186,7 @@ void BM_RenderStageScene(benchmark::State &state) {
   } else {
     for (int i = 0; i < 60; ++i)
       director.step(1.f / 60);
-    drawRepeatedly(state, *director.getRunningScene());
+    drawRepeatedly(state, *director.getRunningScene(), "stage");
   }
   director.reset();
   tv::SpriteFrameCache::shared().removeAll();

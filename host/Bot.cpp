@@ -6,6 +6,7 @@
 #include <set>
 #include <utility>
 
+#include "game/board/BoardRules.h"
 #include "game/board/GameLogic.h"
 #include "game/stage/GameTimer.h"
 #include "game/stagedata/StageRecords.h"
@@ -14,21 +15,9 @@
 
 namespace {
 
-constexpr int kSide = GameLogic::kSide;
+using rules::CellSet;
+constexpr int kSide = rules::kSide;
 constexpr double kStartLimit = 60; // seconds of game time for play to start or resume
-
-struct Cell {
-  int kind = -1;
-  bool chained = false;
-};
-using Grid = Cell[kSide][kSide]; // [col][row]
-
-void readBoard(Grid &grid) {
-  for (int col = 0; col < kSide; ++col)
-    for (int row = 0; row < kSide; ++row)
-      if (const GemClass *gem = GameLogic::GemAt(col, row))
-        grid[col][row] = {gem->m_iType, gem->m_bChain};
-}
 
 // The kinds and chains of the board, to tell whether a move changed it.
 std::string boardText() {
@@ -36,50 +25,6 @@ std::string boardText() {
   for (const GemClass *gem : m_pGemArray)
     text += gem ? std::to_string(gem->m_iType) + (gem->m_bChain ? "*" : "") + " " : "- ";
   return text;
-}
-
-bool isColour(int kind) {
-  return kind >= 1 && kind <= 7;
-}
-
-// What lines up as the board matches it: any kind but holes, empty cells and the special gems
-// (three enemies or wooden blocks in a line go too).
-bool matches(int kind) {
-  return kind != -2 && kind != -1 && kind != 0 && kind != 13 && kind != 15;
-}
-
-bool swappable(const Cell &cell) {
-  return cell.kind != -1 && cell.kind != 0 && cell.kind != 20 && !cell.chained;
-}
-
-// Cells in lines of three or more through (col, row) on `grid`.
-void linesThrough(const Grid &grid, int col, int row, std::set<std::pair<int, int>> &removed) {
-  const Cell &centre = grid[col][row];
-  if (!matches(centre.kind) || centre.chained)
-    return;
-  auto same = [&](int c, int r) {
-    return c >= 0 && c < kSide && r >= 0 && r < kSide && grid[c][r].kind == centre.kind &&
-           !grid[c][r].chained;
-  };
-  for (auto [dc, dr] : {std::pair{1, 0}, std::pair{0, 1}}) {
-    int low = 0, high = 0;
-    while (same(col - dc * (low + 1), row - dr * (low + 1)))
-      ++low;
-    while (same(col + dc * (high + 1), row + dr * (high + 1)))
-      ++high;
-    if (low + high + 1 >= 3)
-      for (int i = -low; i <= high; ++i)
-        removed.insert({col + dc * i, row + dr * i});
-  }
-}
-
-// Cells in lines of three or more anywhere on `grid`.
-std::set<std::pair<int, int>> allLines(const Grid &grid) {
-  std::set<std::pair<int, int>> removed;
-  for (int col = 0; col < kSide; ++col)
-    for (int row = 0; row < kSide; ++row)
-      linesThrough(grid, col, row, removed);
-  return removed;
 }
 
 // What the goals on the HUD still ask for, as the goal panel shows them.
@@ -102,68 +47,34 @@ struct Wants {
     return wants;
   }
 
-  // Whether clearing a cell of this kind counts for a goal still open (enemies count in
-  // every stage, the rest only in step stages).
-  bool counts(int kind) const {
-    if (isColour(kind))
-      return stepStage && this->kind[kind - 1];
-    return kind >= 23 ? this->kind[kind] : stepStage && this->kind[kind];
+  // Whether clearing a cell of this kind counts for a goal still open (its kind as the player
+  // sees it, chained or not).
+  bool counts(int cellKind) const {
+    const int goal = rules::GoalKind({cellKind});
+    return goal >= 0 && rules::GoalCounts(goal, stepStage) && kind[goal];
   }
 };
 
 // Clears `removed` and lets what stands above fall; the cells left open at the top are
-// unknown (-1): the bot does not know what drops in. Returns the worth of what went.
-double clearAndFall(Grid &grid, const std::set<std::pair<int, int>> &removed, const Wants &wants) {
+// unknown (empty): the bot does not know what drops in. Returns the worth of what went.
+double clearAndFall(rules::Board &grid, const CellSet &removed, const Wants &wants) {
   constexpr double kGoalWorth = 2, kNearWorth = 3;
   double worth = 0;
-  std::set<std::pair<int, int>> struck; // obstacles and enemies beside a cleared cell
+  CellSet struck; // obstacles and enemies beside a cleared cell
   for (auto [col, row] : removed) {
-    worth += 1 + (wants.counts(grid[col][row].kind) ? kGoalWorth : 0);
+    worth += 1 + (wants.counts(grid.at(col, row).kind) ? kGoalWorth : 0);
     for (auto [dc, dr] : {std::pair{1, 0}, std::pair{-1, 0}, std::pair{0, 1}, std::pair{0, -1}}) {
       int c = col + dc, r = row + dr;
-      if (c >= 0 && c < kSide && r >= 0 && r < kSide && grid[c][r].kind >= 20 && !removed.count({c, r}))
+      if (rules::IsObstacleOrEnemy(grid.KindAt(c, r)) && !removed.count({c, r}))
         struck.insert({c, r});
     }
   }
   for (auto [col, row] : struck)
-    worth += wants.counts(grid[col][row].kind) ? kNearWorth : 0;
-  for (int col = 0; col < kSide; ++col) {
-    int to = 0;
-    for (int row = 0; row < kSide; ++row) {
-      if (removed.count({col, row}))
-        continue;
-      if (grid[col][row].kind == 0) { // a hole stays where it is
-        for (; to < row; ++to)
-          grid[col][to] = {};
-        to = row + 1;
-        continue;
-      }
-      grid[col][to++] = grid[col][row];
-    }
-    for (; to < kSide; ++to)
-      if (grid[col][to].kind != 0)
-        grid[col][to] = {};
-  }
+    worth += wants.counts(grid.at(col, row).kind) ? kNearWorth : 0;
+  for (auto [col, row] : removed)
+    grid.at(col, row) = {};
+  rules::Fall(grid);
   return worth;
-}
-
-// The longest line a swap makes through (col, row): four makes a four-star, five a five-star.
-int longestLine(const Grid &grid, int col, int row) {
-  const int kind = grid[col][row].kind;
-  if (!matches(kind))
-    return 0;
-  int longest = 0;
-  for (auto [dc, dr] : {std::pair{1, 0}, std::pair{0, 1}}) {
-    int length = 1;
-    for (int i = 1;
-         col + dc * i < kSide && row + dr * i < kSide && grid[col + dc * i][row + dr * i].kind == kind; ++i)
-      ++length;
-    for (int i = 1; col - dc * i >= 0 && row - dr * i >= 0 && grid[col - dc * i][row - dr * i].kind == kind;
-         ++i)
-      ++length;
-    longest = std::max(longest, length);
-  }
-  return longest;
 }
 
 // A swipe of (c1, r1) onto its neighbour (c2, r2) made on `grid`: the gems it removes (0 when
@@ -174,33 +85,26 @@ struct Outcome {
   int removed = 0;
   double worth = 0;
 };
-Outcome swapOn(Grid &grid, int c1, int r1, int c2, int r2, const Wants &wants) {
+Outcome swapOn(rules::Board &grid, int c1, int r1, int c2, int r2, const Wants &wants) {
   constexpr double kFourWorth = 3, kFiveWorth = 6;
-  Cell &a = grid[c1][r1], &b = grid[c2][r2];
-  if (!swappable(a) || !swappable(b))
+  rules::Cell &a = grid.at(c1, r1), &b = grid.at(c2, r2);
+  if (!rules::Swappable(a) || !rules::Swappable(b))
     return {};
-  std::set<std::pair<int, int>> removed;
+  CellSet removed;
   double special = 0;
-  if (a.kind == 15) {
-    // The five-star goes whatever it meets: a colour takes every gem of it, another five-star
-    // the whole board (the armoured enemies only lose a life), a four-star turns five cells
-    // into four-stars, an obstacle or enemy nothing more.
+  if (a.kind == rules::kFiveStar) {
+    // Onto a four-star it turns five cells into four-stars, worth as much as making them.
+    removed = rules::FiveStarClears(grid, b.kind);
     removed.insert({c1, r1});
-    for (int col = 0; col < kSide; ++col)
-      for (int row = 0; row < kSide; ++row) {
-        const int kind = grid[col][row].kind;
-        if ((isColour(b.kind) && kind == b.kind) ||
-            (b.kind == 15 && kind != -1 && kind != 0 && kind != 25 && kind != 27))
-          removed.insert({col, row});
-      }
-    if (b.kind == 13)
-      special = 5 * kFourWorth;
+    if (b.kind == rules::kFourStar)
+      special = static_cast<double>(rules::kFourStarCells.size()) * kFourWorth;
   } else {
     std::swap(a, b);
-    linesThrough(grid, c1, r1, removed);
-    linesThrough(grid, c2, r2, removed);
-    for (int line : {longestLine(grid, c1, r1), longestLine(grid, c2, r2)})
-      special += line >= 5 ? kFiveWorth : line == 4 ? kFourWorth : 0;
+    rules::LineCells(grid, c1, r1, removed);
+    rules::LineCells(grid, c2, r2, removed);
+    // A line of four makes a four-star, five a five-star, as far as the eye can tell.
+    for (int run : {rules::LongestRun(grid, c1, r1), rules::LongestRun(grid, c2, r2)})
+      special += run >= 5 ? kFiveWorth : run == 4 ? kFourWorth : 0;
     if (removed.empty()) {
       std::swap(a, b);
       return {};
@@ -215,20 +119,19 @@ std::pair<int, int> swipedTo(const Bot::Move &move) {
   return {move.col + (d == "right") - (d == "left"), move.row + (d == "up") - (d == "down")};
 }
 
-Outcome trySwap(const Grid &grid, const Bot::Move &move, const Wants &wants) {
-  Grid copy;
-  std::copy(&grid[0][0], &grid[0][0] + kSide * kSide, &copy[0][0]);
+Outcome trySwap(const rules::Board &grid, const Bot::Move &move, const Wants &wants) {
+  rules::Board copy = grid;
   auto [col, row] = swipedTo(move);
   return swapOn(copy, move.col, move.row, col, row, wants);
 }
 
 // Every move the board takes as the bot counts it, with its worth this turn.
-std::vector<Bot::Move> movesOn(const Grid &grid, const Wants &wants) {
+std::vector<Bot::Move> movesOn(const rules::Board &grid, const Wants &wants) {
   std::vector<Bot::Move> moves;
   for (int col = 0; col < kSide; ++col)
     for (int row = 0; row < kSide; ++row)
       // Chained or not, a touch sets a four-star off: free, and it clears the most around it.
-      if (grid[col][row].kind == 13)
+      if (grid.at(col, row).kind == rules::kFourStar)
         moves.push_back({col, row, "", INT_MAX, 1e9});
   auto add = [&](Bot::Move move) {
     if (Outcome o = trySwap(grid, move, wants); o.removed > 0) {
@@ -243,12 +146,12 @@ std::vector<Bot::Move> movesOn(const Grid &grid, const Wants &wants) {
       // right is swiped onto the other gem as well, since only then does it fire.
       if (col + 1 < kSide) {
         add({col, row, "right"});
-        if (grid[col + 1][row].kind == 15 && grid[col][row].kind != 15)
+        if (grid.at(col + 1, row).kind == rules::kFiveStar && grid.at(col, row).kind != rules::kFiveStar)
           add({col + 1, row, "left"});
       }
       if (row + 1 < kSide) {
         add({col, row, "up"});
-        if (grid[col][row + 1].kind == 15 && grid[col][row].kind != 15)
+        if (grid.at(col, row + 1).kind == rules::kFiveStar && grid.at(col, row).kind != rules::kFiveStar)
           add({col, row + 1, "down"});
       }
     }
@@ -258,15 +161,14 @@ std::vector<Bot::Move> movesOn(const Grid &grid, const Wants &wants) {
 
 // The move's worth with what the bot can see follow it: the cascade among the gems left,
 // then the best move on the board it expects (the unknown cells count for nothing).
-double lookahead(const Grid &grid, const Bot::Move &move, const Wants &wants) {
+double lookahead(const rules::Board &grid, const Bot::Move &move, const Wants &wants) {
   constexpr double kNextWeight = 0.6;
   if (move.direction.empty())
     return move.value;
-  Grid after;
-  std::copy(&grid[0][0], &grid[0][0] + kSide * kSide, &after[0][0]);
+  rules::Board after = grid;
   auto [col, row] = swipedTo(move);
   double worth = swapOn(after, move.col, move.row, col, row, wants).worth;
-  for (auto cascade = allLines(after); !cascade.empty(); cascade = allLines(after))
+  for (auto cascade = rules::AllLines(after); !cascade.empty(); cascade = rules::AllLines(after))
     worth += clearAndFall(after, cascade, wants);
   double next = 0;
   for (const Bot::Move &then : movesOn(after, wants))
@@ -313,8 +215,7 @@ std::optional<Bot::Move> Bot::Choose(const std::set<std::string> &skip) {
 }
 
 std::optional<Bot::Move> Bot::Choose(Style style, std::mt19937 &random, const std::set<std::string> &skip) {
-  Grid grid;
-  readBoard(grid);
+  const rules::Board grid = GameLogic::ModelBoard();
   const Wants wants = Wants::read();
   std::vector<Move> moves;
   for (Move &move : movesOn(grid, wants))

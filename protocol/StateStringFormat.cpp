@@ -1,5 +1,7 @@
 #include "protocol/StateStringFormat.h"
 
+#include "protocol/GameNumbers.h"
+
 #include <algorithm>
 #include <cctype>
 #include <iterator>
@@ -125,7 +127,7 @@ int stagesOfMap(int map) {
 }
 
 bool isStageNumber(long number) {
-  long offset = number - 101;
-  return offset >= 0 && offset < 100 * long(std::size(kStages)) &&
-         offset % 100 < stagesOfMap(int(offset / 100));
+  long offset = number - serviceStageNumber(0, 0);
+  return offset >= 0 && offset < kStageNumbersPerMap * long(std::size(kStages)) &&
+         offset % kStageNumbersPerMap < stagesOfMap(int(offset / kStageNumbersPerMap));
 }

@@ -25,5 +25,5 @@ const char *stateStringProblem(std::string_view text);
 
 // The number of stages of big map `map` (counted from 0), 0 for no such map.
 int stagesOfMap(int map);
-// 101 + 100 x map + stage, both counted from 0, of a stage that exists.
+// The service's number (serviceStageNumber) of a stage that exists.
 bool isStageNumber(long number);

@@ -1,5 +1,6 @@
 #include "service/RequestParser.h"
 
+#include "protocol/GameNumbers.h"
 #include "protocol/StateStringFormat.h"
 
 #include <set>
@@ -7,7 +8,6 @@
 namespace {
 
 constexpr size_t kMaxName = 32; // bytes, as the game's save keeps it
-constexpr long kMaxScore = 99999999;
 
 // A whole decimal number of at most nine digits, optionally negative.
 std::optional<long> wholeNumber(const std::string &text) {

@@ -17,20 +17,13 @@ inline uint32_t div255Pair(uint32_t x) {
   return ((x + 0x00010001 + ((x >> 8) & 0x00FF00FF)) >> 8) & 0x00FF00FF;
 }
 
-// Texel coordinates as a function of target pixel coordinates.
-struct Mapping {
-  double u, v; // at the target's origin
-  double dudx, dvdx, dudy, dvdy;
-};
-
 // The texels one row of pixels shows: 16.16 fixed point, stepped per pixel.
 struct RowWalk {
   int64_t u, v, du, dv;
   int u0, u1, v0, v1; // the polygon's texel bounds, inclusive
 };
 
-// What the tint changes: nothing, the opacity only, or the colour too.
-enum class Tint { None, Opacity, Colour };
+using Tint = AffineBlit::Tint;
 
 template <Tint kind> inline void blend(uint32_t &out, uint32_t texel, Color4B tint) {
   uint32_t a = texel >> 24;
@@ -125,8 +118,8 @@ void blendRow(uint32_t *out, int count, const ArgbPixels &source, const RowWalk 
 
 } // namespace
 
-bool blitAffine(const ArgbPixels &source, const ArgbPixels &target, const BlitPoint *points,
-                std::size_t count, const PixelBox &clip, Color4B tint) {
+bool AffineBlit::map(const ArgbPixels &source, const BlitPoint *points, std::size_t count, Color4B tint) {
+  source_ = source, points_ = points, count_ = 0, tint_ = tint;
   if (count < 3 || source.width <= 0 || source.height <= 0)
     return true;
   // The mapping from corner 0 and the two others that span the most area.
@@ -147,19 +140,19 @@ bool blitAffine(const ArgbPixels &source, const ArgbPixels &target, const BlitPo
   double au = p1.texel.x - p0.texel.x, av = p1.texel.y - p0.texel.y;
   double bu = p2.texel.x - p0.texel.x, bv = p2.texel.y - p0.texel.y;
   double det = e1x * e2y - e1y * e2x;
-  Mapping m;
+  Mapping &m = m_;
   m.dudx = (au * e2y - bu * e1y) / det, m.dudy = (bu * e1x - au * e2x) / det;
   m.dvdx = (av * e2y - bv * e1y) / det, m.dvdy = (bv * e1x - av * e2x) / det;
   m.u = p0.texel.x - m.dudx * p0.position.x - m.dudy * p0.position.y;
   m.v = p0.texel.y - m.dvdx * p0.position.x - m.dvdy * p0.position.y;
 
   double minU = p0.texel.x, maxU = minU, minV = p0.texel.y, maxV = minV;
-  double minY = p0.position.y, maxY = minY;
+  minY_ = p0.position.y, maxY_ = minY_;
   for (std::size_t i = 0; i < count; ++i) {
     const BlitPoint &p = points[i];
     minU = std::min(minU, double(p.texel.x)), maxU = std::max(maxU, double(p.texel.x));
     minV = std::min(minV, double(p.texel.y)), maxV = std::max(maxV, double(p.texel.y));
-    minY = std::min(minY, double(p.position.y)), maxY = std::max(maxY, double(p.position.y));
+    minY_ = std::min(minY_, double(p.position.y)), maxY_ = std::max(maxY_, double(p.position.y));
   }
   // Rounding in the caller's floats is allowed for; a polygon whose texels
   // really bend (a perspective, a per-corner warp) is not ours to draw.
@@ -174,56 +167,58 @@ bool blitAffine(const ArgbPixels &source, const ArgbPixels &target, const BlitPo
 
   // Texel bounds, a hair inside so that float noise on an edge of an atlas
   // frame does not reach into its neighbour.
-  RowWalk walk;
-  walk.u0 = std::clamp(int(std::floor(minU + 1e-3)), 0, source.width - 1);
-  walk.u1 = std::clamp(int(std::ceil(maxU - 1e-3)) - 1, walk.u0, source.width - 1);
-  walk.v0 = std::clamp(int(std::floor(minV + 1e-3)), 0, source.height - 1);
-  walk.v1 = std::clamp(int(std::ceil(maxV - 1e-3)) - 1, walk.v0, source.height - 1);
-  walk.du = std::llround(m.dudx * 65536), walk.dv = std::llround(m.dvdx * 65536);
-  Tint kind = tint.r != 255 || tint.g != 255 || tint.b != 255 ? Tint::Colour
-              : tint.a != 255                                 ? Tint::Opacity
-                                                              : Tint::None;
+  u0_ = std::clamp(int(std::floor(minU + 1e-3)), 0, source.width - 1);
+  u1_ = std::clamp(int(std::ceil(maxU - 1e-3)) - 1, u0_, source.width - 1);
+  v0_ = std::clamp(int(std::floor(minV + 1e-3)), 0, source.height - 1);
+  v1_ = std::clamp(int(std::ceil(maxV - 1e-3)) - 1, v0_, source.height - 1);
+  du_ = std::llround(m.dudx * 65536), dv_ = std::llround(m.dvdx * 65536);
+  kind_ = tint.r != 255 || tint.g != 255 || tint.b != 255 ? Tint::Colour
+          : tint.a != 255                                 ? Tint::Opacity
+                                                          : Tint::None;
+  count_ = count;
+  return true;
+}
 
+void AffineBlit::draw(const ArgbPixels &target, const PixelBox &clip) const {
+  if (count_ == 0)
+    return;
+  const Mapping &m = m_;
   int clipX0 = std::max(clip.x0, 0), clipX1 = std::min(clip.x1, target.width);
   int clipY0 = std::max(clip.y0, 0), clipY1 = std::min(clip.y1, target.height);
   // Clamped as doubles first: a corner may lie far outside any int.
   auto pixelFrom = [](double edge, int low, int high) {
     return int(std::clamp(std::ceil(edge - 0.5), double(low), double(std::max(low, high))));
   };
-  int yStart = pixelFrom(minY, clipY0, clipY1), yEnd = pixelFrom(maxY, clipY0, clipY1);
-  auto drawRows = [&](int fromY, int toY) {
-    RowWalk rowWalk = walk;
-    for (int y = fromY; y < toY; ++y) {
-      // Pixel centres count as inside from an edge's upper end up to, not including, its lower one.
-      double centreY = y + 0.5, left = INFINITY, right = -INFINITY;
-      for (std::size_t i = 0; i < count; ++i) {
-        Vec2 a = points[i].position, b = points[(i + 1) % count].position;
-        if ((a.y <= centreY) == (b.y <= centreY))
-          continue;
-        double x = a.x + (centreY - a.y) * (double(b.x) - a.x) / (double(b.y) - a.y);
-        left = std::min(left, x), right = std::max(right, x);
-      }
-      if (!(left < right))
+  int yStart = pixelFrom(minY_, clipY0, clipY1), yEnd = pixelFrom(maxY_, clipY0, clipY1);
+  RowWalk walk{0, 0, du_, dv_, u0_, u1_, v0_, v1_};
+  for (int y = yStart; y < yEnd; ++y) {
+    // Pixel centres count as inside from an edge's upper end up to, not including, its lower one.
+    double centreY = y + 0.5, left = INFINITY, right = -INFINITY;
+    for (std::size_t i = 0; i < count_; ++i) {
+      Vec2 a = points_[i].position, b = points_[(i + 1) % count_].position;
+      if ((a.y <= centreY) == (b.y <= centreY))
         continue;
-      int xStart = pixelFrom(left, clipX0, clipX1), xEnd = pixelFrom(right, clipX0, clipX1);
-      if (xStart >= xEnd)
-        continue;
-      double centreX = xStart + 0.5;
-      rowWalk.u = std::llround((m.u + m.dudx * centreX + m.dudy * centreY) * 65536);
-      rowWalk.v = std::llround((m.v + m.dvdx * centreX + m.dvdy * centreY) * 65536);
-      auto *row = reinterpret_cast<uint32_t *>(static_cast<uint8_t *>(target.pixels) +
-                                               std::ptrdiff_t(y) * target.pitch) +
-                  xStart;
-      if (kind == Tint::Colour)
-        blendRow<Tint::Colour>(row, xEnd - xStart, source, rowWalk, tint);
-      else if (kind == Tint::Opacity)
-        blendRow<Tint::Opacity>(row, xEnd - xStart, source, rowWalk, tint);
-      else
-        blendRow<Tint::None>(row, xEnd - xStart, source, rowWalk, tint);
+      double x = a.x + (centreY - a.y) * (double(b.x) - a.x) / (double(b.y) - a.y);
+      left = std::min(left, x), right = std::max(right, x);
     }
-  };
-  drawRows(yStart, yEnd);
-  return true;
+    if (!(left < right))
+      continue;
+    int xStart = pixelFrom(left, clipX0, clipX1), xEnd = pixelFrom(right, clipX0, clipX1);
+    if (xStart >= xEnd)
+      continue;
+    double centreX = xStart + 0.5;
+    walk.u = std::llround((m.u + m.dudx * centreX + m.dudy * centreY) * 65536);
+    walk.v = std::llround((m.v + m.dvdx * centreX + m.dvdy * centreY) * 65536);
+    auto *row = reinterpret_cast<uint32_t *>(static_cast<uint8_t *>(target.pixels) +
+                                             std::ptrdiff_t(y) * target.pitch) +
+                xStart;
+    if (kind_ == Tint::Colour)
+      blendRow<Tint::Colour>(row, xEnd - xStart, source_, walk, tint_);
+    else if (kind_ == Tint::Opacity)
+      blendRow<Tint::Opacity>(row, xEnd - xStart, source_, walk, tint_);
+    else
+      blendRow<Tint::None>(row, xEnd - xStart, source_, walk, tint_);
+  }
 }
 
 } // namespace tv

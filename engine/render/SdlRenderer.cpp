@@ -2,9 +2,12 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
 #include <cstring>
+#include <memory>
+#include <unordered_map>
 
 #include "engine/base/Log.h"
 #include "engine/director/Director.h"
@@ -33,6 +36,116 @@ struct SdlRenderer::Upload {
   SDL_Texture *texture;
 };
 
+// One thread's means of drawing into the output: a surface of its own on the output's
+// pixels, with SDL's software renderer for plain-colour triangles, and surfaces of its own
+// on the pictures it copies (SDL keeps each blit's state in the source surface).
+struct SdlRenderer::Painter {
+  SDL_Surface *surface = nullptr;
+  SDL_Renderer *sdl = nullptr;
+  bool queued = false; // triangles not yet flushed into the pixels
+  std::unordered_map<const void *, SDL_Surface *> pictures;
+  std::vector<uint32_t> mirrored;
+
+  explicit Painter(const SDL_Surface &output) {
+    surface = SDL_CreateRGBSurfaceWithFormatFrom(output.pixels, output.w, output.h, 32, output.pitch,
+                                                 output.format->format);
+    if (surface && (sdl = SDL_CreateSoftwareRenderer(surface))) {
+      SDL_SetRenderDrawColor(sdl, 0, 0, 0, 255);
+      SDL_SetRenderDrawBlendMode(sdl, SDL_BLENDMODE_BLEND);
+    }
+  }
+  ~Painter() {
+    for (auto &[pixels, picture] : pictures)
+      SDL_FreeSurface(picture);
+    if (sdl)
+      SDL_DestroyRenderer(sdl);
+    if (surface)
+      SDL_FreeSurface(surface);
+  }
+  Painter(const Painter &) = delete;
+  Painter &operator=(const Painter &) = delete;
+
+  bool drawsInto(const SDL_Surface &output) const {
+    return sdl && surface->pixels == output.pixels && surface->w == output.w && surface->h == output.h &&
+           surface->pitch == output.pitch && surface->format->format == output.format->format;
+  }
+  void flush() {
+    if (queued)
+      SDL_RenderFlush(sdl);
+    queued = false;
+  }
+  void clear(const SDL_Rect &rows) {
+    SDL_RenderSetClipRect(sdl, &rows);
+    SDL_SetRenderDrawBlendMode(sdl, SDL_BLENDMODE_NONE);
+    SDL_RenderFillRect(sdl, &rows);
+    SDL_SetRenderDrawBlendMode(sdl, SDL_BLENDMODE_BLEND);
+    queued = true;
+  }
+  void shapes(const SDL_Vertex *vertices, std::size_t vertexCount, const int *indices, std::size_t indexCount,
+              const SDL_Rect &clip) {
+    SDL_RenderSetClipRect(sdl, &clip);
+    SDL_RenderGeometry(sdl, nullptr, vertices, int(vertexCount), indices, int(indexCount));
+    queued = true;
+  }
+  // A surface on the picture's pixels; one left from a texture gone serves whatever
+  // picture has the same pixels since.
+  SDL_Surface *picture(const ArgbPixels &pixels) {
+    SDL_Surface *&kept = pictures[pixels.pixels];
+    if (kept && (kept->w != pixels.width || kept->h != pixels.height || kept->pitch != pixels.pitch)) {
+      SDL_FreeSurface(kept);
+      kept = nullptr;
+    }
+    if (!kept)
+      kept = SDL_CreateRGBSurfaceWithFormatFrom(pixels.pixels, pixels.width, pixels.height, 32, pixels.pitch,
+                                                kPixelFormat);
+    return kept;
+  }
+  // As SDL's software renderer copies: a blit with the colour as the picture's modulation,
+  // and a flipped copy the blit of the picture mirrored.
+  void copy(const BandCall &call, const SDL_Rect &clip) {
+    flush();
+    SDL_Rect dest = call.dest, visible;
+    if (!SDL_IntersectRect(&dest, &clip, &visible))
+      return;
+    SDL_Surface *source = picture(call.picture), *part = source;
+    if (!source)
+      return;
+    SDL_Rect from = call.source;
+    if (call.flip) {
+      // Only the part inside the clip is mirrored: each pixel of a blit depends on its texel alone.
+      mirrored.resize(std::size_t(visible.w) * visible.h);
+      const auto *bytes = static_cast<const uint8_t *>(call.picture.pixels);
+      for (int y = 0; y < visible.h; ++y) {
+        int dy = visible.y + y - dest.y, sy = from.y + (call.flip & SDL_FLIP_VERTICAL ? from.h - 1 - dy : dy);
+        const auto *row = reinterpret_cast<const uint32_t *>(bytes + std::ptrdiff_t(sy) * call.picture.pitch);
+        uint32_t *out = &mirrored[std::size_t(y) * visible.w];
+        for (int x = 0; x < visible.w; ++x) {
+          int dx = visible.x + x - dest.x;
+          out[x] = row[from.x + (call.flip & SDL_FLIP_HORIZONTAL ? from.w - 1 - dx : dx)];
+        }
+      }
+      part = SDL_CreateRGBSurfaceWithFormatFrom(mirrored.data(), visible.w, visible.h, 32, visible.w * 4,
+                                                kPixelFormat);
+      if (!part)
+        return;
+      from = {0, 0, visible.w, visible.h};
+      dest = visible;
+    }
+    SDL_SetSurfaceColorMod(part, call.color.r, call.color.g, call.color.b);
+    SDL_SetSurfaceAlphaMod(part, call.color.a);
+    SDL_SetSurfaceBlendMode(part, SDL_BLENDMODE_BLEND);
+    SDL_SetClipRect(surface, &clip);
+    SDL_BlitSurface(part, &from, surface, &dest);
+    if (part != source)
+      SDL_FreeSurface(part);
+  }
+  void affine(const BandCall &call, const SDL_Rect &clip) {
+    flush();
+    call.blit.draw({surface->pixels, surface->w, surface->h, surface->pitch},
+                   {clip.x, clip.y, clip.x + clip.w, clip.y + clip.h});
+  }
+};
+
 SdlRenderer::SdlRenderer(SDL_Renderer *renderer, SDL_Surface *target) : renderer_(renderer), target_(target) {
   SDL_RendererInfo info;
   software_ = SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
@@ -59,11 +172,13 @@ void SdlRenderer::render(Node &root, const ViewMapping &view) {
   setClip(nullptr);
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
   SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-  if (incremental_) {
-    // Recorded now, drawn by redrawChanges once the whole frame is known.
+  // Recorded now, drawn by redrawChanges once the whole frame is known: in bands of rows
+  // where the output's pixels can be reached, and only what changed when incremental.
+  recording_ = incremental_ || output_;
+  if (recording_) {
     SDL_Rect output{0, 0, 0, 0};
     SDL_GetRendererOutputSize(renderer_, &output.w, &output.h);
-    whole_ = whole_ || output.w != outputRect_.w || output.h != outputRect_.h;
+    whole_ = whole_ || !incremental_ || output.w != outputRect_.w || output.h != outputRect_.h;
     outputRect_ = output;
     now_.clear();
   } else {
@@ -74,7 +189,7 @@ void SdlRenderer::render(Node &root, const ViewMapping &view) {
   pushClipRect({0, 0, design.width, design.height});
   drawScene(root);
   popClipRect();
-  if (incremental_)
+  if (recording_)
     redrawChanges();
   // Only the scaled pictures this frame or the last one drew are kept: one that
   // changes size every frame (a pulsing glow) leaves none behind.
@@ -95,23 +210,30 @@ void SdlRenderer::redrawChanges() {
   else
     changed_ = dirtyRects(before_, now_);
   whole_ = false;
-  for (const SDL_Rect &area : changed_) {
-    applyClip(area);
-    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-    SDL_RenderFillRect(renderer_, &area); // the black a whole frame starts from
-    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
-    for (const DrawRecord::Call &call : now_.calls()) {
-      SDL_Rect clip = area;
-      if (!SDL_HasIntersection(&call.bounds, &area) ||
-          (call.clipped && !SDL_IntersectRect(&call.clip, &area, &clip)))
-        continue;
-      applyClip(clip);
-      vertices_.assign(now_.vertices(call), now_.vertices(call) + call.vertexCount);
-      issue(call.texture, now_.indices(call), call.indexCount);
+  if (output_) {
+    paintInBands();
+  } else {
+    for (const SDL_Rect &area : changed_) {
+      applyClip(area);
+      SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+      SDL_RenderFillRect(renderer_, &area); // the black a whole frame starts from
+      SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+      for (const DrawRecord::Call &call : now_.calls())
+        replay(call, area);
     }
   }
   setClip(nullptr);
   std::swap(before_, now_);
+}
+
+void SdlRenderer::replay(const DrawRecord::Call &call, const SDL_Rect &area) {
+  SDL_Rect clip = area;
+  if (!SDL_HasIntersection(&call.bounds, &area) ||
+      (call.clipped && !SDL_IntersectRect(&call.clip, &area, &clip)))
+    return;
+  applyClip(clip);
+  vertices_.assign(now_.vertices(call), now_.vertices(call) + call.vertexCount);
+  issue(call.texture, now_.indices(call), call.indexCount);
 }
 
 SDL_Texture *SdlRenderer::upload(Texture2D *texture) {
@@ -164,7 +286,7 @@ void SdlRenderer::drawTriangles(Texture2D *texture, const Vertex *vertices, std:
     Vec2 p = view_.toPixel(v.world);
     vertices_[i] = {{p.x, p.y}, {v.color.r, v.color.g, v.color.b, v.color.a}, {v.uv.x, v.uv.y}};
   }
-  if (incremental_)
+  if (recording_)
     record(sdlTexture, texture ? texture->id() : 0, indices, indexCount);
   else
     issue(sdlTexture, indices, indexCount);
@@ -172,10 +294,9 @@ void SdlRenderer::drawTriangles(Texture2D *texture, const Vertex *vertices, std:
 
 void SdlRenderer::issue(SDL_Texture *texture, const int *indices, std::size_t indexCount) {
   if (software_ && texture) {
-    // Unturned quads are SDL's fast copy, the rest blitAffine; SDL's triangles
-    // only where the output's pixels cannot be reached.
+    // Unturned quads are SDL's fast copy; a quarter-turned one goes as a fan (below).
     bool quad = vertices_.size() == 4 && indexCount == 6;
-    if ((quad && !isTransposed() && drawQuadAsCopy(texture)) || drawAffine(texture))
+    if (quad && !isTransposed() && drawQuadAsCopy(texture))
       return;
     if (quad && isTransposed()) {
       drawQuadAsFan(texture);
@@ -310,15 +431,30 @@ SDL_Texture *SdlRenderer::prescaled(SDL_Texture *texture, const SDL_Rect &source
     found->second.lastUsed = renders_;
     return found->second.texture;
   }
-  SDL_Texture *scaled = SDL_CreateTexture(renderer_, kPixelFormat, SDL_TEXTUREACCESS_TARGET, width, height);
-  if (!scaled)
+  // Scaled into a target, then kept where the bands can read it: a streaming texture.
+  SDL_Texture *target = SDL_CreateTexture(renderer_, kPixelFormat, SDL_TEXTUREACCESS_TARGET, width, height);
+  SDL_Texture *scaled =
+      SDL_CreateTexture(renderer_, kPixelFormat, SDL_TEXTUREACCESS_STREAMING, width, height);
+  void *pixels = nullptr;
+  int pitch = 0;
+  bool made = target && scaled && SDL_LockTexture(scaled, nullptr, &pixels, &pitch) == 0;
+  if (made) {
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
+    SDL_SetRenderTarget(renderer_, target);
+    SDL_RenderCopy(renderer_, texture, &source, nullptr);
+    made = SDL_RenderReadPixels(renderer_, nullptr, kPixelFormat, pixels, pitch) == 0;
+    SDL_SetRenderTarget(renderer_, nullptr);
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+    SDL_UnlockTexture(scaled);
+  }
+  if (target)
+    SDL_DestroyTexture(target);
+  if (!made) {
+    if (scaled)
+      SDL_DestroyTexture(scaled);
     return nullptr;
+  }
   SDL_SetTextureBlendMode(scaled, SDL_BLENDMODE_BLEND);
-  SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
-  SDL_SetRenderTarget(renderer_, scaled);
-  SDL_RenderCopy(renderer_, texture, &source, nullptr);
-  SDL_SetRenderTarget(renderer_, nullptr);
-  SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
   // SDL keeps the clip of each target, but blitAffine has only ours.
   if (clip_.x1 == INT_MAX)
     SDL_RenderSetClipRect(renderer_, nullptr);
@@ -344,28 +480,146 @@ void SdlRenderer::forgetPrescaled(SDL_Texture *texture, uint64_t unusedSince) {
     }
 }
 
-// Straight into the output's pixels, once what SDL has queued has landed there.
-bool SdlRenderer::drawAffine(SDL_Texture *texture) {
-  if (!output_)
+// A picture's pixels as SDL keeps them: a software texture's stay where they are, and
+// locking it only tells where.
+bool SdlRenderer::pixelsOf(SDL_Texture *texture, ArgbPixels &pixels) {
+  pixels = {nullptr, 0, 0, 0};
+  SDL_QueryTexture(texture, nullptr, nullptr, &pixels.width, &pixels.height);
+  if (SDL_LockTexture(texture, nullptr, &pixels.pixels, &pixels.pitch) != 0)
     return false;
-  if (!evenlyTinted())
-    return false;
-  const SDL_Vertex *v = vertices_.data();
-  int width = 0, height = 0;
-  SDL_QueryTexture(texture, nullptr, nullptr, &width, &height);
-  points_.resize(vertices_.size());
-  for (std::size_t i = 0; i < vertices_.size(); ++i)
-    points_[i] = {{v[i].position.x, v[i].position.y}, {v[i].tex_coord.x * width, v[i].tex_coord.y * height}};
-  ArgbPixels source{nullptr, width, height, 0};
-  // A software texture's pixels stay where they are: locking only tells where.
-  if (SDL_LockTexture(texture, nullptr, &source.pixels, &source.pitch) != 0)
-    return false;
-  SDL_RenderFlush(renderer_);
-  ArgbPixels target{output_->pixels, output_->w, output_->h, output_->pitch};
-  bool drawn = blitAffine(source, target, points_.data(), points_.size(), clip_,
-                          {v[0].color.r, v[0].color.g, v[0].color.b, v[0].color.a});
   SDL_UnlockTexture(texture);
-  return drawn;
+  return true;
+}
+
+// How a band draws the call, decided once for all of them the way issue() decides: what
+// SDL draws the same in any clip goes to the bands, the rest is drawn by SDL whole.
+void SdlRenderer::plan(const DrawRecord::Call &call, BandCall &plan) {
+  plan.kind = BandCall::Kind::Serial;
+  if (!call.texture) {
+    plan.kind = BandCall::Kind::Shapes;
+    return;
+  }
+  vertices_.assign(now_.vertices(call), now_.vertices(call) + call.vertexCount);
+  SDL_Rect source;
+  SDL_FRect dest;
+  int flip;
+  if (call.vertexCount == 4 && call.indexCount == 6 && !isTransposed() &&
+      copyRects(call.texture, source, dest, flip)) {
+    SDL_Texture *texture = call.texture;
+    if (float(source.w) != dest.w || float(source.h) != dest.h) {
+      texture = prescaled(texture, source, int(dest.w), int(dest.h));
+      if (!texture)
+        return;
+      source = {0, 0, int(dest.w), int(dest.h)};
+    }
+    ArgbPixels &picture = plan.picture;
+    if (!pixelsOf(texture, picture) || source.x < 0 || source.y < 0 || source.x + source.w > picture.width ||
+        source.y + source.h > picture.height)
+      return;
+    plan.kind = BandCall::Kind::Copy;
+    plan.source = source;
+    plan.dest = {int(dest.x), int(dest.y), int(dest.w), int(dest.h)};
+    plan.flip = flip;
+    plan.color = vertices_[0].color;
+    return;
+  }
+  if (!evenlyTinted() || !pixelsOf(call.texture, plan.picture))
+    return;
+  std::size_t first = points_.size();
+  for (const SDL_Vertex &v : vertices_)
+    points_.push_back({{v.position.x, v.position.y},
+                       {v.tex_coord.x * plan.picture.width, v.tex_coord.y * plan.picture.height}});
+  const SDL_Color &c = vertices_[0].color;
+  if (plan.blit.map(plan.picture, &points_[first], vertices_.size(), {c.r, c.g, c.b, c.a}))
+    plan.kind = BandCall::Kind::Affine;
+}
+
+void SdlRenderer::setDrawThreads(int threads) {
+  painters_.clear();
+  ownWorkers_ = std::make_unique<BandWorkers>(std::max(threads, 1));
+}
+
+BandWorkers &SdlRenderer::workers() {
+  return ownWorkers_ ? *ownWorkers_ : BandWorkers::shared();
+}
+
+// The changed areas drawn in bands of rows on the workers: each band draws every call in
+// order, clipped to its rows, so every pixel sees the same steps as in one pass. A call SDL
+// must draw whole (a copy it scales itself) waits for the bands before it and holds back
+// those after it.
+void SdlRenderer::paintInBands() {
+  const std::vector<DrawRecord::Call> &calls = now_.calls();
+  std::size_t vertexCount = 0;
+  for (const DrawRecord::Call &call : calls)
+    vertexCount += call.vertexCount;
+  points_.clear();
+  points_.reserve(vertexCount); // the blits keep pointers into it
+  plans_.resize(calls.size());
+  long pixels = 0;
+  for (const SDL_Rect &area : changed_)
+    pixels += long(area.w) * area.h;
+  for (std::size_t i = 0; i < calls.size(); ++i) {
+    bool shown = false;
+    for (const SDL_Rect &area : changed_)
+      shown = shown || SDL_HasIntersection(&calls[i].bounds, &area);
+    if (shown)
+      plan(calls[i], plans_[i]);
+    else
+      plans_[i].kind = BandCall::Kind::Skip;
+  }
+  BandWorkers &pool = workers();
+  if (painters_.size() != std::size_t(pool.threads()) || !painters_[0]->drawsInto(*output_)) {
+    painters_.clear();
+    for (int i = 0; i < pool.threads(); ++i)
+      painters_.push_back(std::make_unique<Painter>(*output_));
+  }
+  SDL_RenderFlush(renderer_);
+  // A few bands a thread, so that one the machine keeps waiting holds up little; a small
+  // change is drawn on this thread alone.
+  constexpr long kAlone = 1L << 16;
+  const int bands = pixels < kAlone ? 1 : pool.threads() * 4;
+  std::size_t from = 0;
+  for (std::size_t to = 0; to <= calls.size(); ++to) {
+    if (to < calls.size() && plans_[to].kind != BandCall::Kind::Serial)
+      continue;
+    if (to > from || from == 0)
+      pool.run(bands, [&](int band, int thread) { paintBand(*painters_[thread], from, to, band, bands); });
+    if (to < calls.size()) {
+      for (const SDL_Rect &area : changed_)
+        replay(calls[to], area);
+      SDL_RenderFlush(renderer_);
+    }
+    from = to + 1;
+  }
+}
+
+// Band `band` of `bands` of each changed area: calls [from, to), after the black a whole
+// frame starts from when `from` is the first.
+void SdlRenderer::paintBand(Painter &painter, std::size_t from, std::size_t to, int band, int bands) {
+  const std::vector<DrawRecord::Call> &calls = now_.calls();
+  for (const SDL_Rect &area : changed_) {
+    int y0 = area.y + int(long(area.h) * band / bands), y1 = area.y + int(long(area.h) * (band + 1) / bands);
+    if (y0 >= y1)
+      continue;
+    const SDL_Rect rows{area.x, y0, area.w, y1 - y0};
+    if (from == 0)
+      painter.clear(rows);
+    for (std::size_t i = from; i < to; ++i) {
+      const DrawRecord::Call &call = calls[i];
+      SDL_Rect clip = rows;
+      if (!SDL_HasIntersection(&call.bounds, &rows) ||
+          (call.clipped && !SDL_IntersectRect(&call.clip, &rows, &clip)))
+        continue;
+      const BandCall &plan = plans_[i];
+      if (plan.kind == BandCall::Kind::Shapes)
+        painter.shapes(now_.vertices(call), call.vertexCount, now_.indices(call), call.indexCount, clip);
+      else if (plan.kind == BandCall::Kind::Copy)
+        painter.copy(plan, clip);
+      else if (plan.kind == BandCall::Kind::Affine)
+        painter.affine(plan, clip);
+    }
+  }
+  painter.flush();
 }
 
 void SdlRenderer::setClip(const Rect *worldRect) {

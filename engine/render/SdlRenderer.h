@@ -2,12 +2,14 @@
 
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <string>
 #include <tuple>
 #include <unordered_set>
 #include <vector>
 
 #include "engine/render/AffineBlit.h"
+#include "engine/render/BandWorkers.h"
 #include "engine/render/DirtyRects.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/ViewMapping.h"
@@ -16,7 +18,8 @@ namespace tv {
 
 // Draws the scene tree through an SDL_Renderer, window or software. Textures
 // are uploaded on first use and freed when the texture dies or this renderer does.
-// In software, turned quads are drawn by blitAffine straight into the output's pixels.
+// In software, where the output's pixels can be reached, a frame is recorded and then drawn
+// in bands of rows on several threads, turned quads by AffineBlit straight into the pixels.
 class SdlRenderer final : public Renderer {
 public:
   // `renderer` stays the caller's and must outlive this object; so does `target`,
@@ -44,11 +47,25 @@ public:
   // when the frame is the same as the one before.
   const std::vector<SDL_Rect> &changedRects() const { return changed_; }
 
+  // The threads a software frame's bands are drawn on: by default the shared workers (one a
+  // core, at most eight); here a pool of this many of its own, the caller among them.
+  void setDrawThreads(int threads);
+
   SDL_Renderer *sdlRenderer() const { return renderer_; }
   std::size_t uploadedTextureCount() const { return uploaded_.size(); }
 
 private:
   struct Upload;
+  struct Painter;
+  // A recorded call as the bands draw it.
+  struct BandCall {
+    enum class Kind { Skip, Shapes, Copy, Affine, Serial } kind;
+    ArgbPixels picture; // Copy and Affine
+    SDL_Rect source, dest;
+    int flip;
+    SDL_Color color;
+    AffineBlit blit;
+  };
 
   SDL_Texture *upload(Texture2D *texture);
   void drawTriangles(Texture2D *texture, const Vertex *vertices, std::size_t vertexCount, const int *indices,
@@ -61,6 +78,13 @@ private:
   // Adds them to this frame's record instead.
   void record(SDL_Texture *texture, uint64_t textureId, const int *indices, std::size_t indexCount);
   void redrawChanges();
+  // Redraws a recorded call inside `area` as issue() draws it.
+  void replay(const DrawRecord::Call &call, const SDL_Rect &area);
+  void paintInBands();
+  void paintBand(Painter &painter, std::size_t from, std::size_t to, int band, int bands);
+  void plan(const DrawRecord::Call &call, BandCall &plan);
+  static bool pixelsOf(SDL_Texture *texture, ArgbPixels &pixels);
+  BandWorkers &workers();
   bool isTransposed() const;
   bool evenlyTinted() const;
   void drawQuadAsFan(SDL_Texture *texture);
@@ -71,12 +95,12 @@ private:
   // Drops the scaled pictures of `texture` and those not drawn since render `unusedSince`.
   void forgetPrescaled(SDL_Texture *texture, uint64_t unusedSince);
   void snapToCopy(SDL_Texture *texture, const SDL_Rect &source, const SDL_FRect &dest);
-  bool drawAffine(SDL_Texture *texture);
 
   SDL_Renderer *renderer_;
   bool software_ = false;
   SDL_Surface *target_;
-  SDL_Surface *output_ = nullptr; // this frame's pixels, when blitAffine can write them
+  SDL_Surface *output_ = nullptr; // this frame's pixels, when the bands can write them
+  bool recording_ = false;
   PixelBox clip_{};
   bool clipped_ = false;
   SDL_Rect clipRect_{};
@@ -88,7 +112,10 @@ private:
   std::unordered_set<Texture2D *> uploaded_;
   std::vector<SDL_Vertex> vertices_;
   std::vector<BlitPoint> points_;
-  std::vector<uint8_t> converted_; // a picture's pixels in SDL's format, while uploading
+  std::vector<BandCall> plans_; // one a call of `now_`
+  std::unique_ptr<BandWorkers> ownWorkers_;
+  std::vector<std::unique_ptr<Painter>> painters_; // one a worker thread
+  std::vector<uint8_t> converted_;                 // a picture's pixels in SDL's format, while uploading
   struct PrescaledKey {
     SDL_Texture *texture;
     int x, y, w, h, width, height; // the part of the picture and the size it is shown at

@@ -39,9 +39,6 @@ constexpr int kMaxColourDraws = 100;
 // Random cells drawn for one obstacle before giving up on it: when a fitting cell
 // exists, missing it this often is practically impossible.
 constexpr int kMaxPlacementDraws = 1000;
-// Obstacle counts the board always has room for under the placement rules.
-constexpr int kMaxChains = 47;  // every cell but the two stones
-constexpr int kMaxEnemies = 33; // 45 free cells, 12 shut out by the last placement's row and column
 
 constexpr int kScoreLabelFontSize = 20;
 
@@ -71,24 +68,6 @@ void addOverlay(tv::Sprite *picture, const char *frame, int tag, bool visible) {
 
 GameLogic *GameLogic::create() {
   return tv::createAutoreleased<GameLogic>();
-}
-
-std::string GameLogic::CheckStageData(const CHECKPOINTMESSAGE &stage) {
-  std::vector<std::string> problems;
-  if (stage.iColorNum < 3)
-    problems.push_back("str (colours) is " + std::to_string(stage.iColorNum) +
-                       ": a board needs at least 3 colours to be filled without lines of three");
-  if (stage.iChain > kMaxChains)
-    problems.push_back("strh (chains) is " + std::to_string(stage.iChain) + ": at most " +
-                       std::to_string(kMaxChains) + " gems can be chained");
-  bool placedOneByOne = GameLogic::IsEnemyKind(stage.iEnemyType) && stage.iEnemyType != 26;
-  if (placedOneByOne && stage.iEnemyNum > kMaxEnemies)
-    problems.push_back("stre (enemies) is " + std::to_string(stage.iEnemyNum) + ": at most " +
-                       std::to_string(kMaxEnemies) + " enemies fit the placement rules");
-  std::string joined;
-  for (const std::string &p : problems)
-    joined += (joined.empty() ? "" : "; ") + p;
-  return joined;
 }
 
 GameLogic::GameLogic() {
@@ -175,6 +154,14 @@ GemClass *GameLogic::GemAt(int col, int row) {
   if (col < 0 || col >= kSide || row < 0 || row >= kSide)
     return nullptr;
   return m_pGemArray[col * kSide + row];
+}
+
+rules::Board GameLogic::ModelBoard() {
+  rules::Board board;
+  for (int i = 0; i < kSide * kSide; ++i)
+    if (const GemClass *gem = m_pGemArray[i])
+      board.cells[i] = {gem->m_iType, gem->m_bChain, gem->m_bEliminate};
+  return board;
 }
 
 // --- the board
@@ -311,12 +298,8 @@ std::string GameLogic::SetBoard(const std::vector<std::string> &rows) {
   return "";
 }
 
-bool GameLogic::CompletesLine(int col, int row, int kind) {
-  auto same = [kind](int c, int r) { return GemAt(c, r) && GemAt(c, r)->m_iType == kind; };
-  return (same(col - 1, row) && same(col - 2, row)) || (same(col, row - 1) && same(col, row - 2));
-}
-
 void GameLogic::LoadGemImage() {
+  rules::Board dealt;
   for (int col = 0; col < kSide; ++col) {
     for (int row = 0; row < kSide; ++row) {
       GemClass *&cell = m_pGemArray[col * kSide + row];
@@ -329,7 +312,8 @@ void GameLogic::LoadGemImage() {
       do {
         ReseedRandom();
         kind = static_cast<int>(lrand48() % m_iColorNum) + 1;
-      } while (CompletesLine(col, row, kind) && ++draws < kMaxColourDraws);
+      } while (rules::CompletesLine(dealt, col, row, kind) && ++draws < kMaxColourDraws);
+      dealt.at(col, row).kind = kind;
       if (draws == kMaxColourDraws)
         tv::log(
             "GameLogic: every one of the %d colours makes a line of three at col %d, row %d; it keeps one",
@@ -401,7 +385,7 @@ void GameLogic::PlaceInitialObstacles() {
         [](GemClass *gem) { gem->m_bChain = true; });
 
   int enemy = stage.iEnemyType;
-  if (!GameLogic::IsEnemyKind(enemy))
+  if (!rules::IsEnemyKind(enemy))
     return;
   // Each enemy kind keeps off the kinds from 20 up to its own (26 to the two before it) and off kind 26.
   int highest = enemy == 26 ? 22 : enemy;

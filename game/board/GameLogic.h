@@ -13,6 +13,7 @@
 #include "engine/scene/Layer.h"
 #include "engine/scene/Sprite.h"
 #include "engine/ui/Widget.h"
+#include "game/board/BoardRules.h"
 #include "game/board/GemClass.h"
 #include "game/board/GemPostion.h"
 #include "game/board/GemPostion2.h"
@@ -29,28 +30,19 @@ class Touch;
 // gCurrStepMessage by the stage container, after the HUD.
 class GameLogic : public tv::Layer {
 public:
-  static constexpr int kSide = 7;   // columns and rows
-  static constexpr int kPitch = 71; // pixels from one cell to the next
-  static constexpr int kMaxScore = 99999999;
-  static constexpr int kTreasureTag = 101; // a gem's treasure-box picture
-  static constexpr int kFragmentTag = 102; // a falling piece of something broken
-  static bool IsEnemyKind(int kind) { return kind >= 23 && kind <= 27; }
+  static constexpr int kSide = rules::kSide; // columns and rows
+  static constexpr int kPitch = 71;          // pixels from one cell to the next
+  static constexpr int kTreasureTag = 101;   // a gem's treasure-box picture
+  static constexpr int kFragmentTag = 102;   // a falling piece of something broken
 
   static GameLogic *create();
   GameLogic();
 
-  // Empty when the stage record can be played; otherwise what breaks the board's
-  // rules for stage data (the content checker reports it).
-  static std::string CheckStageData(const CHECKPOINTMESSAGE &stage);
-  // Empty when every goal of a step stage counts something the stage can clear; otherwise
-  // the goals that can never be counted.
-  static std::string CheckStageGoals(const CHECKPOINTMESSAGE &stage, const STEPMESSAGE &steps);
-  // Whether the stage ever clears something that counts for goal kind `goal`.
-  static bool StageProduces(const CHECKPOINTMESSAGE &stage, int goal);
-
   // --- the board
   // The gem of a cell, or null off the board.
   static GemClass *GemAt(int col, int row);
+  // The cells as the rules see them: kind, chain and whether a match is clearing it.
+  static rules::Board ModelBoard();
   void LoadGemImage();
   void DrawGemImage();
   // A new picture node for a kind (autoreleased), or null for kinds without one. `light` is ignored.
@@ -150,7 +142,7 @@ public:
   // The value the score display shows now.
   int DisplayedScore() const { return m_iDisplayedScore; }
   void TaskFun(GemClass *gem);
-  enum class GoalResult { Open, Won, Lost };
+  using GoalResult = rules::GoalResult;
   // The goals' verdict on a step stage: a limit reached loses, the win table's targets met win.
   GoalResult GoalOutcome() const;
   void ReikiIncrease(int amount);
@@ -266,8 +258,6 @@ private:
   void TouchCell(tv::Touch *touch, int &col, int &row);
   // Gives highlighted gems their normal picture back, the selected one too unless `keepSelected`.
   void RestoreHighlights(bool keepSelected);
-  // Whether `kind` at (col, row) would complete three in a line with the two cells to its left or below.
-  static bool CompletesLine(int col, int row, int kind);
   // Draws random cells for `count` obstacles until `fits` accepts one and `place` puts it there.
   template <class Fits, class Place>
   int PlaceObstacles(const char *what, int count, bool reseed, bool apartFromLast, Fits fits, Place place);
@@ -300,10 +290,6 @@ private:
   void HurtInStrike(GemClass *gem);
   // The strike's lightning at `at`, stretched over `cells` cells.
   void StrikeLightning(tv::Vec2 at, int cells, bool column);
-  // The first move in scan order: the gem and the direction it should go (-1 for a special gem).
-  bool FindMove(int &col, int &row, int &direction) const;
-  // Whether `kind` at (col, row) stands in a line of three, with `moved` put at (movedCol, movedRow).
-  static bool MakesLine(int col, int row, int kind, const GemClass *moved, int movedCol, int movedRow);
   // Every gem that is not a hole swirls round the centre into its home cell.
   void Swirl();
   // The ordinary gems dealt again, into a board without a line and with a move; false when no deal has one.

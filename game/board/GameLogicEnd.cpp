@@ -23,6 +23,7 @@
 #include "game/stage/GameMenu.h"
 #include "game/stage/GamePlot.h"
 #include "game/stage/GameTimer.h"
+#include "protocol/GameNumbers.h"
 
 namespace {
 

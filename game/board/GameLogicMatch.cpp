@@ -1,4 +1,5 @@
 // Matching from an anchor gem, and the removal of matched and struck gems.
+#include <optional>
 #include <vector>
 
 #include "engine/action/Actions.h"
@@ -6,15 +7,6 @@
 #include "game/board/GameLogic.h"
 #include "game/shell/SoundSwitches.h"
 #include "game/stage/GameMenu.h"
-
-namespace {
-
-// Points of each gem of a match of `total` gems, the anchor included.
-int gemScore(int total) {
-  return total < 3 ? 100 : static_cast<int>(100 * (1 + (total - 3) * 0.5));
-}
-
-} // namespace
 
 void GameLogic::GemPosMin(float &v, float x) {
   if (v == 0 || x < v)
@@ -33,28 +25,15 @@ bool GameLogic::IseLiminateGem(GemClass *anchor, bool countMove, bool) {
     m_iLastMoveNum = 0;
 
   const int kind = anchor->m_iType, col = anchor->m_iCol, row = anchor->m_iRow;
-  auto joins = [kind](int c, int r) {
-    const GemClass *gem = GemAt(c, r);
-    return gem && gem->m_iType == kind && !gem->m_bEliminate && !gem->m_bChain && kind != 13 && kind != 15;
-  };
-  std::vector<GemPostion> columnArm, rowArm;
-  if (kind != -1 && kind != 0) {
-    for (int r = row + 1; joins(col, r); ++r)
-      columnArm.push_back({r, col});
-    for (int r = row - 1; joins(col, r); --r)
-      columnArm.push_back({r, col});
-    for (int c = col + 1; joins(c, row); ++c)
-      rowArm.push_back({row, c});
-    for (int c = col - 1; joins(c, row); --c)
-      rowArm.push_back({row, c});
-  }
-  const bool rowMatch = rowArm.size() >= 2, columnMatch = columnArm.size() >= 2;
-  if (!rowMatch && !columnMatch)
+  rules::Board cells = ModelBoard();
+  cells.at(col, row) = {kind, anchor->m_bChain, anchor->m_bEliminate};
+  std::optional<rules::Match> match = rules::MatchAt(cells, col, row);
+  if (!match)
     return false;
-  const bool cross = rowMatch && columnMatch;
+  std::vector<GemPostion> &rowArm = match->rowArm, &columnArm = match->columnArm;
+  const bool rowMatch = match->rowLine, columnMatch = match->columnLine, cross = match->Cross();
   // n: the matched gems without the anchor.
-  const int n = static_cast<int>(cross ? rowArm.size() + columnArm.size()
-                                       : (rowMatch ? rowArm.size() : columnArm.size()));
+  const int n = match->Others(), special = match->Special(), reiki = match->Reiki();
 
   ++m_iMatchNum;
   std::vector<GemPostion> &anchorArm = rowMatch ? rowArm : columnArm;
@@ -70,22 +49,17 @@ bool GameLogic::IseLiminateGem(GemClass *anchor, bool countMove, bool) {
   if (g_pGameMenu)
     g_pGameMenu->UpDateTask();
 
-  if (cross || n >= 5) {
-    ReikiIncrease(8);
-    anchor->m_iSpecial = 3;
-  } else if (n == 4) {
-    ReikiIncrease(5);
-    anchor->m_iSpecial = 3;
-  } else if (n == 3) {
-    ReikiIncrease(2);
-    anchor->m_iSpecial = 1;
-  }
+  // A line of three credits nothing and leaves the anchor as it is.
+  if (reiki)
+    ReikiIncrease(reiki);
+  if (special)
+    anchor->m_iSpecial = special;
   if (countMove && !cross && n + 1 >= 4)
     m_iLastMoveNum = n + 1;
   cg_num += cross ? n : n + 1;
 
   const int total = n + 1;
-  const int perGem = gemScore(total);
+  const int perGem = rules::GemScore(total);
   int matchScore = 0;
   for (std::vector<GemPostion> *arm : arms) {
     const bool isRow = arm == &rowArm;

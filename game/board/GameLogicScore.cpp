@@ -18,6 +18,7 @@
 #include "game/shell/SoundSwitches.h"
 #include "game/stage/GameMenu.h"
 #include "game/stage/GameTimer.h"
+#include "protocol/GameNumbers.h"
 
 namespace {
 
@@ -55,13 +56,9 @@ void GameLogic::CountChange(int points) {
       g_pGameMenu->StateTimer(static_cast<float>(three - m_iStageScore), nullptr);
     return;
   }
-  const int score = m_iStageScore;
-  if (score >= stage.iOneStarScore && score < stage.iTwoStarScore && !m_bStar1Shown)
-    ShowStar(1);
-  else if (score >= stage.iTwoStarScore && score < three && !m_bStar2Shown)
-    ShowStar(2);
-  else if (score >= three && !m_bStar3Shown)
-    ShowStar(3);
+  const bool shown[3] = {m_bStar1Shown, m_bStar2Shown, m_bStar3Shown};
+  if (const int stars = rules::StarsFor(stage, m_iStageScore); stars > 0 && !shown[stars - 1])
+    ShowStar(stars);
 }
 
 tv::ui::Widget *GameLogic::TaskPanelWidget(const char *name) const {

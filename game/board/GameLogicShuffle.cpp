@@ -2,8 +2,6 @@
 #include <array>
 #include <climits>
 #include <cmath>
-#include <cstdlib>
-#include <utility>
 
 #include "engine/action/Actions.h"
 #include "engine/base/Log.h"
@@ -13,81 +11,16 @@
 namespace {
 
 constexpr int64_t kIdleMs = 8000;
-// Partner draws for one cell before it keeps its gem: a board where no partner fits would
-// otherwise never finish.
-constexpr int kMaxPartnerDraws = 200;
 // Shuffles in a row that leave no move before the gems are dealt afresh.
 constexpr int kShufflesBeforeRefill = 3;
-// Fresh deals tried for one that has a move and no line.
-constexpr int kMaxDeals = 200;
 
 int64_t millis(tv::TimeOfDay t) {
   return static_cast<int64_t>(t.seconds) * 1000 + t.microseconds / 1000;
 }
 
-bool isColour(int kind) {
-  return kind >= 1 && kind <= 7;
-}
-
 } // namespace
 
 // --- the scan
-
-bool GameLogic::FindMove(int &col, int &row, int &direction) const {
-  // A cell joins a line of kind k when it holds k and is not chained.
-  auto joins = [](int c, int r, int k) {
-    const GemClass *gem = GemAt(c, r);
-    return gem && gem->m_iType == k && !gem->m_bChain;
-  };
-  // What G can move into: on the board, not chained, not a stone, and a cell a swap can use.
-  auto target = [](int c, int r) {
-    const GemClass *gem = GemAt(c, r);
-    return gem && !gem->m_bChain && gem->m_iType != 20 && gem->m_iType != 0 && gem->m_iType != -1;
-  };
-  for (int c = 0; c < kSide; ++c) {
-    for (int r = 0; r < kSide; ++r) {
-      const GemClass *g = GemAt(c, r);
-      const int k = g->m_iType;
-      // A four-star is set off by a touch; a five-star by a swap onto any neighbour it can
-      // move into (one boxed in by chains, stones and holes is no move).
-      if (k == 13 || (k == 15 && !g->m_bChain &&
-                      (target(c - 1, r) || target(c + 1, r) || target(c, r - 1) || target(c, r + 1)))) {
-        col = c, row = r, direction = -1;
-        return true;
-      }
-      // A chained gem cannot be moved at all, and a five-star makes no line.
-      if (k == 20 || k == -1 || k == 0 || k == 15 || g->m_bChain)
-        continue;
-      // Slides: G moves one cell and extends two equal gems beyond the target.
-      const int slides[4][3] = {{0, -1, 1}, {0, 1, 0}, {-1, 0, 2}, {1, 0, 3}};
-      for (auto [dc, dr, dir] : slides) {
-        if (target(c + dc, r + dr) && joins(c + 2 * dc, r + 2 * dr, k) && joins(c + 3 * dc, r + 3 * dr, k)) {
-          col = c, row = r, direction = dir;
-          return true;
-        }
-      }
-      // Side completions: G moves one cell and lands beside equal gems across the move.
-      const int sides[4][3] = {{0, 1, 0}, {0, -1, 1}, {1, 0, 3}, {-1, 0, 2}};
-      for (auto [dc, dr, dir] : sides) {
-        const int tc = c + dc, tr = r + dr;
-        if (!target(tc, tr))
-          continue;
-        // Across the move: along the row for a vertical move, along the column for a sideways one.
-        const int ac = dr != 0 ? 1 : 0, ar = dr != 0 ? 0 : 1;
-        int equal = 0;
-        for (int s = 1; joins(tc + s * ac, tr + s * ar, k); ++s)
-          ++equal;
-        for (int s = 1; joins(tc - s * ac, tr - s * ar, k); ++s)
-          ++equal;
-        if (equal >= 2) {
-          col = c, row = r, direction = dir;
-          return true;
-        }
-      }
-    }
-  }
-  return false;
-}
 
 int GameLogic::FullScreenJudgment() {
   if (!GemAt(0, 0))
@@ -99,7 +32,7 @@ int GameLogic::FullScreenJudgment() {
   if (!scan.made || cells != scan.cells) {
     scan.made = true;
     scan.cells = cells;
-    scan.found = FindMove(scan.col, scan.row, scan.direction);
+    scan.found = rules::FindMove(ModelBoard(), scan.col, scan.row, scan.direction);
   }
   if (!scan.found)
     return 0;
@@ -145,52 +78,14 @@ void GameLogic::LoadArrow(tv::Vec2 at, int direction) {
 
 // --- the shuffle
 
-bool GameLogic::MakesLine(int col, int row, int kind, const GemClass *moved, int movedCol, int movedRow) {
-  if (kind == -1 || kind == 0)
-    return false;
-  // The board as it would be with `moved` at (movedCol, movedRow) and `kind` at (col, row).
-  auto kindAt = [&](int c, int r) {
-    if (c == col && r == row)
-      return kind;
-    if (c == movedCol && r == movedRow)
-      return moved->m_iType;
-    const GemClass *gem = GemAt(c, r);
-    return gem ? gem->m_iType : -1;
-  };
-  auto run = [&](int dc, int dr) {
-    int n = 0;
-    while (n < kSide && kindAt(col + dc * (n + 1), row + dr * (n + 1)) == kind)
-      ++n;
-    return n;
-  };
-  return run(-1, 0) + run(1, 0) >= 2 || run(0, -1) + run(0, 1) >= 2;
-}
-
 void GameLogic::ShuffleDeck() {
   ReseedRandom();
-  for (int col = 0; col < kSide; ++col) {
-    for (int row = 0; row < kSide; ++row) {
-      GemClass *p = GemAt(col, row);
-      if (p->m_iType == 0)
-        continue; // holes stay
-      GemClass *r = nullptr;
-      for (int draw = 0; draw < kMaxPartnerDraws && !r; ++draw) {
-        const int rr = static_cast<int>(lrand48() % kSide), rc = static_cast<int>(lrand48() % kSide);
-        GemClass *candidate = GemAt(rc, rr);
-        if (candidate->m_iType == 0)
-          continue;
-        // Neither gem may make a line where it lands.
-        if (candidate != p && (MakesLine(col, row, candidate->m_iType, p, rc, rr) ||
-                               MakesLine(rc, rr, p->m_iType, candidate, col, row)))
-          continue;
-        r = candidate;
-      }
-      if (!r || r == p)
-        continue;
-      p->m_pPartner = r;
-      r->m_pPartner = p;
-      SwitchingElements({p->m_iRow, p->m_iCol}, {r->m_iRow, r->m_iCol});
-    }
+  rules::Board cells = ModelBoard();
+  for (auto [a, b] : rules::ShuffleSwaps(cells)) {
+    GemClass *first = GemAt(a.col, a.row), *second = GemAt(b.col, b.row);
+    first->m_pPartner = second;
+    second->m_pPartner = first;
+    SwitchingElements(a, b);
   }
   Swirl();
 }
@@ -250,38 +145,17 @@ void GameLogic::RearrangeEndCallback(tv::Node *node) {
 }
 
 bool GameLogic::DealAfresh() {
-  // Only the ordinary gems are dealt again; obstacles, enemies, holes and chains stay put.
-  for (int deal = 0; deal < kMaxDeals; ++deal) {
-    ReseedRandom();
-    for (int col = 0; col < kSide; ++col) {
-      for (int row = 0; row < kSide; ++row) {
-        GemClass *gem = GemAt(col, row);
-        if (!isColour(gem->m_iType))
-          continue;
-        int kind = 1;
-        for (int draw = 0; draw < 20; ++draw) {
-          kind = static_cast<int>(lrand48() % m_iColorNum) + 1;
-          if (!MakesLine(col, row, kind, gem, col, row))
-            break;
-        }
-        gem->m_iType = kind;
-      }
-    }
-    int c = 0, r = 0, d = 0;
-    bool lineFree = true;
-    for (const GemClass *gem : m_pGemArray)
-      lineFree = lineFree && !(isColour(gem->m_iType) && MakesLine(gem->m_iCol, gem->m_iRow, gem->m_iType,
-                                                                   gem, gem->m_iCol, gem->m_iRow));
-    if (lineFree && FindMove(c, r, d))
-      return ShowDealtPictures(), true;
-  }
+  rules::Board cells = ModelBoard();
+  const bool dealt = rules::DealAfresh(cells, m_iColorNum, ReseedRandom);
+  for (int i = 0; i < kSide * kSide; ++i)
+    m_pGemArray[i]->m_iType = cells.cells[i].kind;
   ShowDealtPictures();
-  return false;
+  return dealt;
 }
 
 void GameLogic::ShowDealtPictures() {
   for (GemClass *gem : m_pGemArray)
-    if (isColour(gem->m_iType))
+    if (rules::IsColour(gem->m_iType))
       SetGemKind(gem, gem->m_iType);
 }
 

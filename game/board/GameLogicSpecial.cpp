@@ -23,11 +23,6 @@ constexpr float kFragmentSeconds = 2;
 constexpr int kFragmentZ = 6; // above the gems
 const char *const kSerialBombingKey = "SerialBombing";
 
-// Stones, wooden blocks and enemies: explosions and chains pass them by.
-bool isProtected(int kind) {
-  return kind == 20 || kind == 21 || (kind >= 23 && kind <= 27);
-}
-
 // Jitters its target around where it stood when it started; the start position is
 // restored at the end. A new shake replaces a running one (same tag), so shakes never drift.
 class BoardShake : public tv::ActionInterval {
@@ -168,7 +163,7 @@ void GameLogic::FindFourstart(int col, int row) {
   const int neighbours[4][2] = {{col - 1, row}, {col + 1, row}, {col, row - 1}, {col, row + 1}};
   for (auto [c, r] : neighbours) {
     GemClass *gem = GemAt(c, r);
-    if (!gem || isProtected(gem->m_iType))
+    if (!gem || rules::IsProtected(gem->m_iType))
       continue;
     if (gem->m_iType == 13 && !gem->m_bFourVisited)
       FindFourstart(c, r);
@@ -229,7 +224,7 @@ void GameLogic::GemFourBomb(int col, int row, GemPostion *) {
   const int neighbours[4][2] = {{col - 1, row}, {col + 1, row}, {col, row - 1}, {col, row + 1}};
   for (auto [c, r] : neighbours) {
     GemClass *gem = GemAt(c, r);
-    if (!gem || isProtected(gem->m_iType))
+    if (!gem || rules::IsProtected(gem->m_iType))
       continue;
     if (!gem->m_pGemSprite)
       break;
@@ -241,7 +236,7 @@ void GameLogic::GemFourBomb(int col, int row, GemPostion *) {
 }
 
 void GameLogic::SerialBombingCallback(tv::Node *, GemClass *gem) {
-  if (!gem || isProtected(gem->m_iType))
+  if (!gem || rules::IsProtected(gem->m_iType))
     return;
   GemBombAnimation(gem->m_iRow, gem->m_iCol, 1, 1);
   unschedule(kSerialBombingKey);
@@ -255,7 +250,7 @@ void GameLogic::GemBombAnimation(int row, int col, int, int shake) {
   const int area[5][2] = {{col, row}, {col - 1, row}, {col + 1, row}, {col, row - 1}, {col, row + 1}};
   for (auto [c, r] : area) {
     GemClass *gem = GemAt(c, r);
-    if (gem && gem->m_pGemSprite && gem->m_iType != 0 && !isProtected(gem->m_iType) && !gem->m_bChain)
+    if (gem && gem->m_pGemSprite && gem->m_iType != 0 && !rules::IsProtected(gem->m_iType) && !gem->m_bChain)
       gem->m_pGemSprite->setVisible(false);
   }
   GemBombCallback(nullptr, GemAt(col, row));
@@ -271,7 +266,7 @@ void GameLogic::BombExplosion2(int, int col, int row) {
   const int area[5][2] = {{col, row}, {col - 1, row}, {col + 1, row}, {col, row - 1}, {col, row + 1}};
   for (auto [c, r] : area) {
     GemClass *gem = GemAt(c, r);
-    if (!gem || isProtected(gem->m_iType))
+    if (!gem || rules::IsProtected(gem->m_iType))
       continue;
     gem->m_iScore = 200;
     gem->m_bStruck = true;
@@ -310,7 +305,7 @@ void GameLogic::FiveStarSwap(GemClass *star) {
   PlayEffectSound("sound/effect/SE_Fiveclear.wav");
 
   const int target = m_iFiveStarColor;
-  if (target == -1 || target == 0 || isProtected(target))
+  if (target == -1 || target == 0 || rules::IsProtected(target))
     return;
   for (int col = 0; col < kSide; ++col) {
     for (int row = 0; row < kSide; ++row) {
@@ -320,8 +315,7 @@ void GameLogic::FiveStarSwap(GemClass *star) {
       if (target == 13) {
         // Four-stars at the four corners of the inner square and at the centre.
         ShakeBoard(0.5f, 5);
-        static const int kCells[5][2] = {{1, 1}, {5, 1}, {1, 5}, {5, 5}, {3, 3}};
-        for (auto [c, r] : kCells) {
+        for (auto [c, r] : rules::kFourStarCells) {
           GemClass *cell = GemAt(c, r);
           // A hole keeps its place; everything else with a picture turns.
           if (!cell->m_pGemSprite || cell->m_iType == 0)

@@ -30,7 +30,7 @@ int GameLogic::WeaponMultiplier(int weapon) {
 }
 
 bool GameLogic::IsWeaponProof(int kind) {
-  return kind == 13 || kind == 15 || kind == 20 || kind == 21 || (kind >= 23 && kind <= 27);
+  return kind == rules::kFourStar || kind == rules::kFiveStar || rules::IsProtected(kind);
 }
 
 void GameLogic::SetUpWeapon() {

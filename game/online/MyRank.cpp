@@ -24,6 +24,7 @@
 #include "game/shell/SoundSwitches.h"
 #include "game/stage/PassCondition.h"
 #include "game/stagedata/StageRecords.h"
+#include "protocol/GameNumbers.h"
 
 #include <algorithm>
 #include <cmath>
@@ -55,9 +56,9 @@ const char *const kCrowns[] = {"UI/map/map_crown_gold_icon.png", "UI/map/map_cro
                                "UI/map/map_crown_copper_icon.png"};
 const char *const kCrownNames[] = {"crown_Gold", "crown_Silver", "crown_Copper"};
 
-// The stage number the service knows: 100 x map + stage, both from 1.
+// The stage number the service knows the stage by.
 int stageNumber(const StageChoice &stage) {
-  return stage.stage + stage.map * 100;
+  return static_cast<int>(serviceStageNumber(stage.map - 1, stage.stage - 1));
 }
 
 void setText(tv::Node *root, int tag, const std::string &text) {

@@ -32,6 +32,7 @@
 #include "game/shell/ScreenParts.h"
 #include "game/stage/TotalLayer.h"
 #include "game/stagedata/StageRecords.h"
+#include "protocol/GameNumbers.h"
 
 using tv::ui::Widget;
 using TouchType = tv::ui::Widget::TouchEventType;
@@ -66,10 +67,7 @@ int stepTowards(int value, int target) {
 } // namespace
 
 int SettlementStars(int score, bool cleared) {
-  const CHECKPOINTMESSAGE &stage = gCurrentcheckpoint;
-  if (!cleared || score < stage.iOneStarScore)
-    return 0;
-  return score >= stage.iThreeStarScore ? 3 : score >= stage.iTwoStarScore ? 2 : 1;
+  return cleared ? rules::StarsFor(gCurrentcheckpoint, score) : 0;
 }
 
 Settlement *Settlement::create(const StageChoice &stage) {
@@ -370,7 +368,7 @@ void Settlement::reportScore() {
   data->LoadDataStrData();
   data->LoadOtherDataToSql();
   isLink = 0;
-  int stage = m_stage.stage + m_stage.map * 100;
+  const int stage = static_cast<int>(serviceStageNumber(m_stage.map - 1, m_stage.stage - 1));
   MyHttpLink::getInstanceHttpLink()->initDate(hashedDeviceID(), data->m_strPlayName, stage, m_iTotalScore,
                                               data->m_iAvatarID, data->GetStrData());
   m_iWaitTicks = 0;

@@ -1,4 +1,5 @@
 #include "protocol/StateStringFormat.h"
+#include "protocol/GameNumbers.h"
 #include "game/save/SaveSchema.h"
 
 #include <gtest/gtest.h>
@@ -74,6 +75,16 @@ TEST(StateStringFormatTest, StageNumbersOfExistingStagesOnly) {
     EXPECT_TRUE(isStageNumber(good)) << good;
   for (long bad : {0L, -101L, 100L, 111L, 200L, 206L, 912L, 1310L, 1401L, 100000101L})
     EXPECT_FALSE(isStageNumber(bad)) << bad;
+}
+
+TEST(StateStringFormatTest, TheServiceTakesTheNumberOfEveryStageAndOnlyThose) {
+  for (int map = 0; map < 13; ++map) {
+    for (int stage = 0; stage < stagesOfMap(map); ++stage)
+      EXPECT_TRUE(isStageNumber(serviceStageNumber(map, stage))) << map << ":" << stage;
+    EXPECT_FALSE(isStageNumber(serviceStageNumber(map, stagesOfMap(map)))) << map;
+  }
+  EXPECT_EQ(serviceStageNumber(0, 0), 101);
+  EXPECT_EQ(serviceStageNumber(12, 8), 1309);
 }
 
 } // namespace

@@ -3,7 +3,7 @@
 #include "tools/content-check/Checks.h"
 #include "tools/content-check/StageData.h"
 
-#include "game/board/GameLogic.h"
+#include "game/board/BoardRules.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -50,7 +50,7 @@ private:
 
 // What the board itself refuses to set up, and goals it could never count on the stage.
 std::string boardRules(const Stage &s) {
-  std::string setUp = GameLogic::CheckStageData(s.cp), goals = GameLogic::CheckStageGoals(s.cp, s.step);
+  std::string setUp = rules::CheckStageData(s.cp), goals = rules::CheckStageGoals(s.cp, s.step);
   return setUp + (setUp.empty() || goals.empty() ? "" : "; ") + goals;
 }
 
@@ -132,7 +132,7 @@ void checkGoal(Problems &p, const Stage &s, int slot, int kind, int count) {
              goal + ": colour " + str(kind + 1) + " is not among the stage's " + str(c.iColorNum));
     // A generous bound: each step yields at most twice the board's share of one colour (a
     // five-star and its cascades); the bots collect about a tenth of that.
-    const int most = s.step.iStep * 2 * GameLogic::kSide * GameLogic::kSide / std::max(1, c.iColorNum);
+    const int most = s.step.iStep * 2 * rules::kSide * rules::kSide / std::max(1, c.iColorNum);
     p.unless(count <= most, goal + ": " + str(count) + " gems of colour " + str(kind + 1) + " in " +
                                 str(s.step.iStep) + " steps is more than the board can yield (at most " +
                                 str(most) + ")");

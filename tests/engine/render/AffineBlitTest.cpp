@@ -1,6 +1,7 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <numbers>
@@ -28,6 +29,16 @@ uint32_t blendLikeSdl(uint32_t texel, Color4B tint, uint32_t under) {
     out |= (src[i] * a / 255 + (255 - a) * channel(under, shift) / 255) << shift;
   }
   return out;
+}
+
+// Maps and draws in one go.
+bool blitAffine(const ArgbPixels &source, const ArgbPixels &target, const BlitPoint *points,
+                std::size_t count, const PixelBox &clip, Color4B tint) {
+  AffineBlit blit;
+  if (!blit.map(source, points, count, tint))
+    return false;
+  blit.draw(target, clip);
+  return true;
 }
 
 struct Picture {
@@ -180,6 +191,25 @@ TEST(AffineBlitTest, OverAnyPicturesEachPixelIsItsTexelBlendedAsSdlDoes) {
       }
     EXPECT_GT(drawn, 30);
   }
+}
+
+// A frame is drawn in bands of rows on several threads: band by band, in any order, gives
+// the pixels of one pass, also where a band's edge passes through a polygon's corner.
+TEST(AffineBlitTest, DrawnClipByClipItGivesThePixelsOfOnePass) {
+  Picture source = atlas();
+  for (float degrees : {0.f, 33.f, 90.f, 211.f})
+    for (int rows : {1, 3, 7}) {
+      SCOPED_TRACE(testing::Message() << degrees << " degrees, bands of " << rows << " rows");
+      Placement p{{20.3f, 19.7f}, degrees, 3.1f, -2.6f};
+      std::vector<BlitPoint> corners = p.corners();
+      AffineBlit blit;
+      ASSERT_TRUE(blit.map(source.view(), corners.data(), corners.size(), {200, 255, 120, 190}));
+      Picture whole(40, 40, kUnder), banded = whole;
+      blit.draw(whole.view(), {2, 1, 37, 39});
+      for (int y = 40 - rows; y > -rows; y -= rows) // from the bottom up
+        blit.draw(banded.view(), {2, std::max(y, 1), 37, std::min(y + rows, 39)});
+      ASSERT_EQ(whole.pixels, banded.pixels);
+    }
 }
 
 TEST(AffineBlitTest, ReadsNoTexelOutsideThePolygonsFrame) {

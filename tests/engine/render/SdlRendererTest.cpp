@@ -1,4 +1,7 @@
+#include <SDL.h>
 #include <stb_image.h>
+
+#include <random>
 
 #include "engine/scene/ClippingNode.h"
 #include "engine/scene/DrawNode.h"
@@ -380,6 +383,57 @@ TEST_F(SdlRendererTest, TexturesOutliveTheirRenderer) {
   EXPECT_EQ(second.renderer().uploadedTextureCount(), 1u);
 }
 
+// Each band draws every call clipped to its rows, and a picture SDL scales itself (too large
+// to keep scaled) is drawn whole between them: any number of threads gives the same bytes.
+TEST_F(SdlRendererTest, AFrameIsTheSameOnAnyNumberOfThreads) {
+  std::string quadrantsFile = writeQuadrants();
+  for (int i = 0; i < 80; ++i) {
+    Sprite *sprite = Sprite::create(quadrantsFile);
+    sprite->setPosition(float(i * 37 % 1024), float(i * 53 % 615));
+    sprite->setRotation(float(i * 23 % 360));
+    sprite->setScale(1 + float(i % 4));
+    sprite->setOpacity(uint8_t(120 + i));
+    sprite->setFlippedY(i % 3 == 0);
+    scene->addChild(sprite, i % 3);
+  }
+  Sprite *huge = solid(100, 100, {40, 200, 90});
+  huge->setScale(31);
+  huge->setOpacity(100);
+  huge->setPosition(1200, 0);
+  scene->addChild(huge, 1);
+  Label *label = Label::create("Bands 12345", "", 30);
+  label->setPosition(500, 300);
+  scene->addChild(label, 5);
+  DrawNode *stencil = DrawNode::create();
+  stencil->drawSolidRect({0, 0}, {300, 200}, {1, 1, 1, 1});
+  ClippingNode *panel = ClippingNode::create(stencil);
+  panel->setPosition(200, 150);
+  for (int i = 0; i < 12; ++i) {
+    Sprite *sprite = Sprite::create(quadrantsFile);
+    sprite->setPosition(float(i % 4) * 90 - 10, float(i / 4) * 90 - 20);
+    sprite->setScale(4);
+    sprite->setFlippedX(i % 2 == 0);
+    panel->addChild(sprite);
+  }
+  scene->addChild(panel, 6);
+  DrawNode *shapes = DrawNode::create();
+  for (int i = 0; i < 8; ++i)
+    shapes->drawSolidRect({float(i * 120), 20}, {float(i * 120 + 70), 600}, {1, 0.8f, 0.2f, 0.4f});
+  scene->addChild(shapes, 7);
+  std::vector<uint8_t> alone;
+  for (int threads : {1, 2, 3, 8}) {
+    SCOPED_TRACE(testing::Message() << threads << " threads");
+    OffscreenRenderer out(1024, 615);
+    out.renderer().setDrawThreads(threads);
+    out.renderer().render(*scene);
+    std::vector<uint8_t> pixels = out.pixels();
+    if (alone.empty())
+      alone = pixels;
+    else
+      EXPECT_TRUE(pixels == alone);
+  }
+}
+
 TEST_F(SdlRendererTest, WritesThePictureAsPng) {
   quadrants();
   OffscreenRenderer &out = render();
@@ -432,6 +486,127 @@ TEST_F(RenderTest, APictureAtItsOwnSizeKeepsItsPixelsAllOver) {
     const uint8_t *p = &rgba[(std::size_t(y) * w + x) * 4];
     EXPECT_TRUE(near(at(100 + x + 0.5f, 100 + h - y - 0.5f), Color4B{p[0], p[1], p[2], 255}, 2))
         << x << ", " << y;
+  }
+}
+
+} // namespace
+} // namespace tv::test
+
+namespace tv::test {
+namespace {
+
+// Copies drawn in bands of rows on several threads give SDL's own copies byte for byte:
+// flipped, tinted, faded, from a part of a picture, scaled, clipped and hanging off the output.
+TEST_F(RenderTest, CopiesInBandsAreSdlsOwnCopiesByteForByte) {
+  std::mt19937 random(35);
+  auto noise = [&](int w, int h, bool opaque) {
+    std::vector<uint8_t> rgba(std::size_t(w) * h * 4);
+    for (std::size_t i = 0; i < rgba.size(); ++i) {
+      static constexpr uint8_t kAlphas[] = {0, 1, 77, 128, 254, 255, 255};
+      rgba[i] = i % 4 == 3 ? (opaque ? 255 : kAlphas[random() % 7]) : uint8_t(random());
+    }
+    return rgba;
+  };
+  const int kWide = 50, kHigh = 46, kBackWide = 300, kBackHigh = 200;
+  const std::vector<uint8_t> picture = noise(kWide, kHigh, false), back = noise(kBackWide, kBackHigh, true);
+  struct Case {
+    const char *what;
+    SDL_Rect part; // of the picture
+    int left, top; // where it lands, in output pixels
+    int scale;
+    bool flipX, flipY;
+    SDL_Color tint;
+    SDL_Rect clip; // empty for none
+  } cases[] = {
+      {"plain", {0, 0, kWide, kHigh}, 130, 140, 1, false, false, {255, 255, 255, 255}, {}},
+      {"flipped across", {0, 0, kWide, kHigh}, 131, 139, 1, true, false, {255, 255, 255, 255}, {}},
+      {"flipped up", {0, 0, kWide, kHigh}, 380, 271, 1, false, true, {255, 255, 255, 140}, {}},
+      {"flipped both, tinted", {0, 0, kWide, kHigh}, 260, 233, 1, true, true, {200, 90, 255, 230}, {}},
+      {"part, flipped", {7, 5, 31, 37}, 150, 150, 1, true, false, {255, 255, 255, 255}, {}},
+      {"part, flipped, clipped",
+       {7, 5, 31, 37},
+       150,
+       150,
+       1,
+       true,
+       true,
+       {255, 40, 40, 200},
+       {160, 160, 12, 30}},
+      {"off the top left, flipped", {0, 0, kWide, kHigh}, -20, -17, 1, true, true, {255, 255, 255, 255}, {}},
+      {"off the bottom right", {0, 0, kWide, kHigh}, 1000, 590, 1, true, false, {90, 255, 255, 255}, {}},
+      {"scaled", {0, 0, kWide, kHigh}, 140, 120, 2, false, false, {255, 255, 255, 255}, {}},
+      {"scaled, flipped, tinted", {0, 0, kWide, kHigh}, 141, 121, 3, true, false, {30, 255, 170, 201}, {}},
+  };
+  Ptr<Texture2D> backTexture = Texture2D::createWithPixels(kBackWide, kBackHigh, std::vector<uint8_t>(back));
+  Ptr<Texture2D> texture = Texture2D::createWithPixels(kWide, kHigh, std::vector<uint8_t>(picture));
+  // Design space is output pixels here, y up.
+  auto place = [](Sprite *sprite, int left, int top, int w, int h) {
+    sprite->setPosition(left + w / 2.f, 615 - top - h / 2.f);
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.what);
+    scene->removeAllChildren();
+    Sprite *under = Sprite::createWithTexture(backTexture.get());
+    place(under, 100, 100, kBackWide, kBackHigh);
+    scene->addChild(under);
+    Node *parent = scene;
+    if (c.clip.w > 0) {
+      DrawNode *stencil = DrawNode::create();
+      stencil->drawSolidRect({float(c.clip.x), float(615 - c.clip.y - c.clip.h)},
+                             {float(c.clip.x + c.clip.w), float(615 - c.clip.y)}, {1, 1, 1, 1});
+      parent = ClippingNode::create(stencil);
+      scene->addChild(parent);
+    }
+    Sprite *sprite = Sprite::createWithTexture(texture.get(), Rect(c.part.x, c.part.y, c.part.w, c.part.h));
+    sprite->setScale(float(c.scale));
+    sprite->setFlippedX(c.flipX);
+    sprite->setFlippedY(c.flipY);
+    sprite->setColor({c.tint.r, c.tint.g, c.tint.b});
+    sprite->setOpacity(c.tint.a);
+    place(sprite, c.left, c.top, c.part.w * c.scale, c.part.h * c.scale);
+    parent->addChild(sprite);
+    OffscreenRenderer out(1024, 615);
+    ASSERT_TRUE(out.ok());
+    out.renderer().setDrawThreads(5); // bands of about 30 rows: the picture crosses a few
+    out.renderer().render(*scene);
+    std::vector<uint8_t> banded = out.pixels();
+
+    SDL_Surface *surface = SDL_CreateRGBSurfaceWithFormat(0, 1024, 615, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Renderer *sdl = SDL_CreateSoftwareRenderer(surface);
+    ASSERT_NE(sdl, nullptr);
+    auto upload = [&](const std::vector<uint8_t> &rgba, int w, int h) {
+      SDL_Texture *t = SDL_CreateTexture(sdl, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, w, h);
+      std::vector<uint8_t> argb(rgba.size());
+      SDL_ConvertPixels(w, h, SDL_PIXELFORMAT_RGBA32, rgba.data(), w * 4, SDL_PIXELFORMAT_ARGB8888,
+                        argb.data(), w * 4);
+      SDL_UpdateTexture(t, nullptr, argb.data(), w * 4);
+      SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+      SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
+      return t;
+    };
+    SDL_Texture *sdlBack = upload(back, kBackWide, kBackHigh), *sdlPicture = upload(picture, kWide, kHigh);
+    SDL_SetRenderDrawColor(sdl, 0, 0, 0, 255);
+    SDL_RenderClear(sdl);
+    SDL_Rect backRect{100, 100, kBackWide, kBackHigh};
+    SDL_RenderCopy(sdl, sdlBack, nullptr, &backRect);
+    if (c.clip.w > 0)
+      SDL_RenderSetClipRect(sdl, &c.clip);
+    SDL_SetTextureColorMod(sdlPicture, c.tint.r, c.tint.g, c.tint.b);
+    SDL_SetTextureAlphaMod(sdlPicture, c.tint.a);
+    SDL_Rect dest{c.left, c.top, c.part.w * c.scale, c.part.h * c.scale};
+    int flip = (c.flipX ? SDL_FLIP_HORIZONTAL : 0) | (c.flipY ? SDL_FLIP_VERTICAL : 0);
+    SDL_RenderCopyEx(sdl, sdlPicture, &c.part, &dest, 0, nullptr, SDL_RendererFlip(flip));
+    SDL_RenderFlush(sdl);
+    std::vector<uint8_t> own(banded.size());
+    SDL_ConvertPixels(1024, 615, SDL_PIXELFORMAT_ARGB8888, surface->pixels, surface->pitch,
+                      SDL_PIXELFORMAT_RGBA32, own.data(), 1024 * 4);
+    SDL_DestroyRenderer(sdl);
+    SDL_FreeSurface(surface);
+    std::size_t differ = 0, first = 0;
+    for (std::size_t i = 0; i < own.size(); ++i)
+      if (own[i] != banded[i] && differ++ == 0)
+        first = i / 4;
+    EXPECT_EQ(differ, 0u) << "first at " << first % 1024 << ", " << first / 1024;
   }
 }
 

@@ -190,7 +190,7 @@ TEST_F(BoardModelTest, CheckStageDataNamesWhatBreaksTheRules) {
     stage.iChain = c.chains;
     stage.iEnemyType = c.enemyType;
     stage.iEnemyNum = c.enemies;
-    std::string problem = GameLogic::CheckStageData(stage);
+    std::string problem = rules::CheckStageData(stage);
     if (*c.problem) {
       EXPECT_NE(problem.find(c.problem), std::string::npos) << problem;
     } else {

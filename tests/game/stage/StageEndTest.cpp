@@ -12,6 +12,7 @@
 #include "engine/ui/TextAtlas.h"
 #include "engine/ui/UIHelper.h"
 #include "game/career/CareerData.h"
+#include "protocol/GameNumbers.h"
 #include "tests/game/stage/StageFlowFixture.h"
 #include "tests/support/CaseName.h"
 
@@ -243,13 +244,12 @@ TEST_P(StepBonusTest, TheStepsLeftScoreUpToTheCap) {
   EXPECT_EQ(g_pGameLogic->m_iStageScore, GetParam().after);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Scores, StepBonusTest,
-    ::testing::Values(StepBonus{"FarBelowTheCap", 1000, 9000},
-                      StepBonus{"ReachingTheCap", GameLogic::kMaxScore - 8000, GameLogic::kMaxScore},
-                      StepBonus{"PastTheCap", GameLogic::kMaxScore - 7999, GameLogic::kMaxScore},
-                      StepBonus{"AtTheCap", GameLogic::kMaxScore, GameLogic::kMaxScore}),
-    tv::test::CaseName());
+INSTANTIATE_TEST_SUITE_P(Scores, StepBonusTest,
+                         ::testing::Values(StepBonus{"FarBelowTheCap", 1000, 9000},
+                                           StepBonus{"ReachingTheCap", kMaxScore - 8000, kMaxScore},
+                                           StepBonus{"PastTheCap", kMaxScore - 7999, kMaxScore},
+                                           StepBonus{"AtTheCap", kMaxScore, kMaxScore}),
+                         tv::test::CaseName());
 
 TEST_F(StageEndTest, SpecialGemsAreDetonatedBeforeAnyShotIsFired) {
   playStepStage(2);
