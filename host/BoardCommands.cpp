@@ -1,3 +1,5 @@
+// The script runner's board commands: swap, tapcell, set board and dump board, and the wait
+// for a still board.
 #include "host/BoardCommands.h"
 
 #include <array>

@@ -1,3 +1,5 @@
+// The desktop's host side: the device identifier from the settings or made once and kept, the
+// platform, the system language, and a login that succeeds at once.
 #include "host/DesktopHostBridge.h"
 
 #include "engine/base/Log.h"

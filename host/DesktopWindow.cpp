@@ -1,3 +1,5 @@
+// The desktop window: SDL2 events as touches and keys, frames at the display's pace, drawn in
+// software or with OpenGL ES, and the game sent to the background and back.
 #include "host/DesktopWindow.h"
 
 #include <SDL.h>

@@ -1,3 +1,5 @@
+// Finding what a script names on screen, by node name or tag path: the point a tap lands on,
+// and whether the target is visible.
 #include "host/NodeCommands.h"
 
 #include <cstdlib>

@@ -1,3 +1,4 @@
+// The desktop program's command line, read into Options, and its usage text.
 #include "host/Options.h"
 
 #include <climits>

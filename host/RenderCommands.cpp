@@ -1,3 +1,5 @@
+// Screenshots of the running scene drawn offscreen, in software or through an EGL context, and
+// the script command that takes them.
 #include "host/RenderCommands.h"
 
 #include <cmath>

@@ -1,3 +1,4 @@
+// "dump save": the save tables, one line a row, read through a connection of its own.
 #include "host/SaveDump.h"
 
 #include <sqlite3.h>

@@ -1,3 +1,4 @@
+// The scene tree as text: one line a node, children indented under their parent.
 #include "host/SceneDump.h"
 
 #include <cxxabi.h>

@@ -1,3 +1,5 @@
+// The script runner: one command a line against the running engine on the virtual clock, and
+// the engine's own commands.
 #include "host/ScriptRunner.h"
 
 #include <cmath>

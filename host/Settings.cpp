@@ -1,3 +1,5 @@
+// The desktop player's settings file ("key = value"), read and merged under the command line,
+// and the search for the assets.
 #include "host/Settings.h"
 
 #include <cerrno>

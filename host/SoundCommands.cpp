@@ -1,3 +1,4 @@
+// "dump sounds": every sound call the game made so far.
 #include "host/SoundCommands.h"
 
 #include <ostream>

@@ -1,3 +1,4 @@
+// "dump stage": the running stage as one line of JSON.
 #include "host/StageDump.h"
 
 #include <rapidjson/stringbuffer.h>

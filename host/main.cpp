@@ -1,3 +1,5 @@
+// The desktop program: its options and settings, the files, the built-in service, and the run
+// in a window, headless with a script, or as the seeded demo.
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>

@@ -1,3 +1,5 @@
+// One cell of the board: the moves of its picture (falling, swapping and swapping back), its
+// picture and its matched and chained marks.
 #include "game/board/GemClass.h"
 
 #include "engine/action/Actions.h"

@@ -1,3 +1,5 @@
+// The game's draws from the 48-bit generator and its reseeding: from the time of day on the
+// engine clock plus one draw, or from a fixed seed.
 #include "game/board/RandomDraw.h"
 
 #include <cstdint>

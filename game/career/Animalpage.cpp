@@ -1,3 +1,4 @@
+// The career's beasts page: one row a beast with its picture.
 #include "game/career/Animalpage.h"
 
 #include <string>

@@ -1,3 +1,5 @@
+// The career record: its counters and achievement flags, their save columns, what a stage adds
+// as it is played, and the achievement conditions.
 #include "game/career/CareerData.h"
 
 #include <algorithm>

@@ -1,3 +1,5 @@
+// The list the four career pages share: rows dragged with one finger in the career screen's
+// window, snapping back at the ends, gliding on after a quick release, the scroll thumb following.
 #include "game/career/CareerListPage.h"
 
 #include <cmath>

@@ -1,3 +1,5 @@
+// The career screen: its four tabs (records, beasts, achievements, trophies), the page each puts
+// into the list window, the scroll thumb and the way back.
 #include "game/career/Careerpage.h"
 
 #include <algorithm>

@@ -1,3 +1,5 @@
+// The career's records page: time played, upgrades, stages, items used, points, stars,
+// achievements, boxes, beasts and gold, one row each.
 #include "game/career/Recordpage.h"
 
 #include "engine/scene/Sprite.h"

@@ -1,3 +1,5 @@
+// The career's achievements page: a row each, dark, sparkling while its gold waits, or plain;
+// tapping a sparkling row pays its gold once.
 #include "game/career/Successpage.h"
 
 #include <string>

@@ -1,3 +1,4 @@
+// The career's trophies page, pictures only.
 #include "game/career/Trophypage.h"
 
 #include <string>

@@ -1,3 +1,5 @@
+// A beast's attribute panel over the card page: the enlarged card, its description, the price
+// of the next level in fruit, the fruit held, and the upgrade.
 #include "game/collection/MagicBeastAttribute.h"
 
 #include "engine/action/Actions.h"

@@ -1,3 +1,5 @@
+// The beast-card page: the eight cards on their grid, the squad of four beside it, dragging a
+// card into a slot, emptying a slot, and the squad written to the save on closing.
 #include "game/collection/MagicBeastPage.h"
 
 #include <cstdio>

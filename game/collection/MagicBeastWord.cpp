@@ -1,3 +1,5 @@
+// A beast's description on its attribute panel: a picture the finger drags up and down in its
+// window, springing back to its limits.
 #include "game/collection/MagicBeastWord.h"
 
 #include <string>

@@ -1,3 +1,4 @@
+// The thumb of a list's scroll bar, moved with the list.
 #include "game/collection/ScrollThumb.h"
 
 void MoveScrollThumb(const tv::ui::ScrollView &list, const tv::ui::Widget &bar, tv::ui::Widget &thumb,

@@ -1,3 +1,5 @@
+// The shop: the items it sells, their pictures and prices, the selection, and the scroll list
+// with its thumb. Every value it shows lives in the state string.
 #include "game/collection/StoreZero.h"
 
 #include <string>

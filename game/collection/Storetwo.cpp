@@ -1,3 +1,5 @@
+// The shop's quantity dialog: how many of the selected item, held buttons counting on, the
+// price, and the purchase when the gold covers it.
 #include "game/collection/Storetwo.h"
 
 #include <algorithm>

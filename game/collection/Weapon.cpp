@@ -1,3 +1,5 @@
+// The character and weapon page: the seven weapons in a scroll list, which are owned, the one
+// equipped (saved at once), and the characters holding it.
 #include "game/collection/Weapon.h"
 
 #include <algorithm>

@@ -1,3 +1,5 @@
+// The game's calls to the app's host side, each with what happens when the host lacks the
+// method, the hashed device identifier, and the entry points the host calls back.
 #include "game/online/HostBridge.h"
 
 #include "engine/base/Log.h"

@@ -1,3 +1,5 @@
+// The game-service client: each request's address and payload, sent on the engine's HTTP
+// client, and the reply handlers that set its status flag and keep what came back.
 #include "game/online/MyHttpLink.h"
 
 #include "engine/base/Log.h"
@@ -140,7 +142,6 @@ void MyHttpLink::send(const std::string &url, const char *tag, Handler handler) 
 }
 
 void MyHttpLink::keepBody(const tv::HttpResponse &response) {
-  m_vReplyData = response.data;
   m_strReply.assign(response.data.begin(), response.data.end());
 }
 

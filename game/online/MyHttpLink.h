@@ -62,8 +62,7 @@ public:
   void onHttpReqTime(const tv::HttpResponse &response);
   void onHttpReqHP(const tv::HttpResponse &response);
 
-  std::string m_strReply;         // the body of the last reply read
-  std::vector<char> m_vReplyData; // its bytes
+  std::string m_strReply; // the body of the last reply read
   // The state strings of the last save and set-user-data requests, acknowledged by their replies.
   std::string m_strSavedData;
   std::string m_strSetData;

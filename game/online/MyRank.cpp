@@ -1,3 +1,5 @@
+// The stage popup on the world map: the stamina check, then the stage's leaderboard and the
+// start in the networked mode, or the start at once in the local mode.
 #include "game/online/MyRank.h"
 
 #include "engine/base/Format.h"

@@ -1,3 +1,5 @@
+// Readers of the game service's JSON replies: the service time, the player's record, the name
+// answer and the leaderboard.
 #include "game/online/RankingList.h"
 
 #include "engine/base/Json.h"

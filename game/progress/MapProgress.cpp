@@ -1,3 +1,5 @@
+// The saved progress of the maps, read and written in the mode played: the stage tables and
+// MapUnlock locally, the state string when networked.
 #include "game/progress/MapProgress.h"
 
 #include "game/save/Database.h"

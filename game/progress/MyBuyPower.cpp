@@ -1,3 +1,4 @@
+// The dialog that sells stamina for gold, opened on the world map, a stage or the results.
 #include "game/progress/MyBuyPower.h"
 
 #include "engine/scene/LayerColor.h"

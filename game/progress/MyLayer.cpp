@@ -1,3 +1,4 @@
+// The connecting overlay a screen shows while it waits for the game service.
 #include "game/progress/MyLayer.h"
 
 #include "engine/action/Actions.h"

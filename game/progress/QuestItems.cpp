@@ -1,3 +1,5 @@
+// The table of quest items (code, name, pictures, where each is kept) and their counts in the
+// mode played.
 #include "game/progress/QuestItems.h"
 
 #include "game/progress/MapProgress.h"

@@ -1,3 +1,4 @@
+// The dialog shown when the game service did not answer: send again, or give up.
 #include "game/progress/ReconnectDialog.h"
 
 #include "engine/ui/UIHelper.h"

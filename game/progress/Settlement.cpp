@@ -1,3 +1,6 @@
+// The results of a stage: the panel, the counting score, the stars and their saving, the
+// unlocking rules, and the ways on (next, replay, main menu). The reward box is in
+// SettlementReward.cpp.
 #include "game/progress/Settlement.h"
 
 #include <algorithm>

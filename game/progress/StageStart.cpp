@@ -1,3 +1,5 @@
+// Starting a stage: "MAP:STAGE" read once, the one start every way into a stage takes, the
+// restart from the stage files as they are now, and the start from the world map.
 #include "game/progress/StageStart.h"
 
 #include <cstdlib>

@@ -1,3 +1,5 @@
+// Stamina: the refill over time, buying, spending and giving points in the mode played, and
+// the service told of each change.
 #include "game/progress/Stamina.h"
 
 #include <algorithm>

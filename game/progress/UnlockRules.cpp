@@ -1,3 +1,5 @@
+// The table of what opens the stages and maps behind quest items, and the rules run after a
+// stage's stars improved.
 #include "game/progress/UnlockRules.h"
 
 #include <algorithm>

@@ -1,3 +1,5 @@
+// The save database: its one connection, the statements the writers build, their quoting and
+// reading, failures and the transaction that groups writes.
 #include "game/save/Database.h"
 
 #include "engine/base/Format.h"

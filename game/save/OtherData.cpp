@@ -1,3 +1,5 @@
+// The player state's loaders and writers on the single-row save tables. The state string's
+// fields are in OtherDataOnline.cpp.
 #include "game/save/OtherData.h"
 
 #include "engine/base/Log.h"

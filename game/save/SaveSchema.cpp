@@ -1,3 +1,5 @@
+// The save's tables and their first-run rows, made or repaired at every start in one
+// transaction, and the unreadable save moved aside.
 #include "game/save/SaveSchema.h"
 
 #include "engine/base/Clock.h"

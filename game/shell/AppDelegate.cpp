@@ -1,3 +1,4 @@
+// What the game does when the host launches it, sends it to the background and brings it back.
 #include "game/shell/AppDelegate.h"
 
 #include "engine/audio/AudioEngine.h"

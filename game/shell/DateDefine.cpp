@@ -1,3 +1,5 @@
+// The reader of a screen layout definition: JSON elements docked to points of the visible
+// screen, as records.
 #include "game/shell/DateDefine.h"
 
 #include <cmath>

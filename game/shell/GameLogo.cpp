@@ -1,3 +1,5 @@
+// The logo sequence while the game starts: the studio pictures and the title, then the first
+// sound decisions and the main menu.
 #include "game/shell/GameLogo.h"
 
 #include "engine/action/Actions.h"

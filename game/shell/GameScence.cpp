@@ -1,3 +1,5 @@
+// The root scene of the run, whose construction is the game's start-up: the seed, the logo, the
+// player state and the save.
 #include "game/shell/GameScence.h"
 
 #include "engine/director/Director.h"

@@ -1,3 +1,5 @@
+// The home screen: its background, Play and the mode choice, the download of the state string
+// with its wait and reconnect, options, help pages and the host's account login.
 #include "game/shell/MainMenu.h"
 
 #include <cstdlib>

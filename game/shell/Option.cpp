@@ -1,3 +1,5 @@
+// The options over the home screen: the music, sound and language switches, saved at once, the
+// player identifier, and the way to the profile.
 #include "game/shell/Option.h"
 
 #include "engine/audio/AudioEngine.h"

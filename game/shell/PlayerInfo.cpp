@@ -1,3 +1,5 @@
+// The player profile inside the options: a name field and four avatars, sent to the game
+// service; the name is stored once the service has accepted it.
 #include "game/shell/PlayerInfo.h"
 
 #include "engine/base/Format.h"

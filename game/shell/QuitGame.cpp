@@ -1,3 +1,4 @@
+// The quit dialog the back key opens above every screen, and the back key's registration.
 #include "game/shell/QuitGame.h"
 
 #include "engine/director/Director.h"

@@ -1,3 +1,5 @@
+// The table of every screen: for each tag the class it creates, its parent and its z-order;
+// and the switch and leave operations that use it.
 #include "game/shell/SceneSwitch.h"
 
 #include <array>

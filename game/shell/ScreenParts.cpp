@@ -1,3 +1,5 @@
+// Small pieces every screen is built from: centring, modal layers, backgrounds, layouts,
+// pressed looks, release handlers and fading notices.
 #include "game/shell/ScreenParts.h"
 
 #include "engine/action/Actions.h"

@@ -1,3 +1,4 @@
+// The sound switches and the rule every screen plays sounds by.
 #include "game/shell/SoundSwitches.h"
 
 #include "engine/audio/AudioEngine.h"

@@ -1,3 +1,4 @@
+// Whether the first main menu of the run has been built.
 #include "game/shell/StartPlot.h"
 
 int isStartPlot = 0;

@@ -1,3 +1,5 @@
+// The fragment action of a broken gem, chain or wooden block: it drifts and falls, then leaves
+// the board.
 #include "game/stage/Broken.h"
 
 #include "game/board/GameLogic.h"

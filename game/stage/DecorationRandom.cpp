@@ -1,3 +1,4 @@
+// The decorations' own generator, apart from the one that decides the game.
 #include "game/stage/DecorationRandom.h"
 
 #include <random>

@@ -1,3 +1,5 @@
+// The stage's left-hand HUD: stage number, limit bar, the character with the equipped weapon,
+// bullets and reload, the pause button, and in step stages the goal numbers and the goal test.
 #include "game/stage/GameMenu.h"
 
 #include <algorithm>

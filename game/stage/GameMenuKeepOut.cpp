@@ -1,3 +1,4 @@
+// An empty full-screen layer of the stage, above the board and the HUD.
 #include "game/stage/GameMenuKeepOut.h"
 
 GameMenuKeepOut *g_pGameMenuKeepOut = nullptr;

@@ -1,3 +1,5 @@
+// A stage's story dialogue: the lines of "xml/juqing.xml" for the stage, one a tap, each a
+// portrait, a name plate and the spoken text, and what comes after the last.
 #include "game/stage/GamePlot.h"
 
 #include <cstdlib>

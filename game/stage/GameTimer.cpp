@@ -1,3 +1,5 @@
+// The stage's limit: seconds or moves left, drawn as digit pictures on the HUD, the last-five
+// warnings and the double period.
 #include "game/stage/GameTimer.h"
 
 #include "engine/anim/ArmatureDataManager.h"

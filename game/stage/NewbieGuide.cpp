@@ -1,3 +1,4 @@
+// A tutorial of picture pages, once per stage before its goal panel, one page a tap.
 #include "game/stage/NewbieGuide.h"
 
 #include "engine/base/Format.h"

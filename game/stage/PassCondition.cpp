@@ -1,3 +1,5 @@
+// The goal panel a stage opens with: the goals shown and filled into the board's panel, then
+// the flight away and the start of play.
 #include "game/stage/PassCondition.h"
 
 #include <array>

@@ -1,3 +1,4 @@
+// The pause layer over a stage: continue, retry, back to the map, back to the main menu.
 #include "game/stage/PauseMenu.h"
 
 #include "engine/audio/AudioEngine.h"

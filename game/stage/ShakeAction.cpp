@@ -1,3 +1,4 @@
+// The shake, wobble and slide action, which puts its node back where it stood.
 #include "game/stage/ShakeAction.h"
 
 #include "engine/scene/Node.h"

@@ -1,3 +1,5 @@
+// The layer that is a stage: the HUD, the board, the timer and the goal panel built in their
+// order, and the finished stage handed over to the results.
 #include "game/stage/TotalLayer.h"
 
 #include "engine/base/Clock.h"

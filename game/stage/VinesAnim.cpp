@@ -1,3 +1,4 @@
+// The looping vine animation that decorates a page.
 #include "game/stage/VinesAnim.h"
 
 #include <algorithm>

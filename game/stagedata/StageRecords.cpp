@@ -1,3 +1,5 @@
+// The records of the current map and the stage being played, filled from the stage files, and
+// the map table names.
 #include "game/stagedata/StageRecords.h"
 
 #include "engine/base/Log.h"

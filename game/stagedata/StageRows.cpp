@@ -1,3 +1,5 @@
+// The check that a stage's rows in the stage files read as written, with the first problem's
+// place.
 #include "game/stagedata/StageRows.h"
 
 #include "engine/res/FileUtils.h"

@@ -1,3 +1,5 @@
+// The scan every XML text passes before TinyXML parses it: nesting depth, UTF-8, and the
+// constructs it cannot follow exactly.
 #include "game/stagedata/XmlDepth.h"
 
 #include <algorithm>

@@ -1,3 +1,5 @@
+// The reader of the row files under "xml/": each file parsed once, the rows of a key and the
+// attributes asked for.
 #include "game/stagedata/xmlReader.h"
 
 #include "engine/base/Format.h"

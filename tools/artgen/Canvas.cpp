@@ -1,3 +1,5 @@
+// The canvas the pictures are drawn on: shapes filled with smooth edges, text, blur and
+// dilation, and the PNG or JPEG it is written as.
 #include "tools/artgen/Canvas.h"
 
 #include "engine/res/Font.h"
@@ -211,16 +213,6 @@ void Canvas::clip(const Sdf &shape) {
   for (int y = 0; y < h_; ++y)
     for (int x = 0; x < w_; ++x) {
       float k = clamp01(0.5f - shape(float(x) + 0.5f, float(y) + 0.5f));
-      float *p = at(x, y);
-      for (int c = 0; c < 4; ++c)
-        p[c] *= k;
-    }
-}
-
-void Canvas::maskWith(const Canvas &mask) {
-  for (int y = 0; y < std::min(h_, mask.h_); ++y)
-    for (int x = 0; x < std::min(w_, mask.w_); ++x) {
-      float k = mask.at(x, y)[3];
       float *p = at(x, y);
       for (int c = 0; c < 4; ++c)
         p[c] *= k;

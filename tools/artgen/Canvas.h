@@ -66,8 +66,6 @@ public:
   Canvas mirrored() const;
   // Keeps only what lies inside `shape` (soft edge).
   void clip(const Sdf &shape);
-  // Multiplies every pixel's alpha by `mask`'s alpha at the same place.
-  void maskWith(const Canvas &mask);
 
   // A copy whose alpha is blurred and whose colour is `colour`: shadows and glows.
   Canvas silhouette(Colour colour, float blurRadius, float spread = 0) const;

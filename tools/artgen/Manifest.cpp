@@ -1,3 +1,5 @@
+// The manifests and the languages' word files: lines of a path and key=value arguments,
+// expanded into one entry a picture.
 #include "tools/artgen/Manifest.h"
 
 #include <cstdlib>
@@ -186,13 +188,6 @@ std::vector<std::string> Params::list(const std::string &key) const {
   std::string item;
   while (std::getline(in, item, ','))
     out.push_back(trim(item));
-  return out;
-}
-
-std::vector<float> Params::nums(const std::string &key) const {
-  std::vector<float> out;
-  for (const std::string &s : list(key))
-    out.push_back(std::strtof(s.c_str(), nullptr));
   return out;
 }
 

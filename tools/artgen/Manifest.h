@@ -21,7 +21,6 @@ public:
   Colour colour(const std::string &key, Colour fallback) const;
   // Comma-separated values.
   std::vector<std::string> list(const std::string &key) const;
-  std::vector<float> nums(const std::string &key) const;
   const std::map<std::string, std::string> &all() const { return values_; }
   // The arguments no read so far has asked for: a misspelt name would otherwise be ignored.
   std::vector<std::string> unread() const;

@@ -1,10 +1,10 @@
+// Drawing pieces the recipes share, so every picture has the same look: shadows, bevels,
+// outlines, glows, framed panels, buttons, stars and fitted text.
 #include "tools/artgen/Paint.h"
-
-#include <cmath>
-#include <utility>
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace artgen {
 
@@ -135,18 +135,6 @@ Canvas::TextStyle titleStyle(float size, Colour colour) {
   s.shadow = {0, 0, 0, 0.45f};
   s.shadowOffset = std::max(1.5f, size / 14);
   return s;
-}
-
-Canvas wordPicture(const std::string &text, float size, Colour colour, Colour outline, float padding) {
-  auto [w, h] = Canvas::measure(text, size, true);
-  float ow = std::max(1.5f, size / 12);
-  int width = int(std::ceil(w + 2 * (ow + padding))), height = int(std::ceil(h + 2 * (ow + padding)));
-  Canvas c(width, height);
-  Canvas::TextStyle s = titleStyle(size, colour);
-  s.outline = outline;
-  s.outlineWidth = ow;
-  c.text(text, float(width) / 2, float(height) / 2, s);
-  return c;
 }
 
 } // namespace artgen

@@ -50,7 +50,5 @@ float fitText(const std::string &text, float needed, float room);
 void noteTextProblem(const std::string &problem);
 // The problems noted on this thread since the last call; cleared.
 std::string takeTextProblem();
-// A picture just large enough for a word in the house style.
-Canvas wordPicture(const std::string &text, float size, Colour colour, Colour outline, float padding = 6);
 
 } // namespace artgen

@@ -1,3 +1,4 @@
+// Signed-distance shapes for Canvas::fill, and their scaling and turning.
 #include "tools/artgen/Shapes.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// Sprite sheets: frames packed in shelves and the sheet's description.
 #include "tools/artgen/Sheets.h"
 
 #include <algorithm>

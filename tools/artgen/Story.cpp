@@ -1,3 +1,5 @@
+// Pictures drawn from the story files: the dialogue texts, the speakers' name plates and the
+// tutorial pages.
 #include "tools/artgen/Story.h"
 
 #include "game/stage/GamePlot.h"

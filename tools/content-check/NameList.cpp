@@ -1,3 +1,4 @@
+// The list files beside the checker, and the name families their patterns stand for.
 #include "tools/content-check/NameList.h"
 
 #include <filesystem>

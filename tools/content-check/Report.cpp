@@ -1,3 +1,5 @@
+// The checker's report: checks counted, one line a problem, and the engine's log lines taken
+// as problems.
 #include "tools/content-check/Report.h"
 
 #include <cstdio>

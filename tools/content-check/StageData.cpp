@@ -1,3 +1,4 @@
+// The stages of each map, loaded through the game's own loader.
 #include "tools/content-check/StageData.h"
 
 #include "game/stagedata/xmlReader.h"

@@ -1,3 +1,4 @@
+// The rows of a file under "xml/" as they stand in the file.
 #include "tools/content-check/XmlRows.h"
 
 #include "engine/res/FileUtils.h"

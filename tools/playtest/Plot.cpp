@@ -1,3 +1,4 @@
+// The difficulty curve drawn as a PNG: the win and three-star rates over the stages, per bot.
 #include "tools/playtest/Plot.h"
 
 #include <algorithm>

@@ -1,3 +1,5 @@
+// The playtest's tables: the runs summed per stage and bot, the difficulty targets checked,
+// and the CSV, JSON and Markdown written and read back.
 #include "tools/playtest/Report.h"
 
 #include <rapidjson/prettywriter.h>

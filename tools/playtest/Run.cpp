@@ -1,3 +1,5 @@
+// Playing the playtest's jobs: each run a fresh game on its own save on the virtual clock, in
+// this process or in worker processes.
 #include "tools/playtest/Run.h"
 
 #include <fcntl.h>

@@ -1,3 +1,4 @@
+// A screenshot of a stage at a moment asked for, played headless on a save of its own.
 #include "tools/tavrin-tool/StageShot.h"
 
 #include <cstdlib>

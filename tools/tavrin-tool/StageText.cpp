@@ -1,3 +1,5 @@
+// One stage in words or JSON from the stage data: colours, limit, goals, obstacles, enemies,
+// star scores, rewards, character, dialogue and tutorial.
 #include "tools/tavrin-tool/StageText.h"
 
 #include <rapidjson/prettywriter.h>
