@@ -21,6 +21,8 @@
 #include "engine/director/Director.h"
 #include "engine/render/SdlRenderer.h"
 #if TAVRIN_GLES
+#include <EGL/egl.h>
+
 #include "engine/render/GlRenderer.h"
 #endif
 #include "engine/scene/Scene.h"
@@ -87,6 +89,21 @@ private:
   bool shown_ = false;
 };
 
+#if TAVRIN_GLES
+// Asks EGL to keep the window's back buffer through swaps; false where its configuration cannot.
+bool keepBackBuffer() {
+  auto display = reinterpret_cast<EGLDisplay (*)()>(SDL_GL_GetProcAddress("eglGetCurrentDisplay"));
+  auto surface = reinterpret_cast<EGLSurface (*)(EGLint)>(SDL_GL_GetProcAddress("eglGetCurrentSurface"));
+  auto attribute = reinterpret_cast<EGLBoolean (*)(EGLDisplay, EGLSurface, EGLint, EGLint)>(
+      SDL_GL_GetProcAddress("eglSurfaceAttrib"));
+  bool kept = display && surface && attribute &&
+              attribute(display(), surface(EGL_DRAW), EGL_SWAP_BEHAVIOR, EGL_BUFFER_PRESERVED) == EGL_TRUE;
+  tv::log(kept ? "Window: the swap keeps the picture; GL frames draw only what changed"
+               : "Window: the swap does not keep the picture; GL frames are drawn whole");
+  return kept;
+}
+#endif
+
 bool DesktopWindow::useGl(std::string &name, std::string &why) {
 #if TAVRIN_GLES
   tv::GlFunctions functions;
@@ -103,6 +120,9 @@ bool DesktopWindow::useGl(std::string &name, std::string &why) {
   }
   name = text(GL_RENDERER);
   gl_ = std::make_unique<tv::GlRenderer>(functions);
+  // Where the swap can keep the back buffer, a frame clears and draws only the box that changed
+  // (a CPU rasteriser such as llvmpipe then spares most of its work); else every frame is whole.
+  gl_->setKeepsPicture(keepBackBuffer());
   return true;
 #else
   (void)name;
