@@ -213,7 +213,7 @@ void DesktopWindow::handle(const SDL_Event &event) {
   // Any input wakes what went still: a moving pointer too, which no listener hears.
   if ((event.type >= SDL_KEYDOWN && event.type < SDL_CLIPBOARDUPDATE) ||
       (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED))
-    tv::Director::shared().noteInput();
+    tv::Director::shared().noteActivity();
   switch (event.type) {
   case SDL_QUIT:
     tv::Director::shared().end();

@@ -4,6 +4,7 @@
 
 #include "engine/anim/Armature.h"
 #include "engine/base/Log.h"
+#include "engine/director/Director.h"
 
 namespace tv {
 
@@ -23,6 +24,8 @@ void ArmatureAnimation::play(const std::string &movement, int loop) {
     return;
   }
   movement_ = data;
+  // A movement played on a still screen (a hero's defeat at a time-out) runs at once.
+  Director::shared().noteActivity();
   loop_ = loop < 0 ? data->loop : loop > 0;
   frame_ = 0;
   nextEvent_ = 0;

@@ -77,7 +77,7 @@ double Director::secondsUntilDue() const {
   return actionManager_.hasWork() ? 0 : scheduler_.secondsUntilDue();
 }
 
-void Director::noteInput() {
+void Director::noteActivity() {
   sinceInput_ = 0;
   if (!still_)
     return;
@@ -120,13 +120,14 @@ void Director::step(float dt) {
   if (Clock::isVirtual())
     HttpClient::shared().waitForReplies();
   Clock::advance(dt);
-  if (eventDispatcher_.hasQueuedEvents())
-    noteInput();
+  if (eventDispatcher_.hasQueuedEvents() || (still_ && actionManager_.actionsAdded() != actionsAtStill_))
+    noteActivity();
   sinceInput_ += dt;
   // Gone still: the ambient loops stop where they are (a scene that came since is looked
   // at again at the next input).
   if (stillAfter_ > 0 && !still_ && sinceInput_ >= stillAfter_ && runningScene_) {
     still_ = true;
+    actionsAtStill_ = actionManager_.actionsAdded();
     stopAmbient(runningScene_.get(), actionManager_, scheduler_, stilled_);
   }
   eventDispatcher_.dispatchQueuedEvents();

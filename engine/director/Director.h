@@ -82,12 +82,15 @@ public:
   // are due every frame; the next timer's time; infinity when nothing is due (a host
   // then waits for input alone).
   double secondsUntilDue() const;
-  // A host may let an untouched screen go still: after `seconds` of frames without input,
-  // the ambient nodes (Node::setAmbient) stop until input comes. 0 (the default) never does,
+  // A host may let an untouched screen go still: after `seconds` of frames without activity,
+  // the ambient nodes (Node::setAmbient) stop until there is some. 0 (the default) never does,
   // so headless runs and their scripts see every loop go on.
   void setStillAfter(float seconds) { stillAfter_ = seconds; }
-  // Input that reaches no listener (a pointer moving with no button down) counts too.
-  void noteInput();
+  // Activity: input (queued input counts by itself; a host tells of input no listener hears,
+  // such as a pointer moving with no button down), or new work the game starts (an action
+  // run counts by itself; an armature's movement played tells): an ambient armature that
+  // must play its hero's defeat does so at once.
+  void noteActivity();
   bool isStill() const { return still_; }
 
   // Ends the run: the host loop stops after the current frame.
@@ -126,6 +129,7 @@ private:
   bool ended_ = false;
   float stillAfter_ = 0, sinceInput_ = 0;
   bool still_ = false;
+  uint64_t actionsAtStill_ = 0;
   std::vector<Ptr<Node>> stilled_; // ambient nodes and their children this director stopped
 };
 

@@ -137,9 +137,22 @@ TEST(Director, AmbientLoopsGoStillWithoutInputAndComeBackWithIt) {
   // Input the game never hears (a pointer moving) counts as well.
   d.step(1);
   EXPECT_TRUE(d.isStill());
-  d.noteInput();
+  d.noteActivity();
   EXPECT_FALSE(d.isStill());
   EXPECT_EQ(d.secondsUntilDue(), 0);
+
+  // So does new work the game starts by itself (a hero's defeat at a time-out): the loops
+  // run again at once, and go still again after a while.
+  d.step(1);
+  ASSERT_TRUE(d.isStill());
+  game->runAction(MoveBy::create(0.2f, {5, 0}));
+  d.step(0.1f);
+  EXPECT_FALSE(d.isStill());
+  glowX = glow->getPosition().x;
+  d.step(0.1f);
+  EXPECT_TRUE(moved(glow, glowX));
+  d.step(1);
+  EXPECT_TRUE(d.isStill());
   d.reset();
 }
 
