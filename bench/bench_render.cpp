@@ -2,8 +2,9 @@
 // (OpenGL ES through EGL: Mesa's llvmpipe on a machine without a GPU): a busy synthetic
 // scene (500 sprites turned, scaled and faded, twenty labels, a clipped panel of sprites and
 // some shapes) and the real stage 1:1 from the built assets, each at the design size, at
-// twice it and at 3840 x 2160. The GL runs count their draw calls a frame. With
-// TAVRIN_BENCH_SHOTS=DIR each software run leaves its last frame in DIR as a PNG.
+// twice it and at 3840 x 2160. The software runs draw on the shared threads and on one; the
+// GL runs count their draw calls a frame. With TAVRIN_BENCH_SHOTS=DIR each software run leaves
+// its last frame in DIR as a PNG.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -88,7 +89,8 @@ tv::Scene *busyScene() {
 }
 
 // Draws `scene` again and again at the benchmark's size (range 0 and 1) with the renderer
-// range 2 names: 0 software, 1 GL; `what` names the scene.
+// range 2 names: 0 software on the shared threads, 1 GL, 2 software on one thread; `what`
+// names the scene.
 void drawRepeatedly(benchmark::State &state, tv::Scene &scene, const std::string &what) {
   int width = int(state.range(0)), height = int(state.range(1));
   bool gl = state.range(2) == 1;
@@ -116,6 +118,8 @@ void drawRepeatedly(benchmark::State &state, tv::Scene &scene, const std::string
       state.SkipWithError("no software renderer");
       return;
     }
+    if (state.range(2) == 2)
+      offscreen.renderer().setDrawThreads(1);
     for (auto _ : state) {
       offscreen.renderer().render(scene);
       offscreen.finish();
@@ -123,17 +127,19 @@ void drawRepeatedly(benchmark::State &state, tv::Scene &scene, const std::string
     // The last frame, to compare the pixels of two builds byte for byte.
     if (const char *shots = std::getenv("TAVRIN_BENCH_SHOTS"))
       offscreen.writePng(std::string(shots) + "/" + what + "-" + std::to_string(width) + "x" +
-                         std::to_string(height) + ".png");
+                         std::to_string(height) + (state.range(2) == 2 ? "-1thread" : "") + ".png");
   }
-  state.SetLabel(std::string(gl ? "gl " : "software ") + std::to_string(width) + "x" +
-                 std::to_string(height));
+  state.SetLabel(std::string(gl                    ? "gl "
+                             : state.range(2) == 2 ? "software, 1 thread "
+                                                   : "software ") +
+                 std::to_string(width) + "x" + std::to_string(height));
 }
 
-// The three sizes, software and GL.
+// The three sizes: software on all threads and on one, and GL.
 void sizesAndRenderers(benchmark::internal::Benchmark *b) {
-  for (int gl : {0, 1})
+  for (int renderer : {0, 2, 1})
     for (auto [width, height] : {std::pair{1024, 615}, {2048, 1230}, {3840, 2160}})
-      b->Args({width, height, gl});
+      b->Args({width, height, renderer});
 }
 
 void BM_RenderBusyScene(benchmark::State &state) {

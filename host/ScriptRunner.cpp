@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <sstream>
 
+#include "engine/anim/Armature.h"
 #include "engine/base/Format.h"
 #include "engine/director/Director.h"
 #include "engine/input/Event.h"
@@ -198,6 +199,8 @@ bool ScriptRunner::runLine(const std::string &line, std::string &error) {
   std::vector<std::string> w = words(line);
   if (w.empty())
     return true;
+  // A command sees the scene as a drawn frame would show it.
+  tv::Armature::applyPendingPoses();
   auto it = w.size() >= 2 ? commands_.find(w[0] + " " + w[1]) : commands_.end();
   std::size_t used = 2;
   if (it == commands_.end()) {

@@ -73,7 +73,7 @@ void dumpStage(std::ostream &out) {
   json.Key("won");
   // A step stage by its goals; a time stage over at one star or more (cleared only at the results).
   json.Bool(board->m_bStageWon || (gCurrentcheckpoint.iTime != 0 && board->m_bStageOver &&
-                                   board->m_iStageScore >= gCurrentcheckpoint.iOneStarScore));
+                                   rules::StarsFor(gCurrentcheckpoint, board->m_iStageScore) > 0));
   json.Key("cleared");
   json.Bool(isCleaRance);
   json.EndObject();

@@ -8,6 +8,29 @@
 
 namespace tv {
 
+namespace {
+
+bool posedWhenSeen = false;
+// The armatures whose last frame left the pose for later.
+std::vector<Armature *> posesWaiting;
+
+} // namespace
+
+void Armature::setPosedWhenSeen(bool on) {
+  posedWhenSeen = on;
+  if (!on)
+    applyPendingPoses();
+}
+
+void Armature::applyPendingPoses() {
+  std::vector<Armature *> waiting;
+  waiting.swap(posesWaiting);
+  for (Armature *armature : waiting) {
+    armature->listed_ = false;
+    armature->animation_->applyPendingPose();
+  }
+}
+
 Armature *Armature::create(const std::string &name) {
   std::shared_ptr<const ArmatureData> data = ArmatureDataManager::shared().getArmatureData(name);
   if (!data) {
@@ -40,7 +63,10 @@ Armature::Armature(std::shared_ptr<const ArmatureData> data)
   fitContentToDisplays(*skeleton);
 }
 
-Armature::~Armature() = default;
+Armature::~Armature() {
+  if (listed_)
+    std::erase(posesWaiting, this);
+}
 
 void Armature::fitContentToDisplays(Node &skeleton) {
   std::optional<Rect> box;
@@ -64,6 +90,7 @@ void Armature::fitContentToDisplays(Node &skeleton) {
 }
 
 Bone *Armature::getBone(const std::string &name) const {
+  animation_->applyPendingPose();
   for (size_t i = 0; i < bones_.size(); ++i)
     if (data_->bones[i].name == name)
       return bones_[i].get();
@@ -81,7 +108,16 @@ void Armature::onExit() {
 }
 
 void Armature::update(float dt) {
-  animation_->update(dt);
+  animation_->update(dt, !posedWhenSeen);
+  if (animation_->isPosePending() && !listed_) {
+    listed_ = true;
+    posesWaiting.push_back(this);
+  }
+}
+
+void Armature::visit(Renderer &renderer, const AffineTransform &parentToWorld) {
+  animation_->applyPendingPose();
+  Node::visit(renderer, parentToWorld);
 }
 
 } // namespace tv

@@ -23,6 +23,12 @@ public:
   static Armature *create(const std::string &name);
   explicit Armature(std::shared_ptr<const ArmatureData> data);
 
+  // Where nothing looks at the bones between frames (a headless run draws nothing), a frame
+  // leaves their pose for when they are drawn or looked up with getBone, or for
+  // applyPendingPoses(). Off by default: every frame poses them.
+  static void setPosedWhenSeen(bool on);
+  static void applyPendingPoses();
+
   ArmatureAnimation *getAnimation() const { return animation_.get(); }
   // Null when the armature has no such bone.
   Bone *getBone(const std::string &name) const;
@@ -33,6 +39,7 @@ public:
   void onEnter() override;
   void onExit() override;
   void update(float dt) override;
+  void visit(Renderer &renderer, const AffineTransform &parentToWorld) override;
 
 protected:
   ~Armature() override;
@@ -43,6 +50,7 @@ private:
   std::shared_ptr<const ArmatureData> data_;
   std::vector<Ptr<Bone>> bones_;
   std::unique_ptr<ArmatureAnimation> animation_;
+  bool listed_ = false; // among the armatures whose pose waits
 };
 
 } // namespace tv

@@ -23,6 +23,8 @@ void ArmatureAnimation::play(const std::string &movement, int loop) {
     log("Armature '%s': no movement '%s'", armature_.getArmatureData().name.c_str(), movement.c_str());
     return;
   }
+  // The displays the last movement keyed stay: they are brought up to date first.
+  applyPendingPose();
   movement_ = data;
   // A movement played on a still screen (a hero's defeat at a time-out) runs at once.
   Director::shared().noteActivity();
@@ -42,6 +44,7 @@ void ArmatureAnimation::play(const std::string &movement, int loop) {
 }
 
 void ArmatureAnimation::stop() {
+  applyPendingPose();
   movement_ = nullptr;
   paused_ = complete_ = startPending_ = false;
   ++generation_;
@@ -68,7 +71,12 @@ int ArmatureAnimation::getCurrentFrameIndex() const {
   return int(std::floor(frame_));
 }
 
-void ArmatureAnimation::update(float dt) {
+void ArmatureAnimation::applyPendingPose() {
+  if (posePending_)
+    applyPose();
+}
+
+void ArmatureAnimation::update(float dt, bool pose) {
   if (!movement_ || paused_ || complete_)
     return;
   std::vector<Event> events;
@@ -95,7 +103,10 @@ void ArmatureAnimation::update(float dt) {
   if (!complete_)
     collectFrameEvents(to, events);
   frame_ = to;
-  applyPose();
+  if (pose)
+    applyPose();
+  else
+    posePending_ = true;
   deliver(events);
 }
 
@@ -106,6 +117,7 @@ void ArmatureAnimation::collectFrameEvents(double upTo, std::vector<Event> &even
 }
 
 void ArmatureAnimation::applyPose() {
+  posePending_ = false;
   const std::vector<Ptr<Bone>> &bones = armature_.getBones();
   for (size_t i = 0; i < bones.size(); ++i) {
     const BoneTrack &track = movement_->tracks[i];

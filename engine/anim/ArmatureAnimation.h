@@ -54,8 +54,12 @@ public:
   void setMovementEventCallFunc(MovementEventCallback callback) { movementCallback_ = std::move(callback); }
   void setFrameEventCallFunc(FrameEventCallback callback) { frameCallback_ = std::move(callback); }
 
-  // One frame; called by the armature while it is in the running scene.
-  void update(float dt);
+  // One frame; called by the armature while it is in the running scene. With `pose` false the
+  // bones keep their last pose until applyPendingPose(): the events are handed out all the same.
+  void update(float dt, bool pose = true);
+  // Poses the bones for the current frame where an update left that for later.
+  void applyPendingPose();
+  bool isPosePending() const { return posePending_; }
 
 private:
   struct Event {
@@ -73,7 +77,7 @@ private:
   double frame_ = 0;
   std::size_t nextEvent_ = 0; // the first frame event of the current pass not yet reached
   float speed_ = 1;
-  bool loop_ = false, paused_ = false, complete_ = false, startPending_ = false;
+  bool loop_ = false, paused_ = false, complete_ = false, startPending_ = false, posePending_ = false;
   // Changes with every play and stop, so a delivery can tell that its movement was left.
   unsigned generation_ = 0;
   // Per bone: the display key applied last, so a display the game set stays until the next key.

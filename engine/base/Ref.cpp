@@ -25,9 +25,13 @@ AutoreleasePool &AutoreleasePool::shared() {
 
 void AutoreleasePool::drain() {
   std::vector<Ref *> draining;
+  draining.swap(spare_);
   draining.swap(objects_);
   for (Ref *object : draining)
     object->release();
+  draining.clear();
+  if (draining.capacity() > spare_.capacity())
+    spare_.swap(draining);
 }
 
 bool AutoreleasePool::contains(const Ref *object) const {

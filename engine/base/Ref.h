@@ -40,6 +40,7 @@ public:
 
 private:
   std::vector<Ref *> objects_;
+  std::vector<Ref *> spare_; // empty; the two take turns, so a frame allocates nothing
 };
 
 // `create()` helper: a new object, autoreleased, or null when `init` fails.

@@ -6,6 +6,7 @@
 #include "engine/base/Clock.h"
 #include "engine/base/Ref.h"
 #include "engine/net/HttpClient.h"
+#include "engine/res/FileUtils.h"
 #include "engine/res/SpriteFrameCache.h"
 #include "engine/res/TextureCache.h"
 #include "engine/scene/Scene.h"
@@ -146,6 +147,7 @@ void Director::purgeCachedData() {
   // Frames hold their textures: drop the frames first.
   SpriteFrameCache::shared().removeUnusedSpriteFrames();
   TextureCache::shared().removeUnusedTextures();
+  FileUtils::shared().purgeCachedPaths();
 }
 
 void Director::reset() {

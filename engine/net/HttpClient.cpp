@@ -46,7 +46,8 @@ void HttpClient::send(HttpRequest request) {
 
 void HttpClient::waitForReplies() {
   std::unique_lock lock(mutex_);
-  for (;;) {
+  // Every headless frame asks; most have no request out, and need no clock.
+  while (!inFlight_.empty()) {
     TimePoint now = std::chrono::steady_clock::now(), latest = now;
     for (const InFlight &request : inFlight_)
       latest = std::max(latest, request.waitUntil);

@@ -92,9 +92,11 @@ void blendRow(uint32_t *out, int count, const ArgbPixels &source, const RowWalk 
   };
   int i = 0;
   for (; i + 4 <= count; i += 4) {
-    Words texels, under;
-    for (int k = 0; k < 4; ++k)
-      texels[k] = texelAt();
+    // Four reads into registers, then one vector of them: filled lane by lane in memory, it
+    // would wait on the four stores.
+    const uint32_t t0 = texelAt(), t1 = texelAt(), t2 = texelAt(), t3 = texelAt();
+    const Words texels{t0, t1, t2, t3};
+    Words under;
     std::memcpy(&under, out + i, sizeof under);
     const Words blended = blend4<kind>(under, texels, tint);
     std::memcpy(out + i, &blended, sizeof blended);

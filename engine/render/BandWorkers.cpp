@@ -41,9 +41,10 @@ BandWorkers::~BandWorkers() {
     thread.join();
 }
 
-void BandWorkers::run(int bands, const std::function<void(int, int)> &job) {
+void BandWorkers::run(int bands, int helpers, const std::function<void(int, int)> &job) {
   std::unique_lock<std::mutex> alone(running_, std::try_to_lock);
-  if (!alone || threads_.empty() || bands <= 1) {
+  helpers = std::min({helpers, int(threads_.size()), bands - 1});
+  if (!alone || helpers <= 0) {
     for (int band = 0; band < bands; ++band)
       job(band, 0);
     return;
@@ -54,7 +55,8 @@ void BandWorkers::run(int bands, const std::function<void(int, int)> &job) {
     bands_ = bands, next_ = 0, finished_ = 0;
     ++generation_;
   }
-  wake_.notify_all();
+  for (int i = 0; i < helpers; ++i)
+    wake_.notify_one();
   take(0);
   std::unique_lock<std::mutex> hold(lock_);
   done_.wait(hold, [this] { return finished_ == bands_; });

@@ -23,10 +23,11 @@ public:
 
   // The calling thread included.
   int threads() const { return int(threads_.size()) + 1; }
-  // Calls job(band, thread) once for each band in [0, bands) and returns when all are done.
-  // `thread` is below threads() and no two calls at the same time share it; the caller is 0.
-  // While another thread's run() is under way, this one draws every band on its caller.
-  void run(int bands, const std::function<void(int band, int thread)> &job);
+  // Calls job(band, thread) once for each band in [0, bands) and returns when all are done,
+  // waking as many threads as `helpers` asks (at most threads() - 1). `thread` is below
+  // threads() and no two calls at the same time share it; the caller is 0. While another
+  // thread's run() is under way, this one does every band on its caller.
+  void run(int bands, int helpers, const std::function<void(int band, int thread)> &job);
 
 private:
   void work(int thread);

@@ -44,6 +44,7 @@ struct SdlRenderer::Painter {
   SDL_Renderer *sdl = nullptr;
   bool queued = false; // triangles not yet flushed into the pixels
   std::unordered_map<const void *, SDL_Surface *> pictures;
+  static constexpr std::size_t kPicturesKept = 256; // then all go, and those still drawn come back
   std::vector<uint32_t> mirrored;
 
   explicit Painter(const SDL_Surface &output) {
@@ -90,6 +91,11 @@ struct SdlRenderer::Painter {
   // A surface on the picture's pixels; one left from a texture gone serves whatever
   // picture has the same pixels since.
   SDL_Surface *picture(const ArgbPixels &pixels) {
+    if (pictures.size() > kPicturesKept && !pictures.count(pixels.pixels)) {
+      for (auto &[where, picture] : pictures)
+        SDL_FreeSurface(picture);
+      pictures.clear();
+    }
     SDL_Surface *&kept = pictures[pixels.pixels];
     if (kept && (kept->w != pixels.width || kept->h != pixels.height || kept->pitch != pixels.pitch)) {
       SDL_FreeSurface(kept);
@@ -210,7 +216,7 @@ void SdlRenderer::redrawChanges() {
   else
     changed_ = dirtyRects(before_, now_);
   whole_ = false;
-  if (output_) {
+  if (output_ && readyPainters()) {
     paintInBands();
   } else {
     for (const SDL_Rect &area : changed_) {
@@ -521,6 +527,22 @@ void SdlRenderer::plan(const DrawRecord::Call &call, BandCall &plan) {
     plan.dest = {int(dest.x), int(dest.y), int(dest.w), int(dest.h)};
     plan.flip = flip;
     plan.color = vertices_[0].color;
+    const SDL_Color &c = plan.color;
+    if ((c.r & c.g & c.b & c.a) != 255) {
+      float x0 = dest.x, y0 = dest.y, x1 = dest.x + dest.w, y1 = dest.y + dest.h;
+      float u0 = source.x, v0 = source.y, u1 = source.x + source.w, v1 = source.y + source.h;
+      if (flip & SDL_FLIP_HORIZONTAL)
+        std::swap(u0, u1);
+      if (flip & SDL_FLIP_VERTICAL)
+        std::swap(v0, v1);
+      std::size_t first = points_.size();
+      points_.push_back({{x0, y0}, {u0, v0}});
+      points_.push_back({{x1, y0}, {u1, v0}});
+      points_.push_back({{x1, y1}, {u1, v1}});
+      points_.push_back({{x0, y1}, {u0, v1}});
+      if (plan.blit.map(picture, &points_[first], 4, {c.r, c.g, c.b, c.a}))
+        plan.kind = BandCall::Kind::Affine;
+    }
     return;
   }
   if (!evenlyTinted() || !pixelsOf(call.texture, plan.picture))
@@ -532,6 +554,20 @@ void SdlRenderer::plan(const DrawRecord::Call &call, BandCall &plan) {
   const SDL_Color &c = vertices_[0].color;
   if (plan.blit.map(plan.picture, &points_[first], vertices_.size(), {c.r, c.g, c.b, c.a}))
     plan.kind = BandCall::Kind::Affine;
+}
+
+// A painter for each worker thread, on this frame's output; false when SDL cannot make them.
+bool SdlRenderer::readyPainters() {
+  BandWorkers &pool = workers();
+  if (painters_.size() != std::size_t(pool.threads()) || !painters_[0]->drawsInto(*output_)) {
+    painters_.clear();
+    for (int i = 0; i < pool.threads(); ++i)
+      painters_.push_back(std::make_unique<Painter>(*output_));
+  }
+  for (const auto &painter : painters_)
+    if (!painter->drawsInto(*output_))
+      return false;
+  return true;
 }
 
 void SdlRenderer::setDrawThreads(int threads) {
@@ -555,35 +591,34 @@ void SdlRenderer::paintInBands() {
   points_.clear();
   points_.reserve(vertexCount); // the blits keep pointers into it
   plans_.resize(calls.size());
-  long pixels = 0;
-  for (const SDL_Rect &area : changed_)
-    pixels += long(area.w) * area.h;
+  long covered = 0;
   for (std::size_t i = 0; i < calls.size(); ++i) {
     bool shown = false;
-    for (const SDL_Rect &area : changed_)
-      shown = shown || SDL_HasIntersection(&calls[i].bounds, &area);
+    for (const SDL_Rect &area : changed_) {
+      SDL_Rect part;
+      if (SDL_IntersectRect(&calls[i].bounds, &area, &part))
+        shown = true, covered += long(part.w) * part.h;
+    }
     if (shown)
       plan(calls[i], plans_[i]);
     else
       plans_[i].kind = BandCall::Kind::Skip;
   }
-  BandWorkers &pool = workers();
-  if (painters_.size() != std::size_t(pool.threads()) || !painters_[0]->drawsInto(*output_)) {
-    painters_.clear();
-    for (int i = 0; i < pool.threads(); ++i)
-      painters_.push_back(std::make_unique<Painter>(*output_));
-  }
   SDL_RenderFlush(renderer_);
-  // A few bands a thread, so that one the machine keeps waiting holds up little; a small
-  // change is drawn on this thread alone.
-  constexpr long kAlone = 1L << 16;
-  const int bands = pixels < kAlone ? 1 : pool.threads() * 4;
+  BandWorkers &pool = workers();
+  // One thread for each share of the work, told by the pixels the calls cover, and a few
+  // bands a thread, so that one the machine keeps waiting holds up little: a small change
+  // (most frames of an idle screen) is drawn on this thread alone, waking none.
+  constexpr long kPixelsAThread = 1L << 18;
+  const int threads = int(std::clamp(covered / kPixelsAThread, 1L, long(pool.threads())));
+  const int bands = threads == 1 ? 1 : threads * 4;
   std::size_t from = 0;
   for (std::size_t to = 0; to <= calls.size(); ++to) {
     if (to < calls.size() && plans_[to].kind != BandCall::Kind::Serial)
       continue;
     if (to > from || from == 0)
-      pool.run(bands, [&](int band, int thread) { paintBand(*painters_[thread], from, to, band, bands); });
+      pool.run(bands, threads - 1,
+               [&](int band, int thread) { paintBand(*painters_[thread], from, to, band, bands); });
     if (to < calls.size()) {
       for (const SDL_Rect &area : changed_)
         replay(calls[to], area);

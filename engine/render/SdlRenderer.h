@@ -80,6 +80,7 @@ private:
   void redrawChanges();
   // Redraws a recorded call inside `area` as issue() draws it.
   void replay(const DrawRecord::Call &call, const SDL_Rect &area);
+  bool readyPainters();
   void paintInBands();
   void paintBand(Painter &painter, std::size_t from, std::size_t to, int band, int bands);
   void plan(const DrawRecord::Call &call, BandCall &plan);

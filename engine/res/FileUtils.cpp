@@ -17,9 +17,11 @@ FileUtils &FileUtils::shared() {
 
 void FileUtils::setSearchPaths(std::vector<std::string> paths) {
   searchPaths_ = std::move(paths);
+  purgeCachedPaths();
 }
 
 void FileUtils::addSearchPath(const std::string &path, bool front) {
+  purgeCachedPaths();
   if (front)
     searchPaths_.insert(searchPaths_.begin(), path);
   else
@@ -30,6 +32,16 @@ void FileUtils::setAssetSource(std::shared_ptr<AssetSource> source) {
   std::lock_guard lock(sourceMutex_);
   source_ = std::move(source);
   known_.clear();
+}
+
+void FileUtils::setLanguage(std::string language) {
+  language_ = std::move(language);
+  purgeCachedPaths();
+}
+
+void FileUtils::purgeCachedPaths() {
+  std::lock_guard lock(sourceMutex_);
+  found_.clear();
 }
 
 std::string FileUtils::fullPathForFilename(const std::string &name) const {
@@ -45,13 +57,21 @@ std::string FileUtils::locate(const std::string &name, bool &inSource) const {
   fs::path given(name);
   if (given.is_absolute())
     return fs::is_regular_file(given, ec) ? name : std::string();
+  {
+    std::lock_guard lock(sourceMutex_);
+    if (auto kept = found_.find(name); kept != found_.end())
+      return kept->second;
+  }
   for (const std::string &dir : searchPaths_) {
     for (const fs::path &candidate :
          {language_.empty() ? fs::path() : fs::path(dir) / language_ / given, fs::path(dir) / given}) {
       // Absolute, so that a path handed back here (a texture reloads from it) is not
       // looked up under the search paths a second time.
-      if (!candidate.empty() && fs::is_regular_file(candidate, ec))
-        return fs::absolute(candidate, ec).string();
+      if (!candidate.empty() && fs::is_regular_file(candidate, ec)) {
+        std::string path = fs::absolute(candidate, ec).string();
+        std::lock_guard lock(sourceMutex_);
+        return found_.emplace(name, std::move(path)).first->second;
+      }
     }
   }
   if (searchPaths_.empty() && fs::is_regular_file(given, ec))

@@ -26,7 +26,7 @@ public:
   // The language whose pictures and texts come first: along each search path, and in the
   // asset source, the file is looked for in the folder of that name ("en/UI/...") before the
   // common one. Empty: none.
-  void setLanguage(std::string language) { language_ = std::move(language); }
+  void setLanguage(std::string language);
   const std::string &language() const { return language_; }
 
   // Assets the search paths lack are asked of `source` (null: none). What it has or lacks is
@@ -47,6 +47,9 @@ public:
   // The desktop default: $XDG_DATA_HOME/tavrin or ~/.local/share/tavrin.
   static std::string defaultWritablePath();
 
+  // Forgets where names were found: files put in front of them since are seen.
+  void purgeCachedPaths();
+
 private:
   // The file for `name` and whether it is the source's.
   std::string locate(const std::string &name, bool &inSource) const;
@@ -55,8 +58,12 @@ private:
   std::vector<std::string> searchPaths_;
   std::string language_;
   std::shared_ptr<AssetSource> source_;
-  mutable std::mutex sourceMutex_; // guards known_: files are read from several threads
+  mutable std::mutex sourceMutex_; // guards known_ and found_: files are read from several threads
   mutable std::unordered_map<std::string, bool> known_;
+  // Where a name was found along the search paths: a sound or picture is looked up every time
+  // it is used, and asset folders do not lose files while the game runs. Names not found are
+  // looked for again, so a file made later is seen; purgeCachedPaths() forgets the rest.
+  mutable std::unordered_map<std::string, std::string> found_;
   std::string writablePath_;
 };
 

@@ -19,7 +19,7 @@ void Scheduler::scheduleUpdate(void *target, int priority, SchedulerFunc fn, boo
   if (updating_) {
     // Inserting shifts indices under the running loop; append and sort after it.
     updates_.push_back(std::move(entry));
-    hasGarbage_ = true;
+    hasGarbage_ = unsorted_ = true;
   } else {
     updates_.insert(at, std::move(entry));
   }
@@ -74,14 +74,14 @@ void Scheduler::unschedule(const std::string &key, void *target) {
 }
 
 void Scheduler::unscheduleAllForTarget(void *target) {
+  // Every node that goes asks, and most had nothing scheduled.
   for (auto &t : timers_)
-    if (t->target == target)
-      t->dead = true;
+    if (t->target == target && !t->dead)
+      t->dead = hasGarbage_ = true;
   for (auto &u : updates_)
-    if (u->target == target)
-      u->dead = true;
+    if (u->target == target && !u->dead)
+      u->dead = hasGarbage_ = true;
   paused_.erase(target);
-  hasGarbage_ = true;
   if (!updating_)
     collectGarbage();
 }
@@ -106,7 +106,9 @@ void Scheduler::pauseTarget(void *target) {
 }
 
 void Scheduler::resumeTarget(void *target) {
-  paused_[target] = false;
+  // A target without a flag is not paused: every node entering the scene need not get one.
+  if (auto flag = paused_.find(target); flag != paused_.end())
+    flag->second = false;
 }
 
 bool Scheduler::isTargetPaused(void *target) const {
@@ -188,8 +190,10 @@ void Scheduler::collectGarbage() {
     return;
   hasGarbage_ = false;
   std::erase_if(updates_, [](const std::unique_ptr<Update> &u) { return u->dead; });
-  std::stable_sort(updates_.begin(), updates_.end(),
-                   [](const auto &a, const auto &b) { return a->priority < b->priority; });
+  if (unsorted_)
+    std::stable_sort(updates_.begin(), updates_.end(),
+                     [](const auto &a, const auto &b) { return a->priority < b->priority; });
+  unsorted_ = false;
   std::erase_if(timers_, [](const std::unique_ptr<Timer> &t) { return t->dead; });
 }
 

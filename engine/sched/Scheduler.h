@@ -89,6 +89,7 @@ private:
   float timeScale_ = 1;
   bool updating_ = false;
   bool hasGarbage_ = false;
+  bool unsorted_ = false; // updates scheduled during a frame wait at the end, out of order
 };
 
 } // namespace tv

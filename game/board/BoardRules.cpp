@@ -16,6 +16,10 @@ constexpr int kMaxPartnerDraws = 200;
 constexpr int kMaxDeals = 200;
 // Colour draws for one cell of a fresh deal before it keeps the last.
 constexpr int kMaxDealDraws = 20;
+// A first deal's colour draw fails only when every colour would make a line (two colours at
+// most); after this many draws the cell keeps its last one.
+constexpr int kMaxColourDraws = 100;
+
 // Obstacle counts the board always has room for under the placement rules.
 constexpr int kMaxChains = 47;  // every cell but the two stones
 constexpr int kMaxEnemies = 33; // 45 free cells, 12 shut out by the last placement's row and column
@@ -207,27 +211,150 @@ CellSet FiveStarClears(const Board &board, int kind) {
   return cells;
 }
 
+// --- enemies
+
+EnemyHit HitOn(int kind, int life, int shield) {
+  if (kind < kEnemy24 || kind > kShieldedEnemy)
+    return EnemyHit::None;
+  if (kind == kArmouredEnemy && life == 2)
+    return EnemyHit::Armour;
+  if ((kind == kArmouredEnemy && life == 1) || (kind == kShieldedEnemy && shield == 1))
+    return EnemyHit::Crack;
+  return EnemyHit::Destroyed;
+}
+
 // --- gravity
+
+int FallSource(const Board &board, int col, int row) {
+  for (int above = row + 1; above < kSide; ++above) {
+    const Cell &source = board.at(col, above);
+    if (source.kind != kEmpty && !source.clearing && source.kind != kHole)
+      return above;
+  }
+  return -1;
+}
 
 void Fall(Board &board, const std::function<void(GemPostion from, GemPostion to)> &fell) {
   for (int col = 0; col < kSide; ++col) {
     for (int row = 0; row < kSide - 1; ++row) {
       if (board.at(col, row).kind != kEmpty)
         continue;
-      for (int above = row + 1; above < kSide; ++above) {
-        const Cell &source = board.at(col, above);
-        if (source.kind != kEmpty && !source.clearing && source.kind != kHole) {
-          std::swap(board.at(col, above), board.at(col, row));
-          if (fell)
-            fell({above, col}, {row, col});
-          break;
-        }
+      if (const int above = FallSource(board, col, row); above >= 0) {
+        std::swap(board.at(col, above), board.at(col, row));
+        if (fell)
+          fell({above, col}, {row, col});
       }
     }
   }
 }
 
+int EmptyAtTop(const Board &board, int col) {
+  int k = 0;
+  while (k < kSide && board.at(col, kSide - 1 - k).kind == kEmpty)
+    ++k;
+  return k;
+}
+
+int RefillKind(const Board &board, const Refill &refill) {
+  auto fewerThanTwo = [&](int kind) {
+    return std::count_if(board.cells.begin(), board.cells.end(),
+                         [kind](const Cell &c) { return c.kind == kind; }) < 2;
+  };
+  int kind = static_cast<int>(lrand48() % refill.colours) + 1;
+  if (fewerThanTwo(kWoodBlock) && refill.wood && lrand48() % 8 == 0)
+    kind = kWoodBlock;
+  if (fewerThanTwo(kStone) && refill.stone && kind != kWoodBlock && lrand48() % 2 == 0)
+    kind = kStone;
+  if (fewerThanTwo(kRoamingEnemy) && refill.roamingEnemy && kind != kStone && kind != kWoodBlock &&
+      lrand48() % 8 == 0)
+    kind = kRoamingEnemy;
+  return kind;
+}
+
 // --- dealing and shuffling
+
+std::vector<std::pair<int, int>> Deal(Board &board, int colours, const std::function<void()> &reseed) {
+  std::vector<std::pair<int, int>> gaveUp;
+  for (int col = 0; col < kSide; ++col) {
+    for (int row = 0; row < kSide; ++row) {
+      int kind = 0;
+      int draws = 0;
+      do {
+        reseed();
+        kind = static_cast<int>(lrand48() % colours) + 1;
+      } while (CompletesLine(board, col, row, kind) && ++draws < kMaxColourDraws);
+      board.at(col, row) = {kind};
+      if (draws == kMaxColourDraws)
+        gaveUp.push_back({col, row});
+    }
+  }
+  return gaveUp;
+}
+
+Obstacles PlaceObstacles(Board &board, const CHECKPOINTMESSAGE &stage, const std::function<void()> &reseed) {
+  Obstacles out;
+  bool haveLast = false;
+  int lastCol = 0, lastRow = 0;
+  // `count` of one obstacle, each on a drawn cell that `fits`; the number placed.
+  auto place = [&](const char *what, int count, bool reseeds, bool apartFromLast, int kind, auto fits) {
+    for (int placed = 0; placed < count; ++placed) {
+      bool done = false;
+      for (int draw = 0; draw < kMaxPlacementDraws && !done; ++draw) {
+        if (reseeds)
+          reseed();
+        const int col = static_cast<int>(lrand48() % kSide);
+        const int row = static_cast<int>(lrand48() % kSide);
+        if (apartFromLast && haveLast && (col == lastCol || row == lastRow))
+          continue;
+        Cell &cell = board.at(col, row);
+        if (!fits(cell, row))
+          continue;
+        if (kind == kChainGoal)
+          cell.chained = true;
+        else
+          cell.kind = kind;
+        out.placed.push_back({col, row, kind});
+        if (apartFromLast) {
+          haveLast = true;
+          lastCol = col;
+          lastRow = row;
+        }
+        done = true;
+      }
+      if (!done) {
+        out.shortOf.push_back({what, placed, count});
+        return placed;
+      }
+    }
+    return std::max(count, 0);
+  };
+  auto outside = [](int kind, int low, int high) { return kind < low || kind > high; };
+
+  if (stage.iStone > 0)
+    out.stones = place("stones", 2, false, false, kStone, [&](const Cell &cell, int row) {
+      return row != 0 && outside(cell.kind, kStone, kChainGoal);
+    });
+  if (stage.iWood > 0)
+    out.woods = place("wooden blocks", 2, true, true, kWoodBlock,
+                      [&](const Cell &cell, int) { return outside(cell.kind, kStone, kChainGoal); });
+  if (stage.iChain > 0)
+    // Nor a wooden block: a chained block could never lose its chain, and a five-star
+    // clearing around one left the board unable to settle.
+    place("chains", stage.iChain, true, false, kChainGoal, [](const Cell &cell, int) {
+      return !cell.chained && cell.kind != kStone && cell.kind != kWoodBlock && cell.kind != kStoneBlock;
+    });
+
+  const int enemy = stage.iEnemyType;
+  if (!IsEnemyKind(enemy))
+    return out;
+  // Each enemy kind keeps off the kinds from 20 up to its own (26 to the two before it) and off kind 26.
+  const int highest = enemy == kRoamingEnemy ? kChainGoal : enemy;
+  auto fits = [&](const Cell &cell, int) {
+    return outside(cell.kind, kStone, highest) && (enemy > kRoamingEnemy || cell.kind != kRoamingEnemy);
+  };
+  out.enemies = place("enemies", enemy == kRoamingEnemy ? 2 : stage.iEnemyNum, true, true, enemy, fits);
+  return out;
+}
 
 std::vector<std::pair<GemPostion, GemPostion>> ShuffleSwaps(Board &board) {
   std::vector<std::pair<GemPostion, GemPostion>> swaps;

@@ -137,14 +137,73 @@ inline constexpr std::array<std::pair<int, int>, 5> kFourStarCells = {
 // lives (which lose one); nothing for anything else.
 CellSet FiveStarClears(const Board &board, int kind);
 
-// --- gravity
+// --- enemies
 
+// What a hit does to an enemy: the kind-25 enemy's first life takes its armour, a last life or
+// shield cracks, and then the enemy is destroyed; kinds 24..27 take hits, no other.
+enum class EnemyHit { None, Armour, Crack, Destroyed };
+EnemyHit HitOn(int kind, int life, int shield);
+// Whether removing a matched gem hits the enemy of `kind` beside it: the enemies with lives
+// always, kinds 24 and 26 on a stage of that enemy kind.
+inline bool HitBesideRemoval(int kind, int stageEnemy) {
+  return kind == kArmouredEnemy || kind == kShieldedEnemy ||
+         ((kind == kEnemy24 || kind == kRoamingEnemy) && kind == stageEnemy);
+}
+// Whether a jumping enemy may land on a cell of this kind.
+inline bool JumpLandsOn(int kind) {
+  return kind != kEmpty && (kind < kStone || kind > kJumpingEnemy) && kind != kRoamingEnemy;
+}
+
+// --- gravity and refill
+
+// The row of the gem that falls into the empty cell (col, row): the nearest above it that is
+// not empty, clearing or a hole; -1 when there is none.
+int FallSource(const Board &board, int col, int row);
 // Every empty cell, column by column from the bottom, takes the nearest gem above it that is
 // not clearing, passing holes; the cells left empty at the top wait for the refill.
 // Calls `fell` with each move (from, to) in that order.
 void Fall(Board &board, const std::function<void(GemPostion from, GemPostion to)> &fell = {});
+// The empty cells at the top of a column, which the refill fills; a hole or a gem ends them.
+int EmptyAtTop(const Board &board, int col);
+// What the refill drops in on a stage.
+struct Refill {
+  int colours = 1;
+  bool wood = false, stone = false, roamingEnemy = false;
+};
+// The kind of one new gem: a colour, or now and then a wooden block, a stone or a roaming
+// enemy while the board holds fewer than two of it.
+int RefillKind(const Board &board, const Refill &refill);
 
 // --- dealing and shuffling
+
+// Deals a stage's first board: each cell, column by column from the bottom, draws one of
+// `colours` colours after `reseed` until it completes no line with the two to its left or
+// below. Returns the cells where every draw of 100 did (they keep the last).
+std::vector<std::pair<int, int>> Deal(Board &board, int colours, const std::function<void()> &reseed);
+
+// One obstacle put on the dealt board: a stone, wooden block or enemy kind, or a chain.
+struct Placement {
+  int col, row;
+  int kind; // what the cell becomes; kChainGoal for a chain on what it holds
+};
+// What the stage's start puts on the dealt board, in the order placed: two stones off the
+// bottom row, two wooden blocks, the chains, then the enemy kind's number (two of the roaming
+// kind). Each takes a random cell that fits, wooden blocks and enemies apart from the row and
+// column of the one placed before; all but the stones draw after `reseed`.
+struct Obstacles {
+  std::vector<Placement> placed;
+  int stones = 0, woods = 0, enemies = 0;
+  // What could not all be placed: after 1000 draws without a fitting cell the rest is left out.
+  struct Short {
+    const char *what;
+    int placed, count;
+  };
+  std::vector<Short> shortOf;
+};
+// Random cells drawn for one obstacle before giving up on it: when a fitting cell exists,
+// missing it this often is practically impossible.
+constexpr int kMaxPlacementDraws = 1000;
+Obstacles PlaceObstacles(Board &board, const CHECKPOINTMESSAGE &stage, const std::function<void()> &reseed);
 
 // Swaps the shuffle makes, in order: each cell but the holes draws a partner that makes no
 // line where either lands (up to 200 draws, then it keeps its gem). Applies them to `board`.

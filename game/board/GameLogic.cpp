@@ -33,13 +33,6 @@ bool isCleaRance = false;
 
 namespace {
 
-// A colour redraw fails only when every colour would make a line (two colours at most);
-// after this many draws the cell keeps its last one.
-constexpr int kMaxColourDraws = 100;
-// Random cells drawn for one obstacle before giving up on it: when a fitting cell
-// exists, missing it this often is practically impossible.
-constexpr int kMaxPlacementDraws = 1000;
-
 constexpr int kScoreLabelFontSize = 20;
 
 tv::Sprite *frameAnimation(const std::string &base, int count, float delay) {
@@ -135,6 +128,14 @@ GameLogic::GameLogic() {
   listener->onTouchMoved = [this](tv::Touch *t, tv::Event *e) { onTouchMoved(t, e); };
   listener->onTouchEnded = [this](tv::Touch *t, tv::Event *e) { onTouchEnded(t, e); };
   director.getEventDispatcher().addEventListenerWithSceneGraphPriority(listener, this);
+}
+
+void GameLogic::AddListener(StageListener *listener) {
+  m_vListeners.push_back(listener);
+}
+
+void GameLogic::RemoveListener(StageListener *listener) {
+  m_vListeners.erase(std::remove(m_vListeners.begin(), m_vListeners.end(), listener), m_vListeners.end());
 }
 
 GameLogic::~GameLogic() {
@@ -300,6 +301,9 @@ std::string GameLogic::SetBoard(const std::vector<std::string> &rows) {
 
 void GameLogic::LoadGemImage() {
   rules::Board dealt;
+  for (auto [col, row] : rules::Deal(dealt, m_iColorNum, ReseedRandom))
+    tv::log("GameLogic: every one of the %d colours makes a line of three at col %d, row %d; it keeps one",
+            m_iColorNum, col, row);
   for (int col = 0; col < kSide; ++col) {
     for (int row = 0; row < kSide; ++row) {
       GemClass *&cell = m_pGemArray[col * kSide + row];
@@ -307,106 +311,45 @@ void GameLogic::LoadGemImage() {
         cell->removeFromParent();
       // Held by the layer once DrawGemImage adds it.
       cell = tv::createAutoreleased<GemClass>(0);
-      int kind = 0;
-      int draws = 0;
-      do {
-        ReseedRandom();
-        kind = static_cast<int>(lrand48() % m_iColorNum) + 1;
-      } while (rules::CompletesLine(dealt, col, row, kind) && ++draws < kMaxColourDraws);
-      dealt.at(col, row).kind = kind;
-      if (draws == kMaxColourDraws)
-        tv::log(
-            "GameLogic: every one of the %d colours makes a line of three at col %d, row %d; it keeps one",
-            m_iColorNum, col, row);
       cell->m_iScore = 100;
       cell->m_iRow = row;
       cell->m_iCol = col;
-      SetGemKind(cell, kind);
+      SetGemKind(cell, dealt.at(col, row).kind);
     }
   }
-  PlaceInitialObstacles();
+  PlaceInitialObstacles(dealt);
 }
 
-template <class Fits, class Place>
-int GameLogic::PlaceObstacles(const char *what, int count, bool reseed, bool apartFromLast, Fits fits,
-                              Place place) {
-  for (int placed = 0; placed < count; ++placed) {
-    bool done = false;
-    for (int draw = 0; draw < kMaxPlacementDraws && !done; ++draw) {
-      if (reseed)
-        ReseedRandom();
-      int col = static_cast<int>(lrand48() % kSide);
-      int row = static_cast<int>(lrand48() % kSide);
-      if (apartFromLast && m_bHaveLast && (col == m_iLastCol || row == m_iLastRow))
-        continue;
-      GemClass *gem = GemAt(col, row);
-      if (!fits(gem))
-        continue;
-      place(gem);
-      if (apartFromLast) {
-        m_bHaveLast = true;
-        m_iLastCol = col;
-        m_iLastRow = row;
-      }
-      done = true;
-    }
-    if (!done) {
-      tv::log("GameLogic: placed %d of %d %s; no free cell fits after %d draws (the stage data asks for more "
-              "than the board holds)",
-              placed, count, what, kMaxPlacementDraws);
-      return placed;
-    }
-  }
-  return std::max(count, 0);
-}
-
-void GameLogic::PlaceInitialObstacles() {
+void GameLogic::PlaceInitialObstacles(rules::Board &dealt) {
   const CHECKPOINTMESSAGE &stage = gCurrentcheckpoint;
-  auto outside = [](int kind, int low, int high) { return kind < low || kind > high; };
-  auto becomes = [this](int kind) { return [this, kind](GemClass *gem) { SetGemKind(gem, kind); }; };
-  m_bHaveLast = false;
-
-  if (m_bHasStone)
-    m_iStoneNum = PlaceObstacles(
-        "stones", 2, false, false,
-        [&](GemClass *gem) { return gem->m_iRow != 0 && outside(gem->m_iType, 20, 22); }, becomes(20));
-  if (m_bHasWood)
-    m_iWoodNum = PlaceObstacles(
-        "wooden blocks", 2, true, true, [&](GemClass *gem) { return outside(gem->m_iType, 20, 22); },
-        becomes(21));
-  if (m_bHasChain)
-    PlaceObstacles(
-        "chains", stage.iChain, true, false,
-        // Nor a wooden block: a chained block could never lose its chain, and a five-star
-        // clearing around one left the board unable to settle.
-        [](GemClass *gem) {
-          return !gem->m_bChain && gem->m_iType != 20 && gem->m_iType != 21 && gem->m_iType != -2;
-        },
-        [](GemClass *gem) { gem->m_bChain = true; });
-
-  int enemy = stage.iEnemyType;
-  if (!rules::IsEnemyKind(enemy))
-    return;
-  // Each enemy kind keeps off the kinds from 20 up to its own (26 to the two before it) and off kind 26.
-  int highest = enemy == 26 ? 22 : enemy;
-  auto fits = [&](GemClass *gem) {
-    return outside(gem->m_iType, 20, highest) && (enemy > 26 || gem->m_iType != 26);
-  };
-  auto place = [&](GemClass *gem) {
-    SetGemKind(gem, enemy);
-    if (enemy == 25)
+  const rules::Obstacles obstacles = rules::PlaceObstacles(dealt, stage, ReseedRandom);
+  for (const rules::Placement &p : obstacles.placed) {
+    GemClass *gem = GemAt(p.col, p.row);
+    if (p.kind == rules::kChainGoal) {
+      gem->m_bChain = true;
+      continue;
+    }
+    SetGemKind(gem, p.kind);
+    if (p.kind == rules::kArmouredEnemy)
       gem->m_iEnemyLife = 2;
-    if (enemy == 27)
+    if (p.kind == rules::kShieldedEnemy)
       gem->m_iEnemyShield = 1;
-  };
-  if (enemy == 26) {
-    PlaceObstacles("enemies", 2, true, true, fits, place);
-    m_iEnemyNum26 = stage.iEnemyNum; // the counter starts at the stage's number, not at the two placed
-    return;
   }
-  int placed = PlaceObstacles("enemies", stage.iEnemyNum, true, true, fits, place);
-  int *counters[] = {&m_iEnemyNum23, &m_iEnemyNum24, &m_iEnemyNum25, nullptr, &m_iEnemyNum27};
-  *counters[enemy - 23] = placed;
+  for (const auto &cut : obstacles.shortOf)
+    tv::log("GameLogic: placed %d of %d %s; no free cell fits after %d draws (the stage data asks for more "
+            "than the board holds)",
+            cut.placed, cut.count, cut.what, rules::kMaxPlacementDraws);
+  if (m_bHasStone)
+    m_iStoneNum = obstacles.stones;
+  if (m_bHasWood)
+    m_iWoodNum = obstacles.woods;
+  const int enemy = stage.iEnemyType;
+  if (enemy == rules::kRoamingEnemy) {
+    m_iEnemyNum26 = stage.iEnemyNum; // the counter starts at the stage's number, not at the two placed
+  } else if (rules::IsEnemyKind(enemy)) {
+    int *counters[] = {&m_iEnemyNum23, &m_iEnemyNum24, &m_iEnemyNum25, nullptr, &m_iEnemyNum27};
+    *counters[enemy - rules::kJumpingEnemy] = obstacles.enemies;
+  }
 }
 
 tv::Vec2 GameLogic::FirstCellCentre() const {
@@ -461,7 +404,7 @@ void GameLogic::update(float) {
   if (gCurrentcheckpoint.iTime == 0 && g_pGameTimer && g_pGameTimer->m_iRemain < 1 && IsMoveEliminate() &&
       !isCleaRance) {
     m_bTimeUp = true;
-    g_pGameTimer->CountdownCallback(0);
+    Notify(&StageListener::StepUsed);
   }
   if (m_bTotalJS)
     TotalJS(0);

@@ -18,6 +18,7 @@
 #include "game/board/GemPostion.h"
 #include "game/board/GemPostion2.h"
 #include "game/board/ShowScore.h"
+#include "game/board/StageListener.h"
 #include "game/stagedata/StageRecords.h"
 
 namespace tv {
@@ -37,6 +38,10 @@ public:
 
   static GameLogic *create();
   GameLogic();
+
+  // The stage's parts that show what happens on the board; each must be removed before it goes.
+  void AddListener(StageListener *listener);
+  void RemoveListener(StageListener *listener);
 
   // --- the board
   // The gem of a cell, or null off the board.
@@ -164,6 +169,12 @@ public:
   bool WeaponTouch(int col, int row);
   // Fires at a cell: the pistol takes the cell, the guns its row (5, 6) or column (7).
   void WeaponGemClick(int col, int row);
+  // The HUD's character: whether the weapon may fire now, the taps one shot gives (kept once
+  // set), the charge the loaded shots add, or none left.
+  void SetWeaponReady(bool ready) { m_bWeaponReady = ready; }
+  void ArmWeapon(int power);
+  void AddWeaponCharge(int charge) { m_iWeaponCharge += charge; }
+  void EmptyWeapon() { m_iWeaponCharge = 0; }
   // The splinters of a shot cell at (x, y) and its rating popup.
   void ClickBoom(float x, float y, ShowScore *s, int kind);
 
@@ -185,6 +196,9 @@ public:
   void TimesUpAnimCallback2(tv::Node *, void *);
   void StepWinAnimation();
   void StepDieAnimation();
+  // The stage decides the end: no more input, and with `bonus` the end sequence may run, with
+  // `results` it is complete. A flag once set stays set.
+  void EndStage(bool bonus, bool results);
   // Detonates every special gem left on the board.
   void TotalJS(float);
   // The marker of loaded shot `left` has faded: the next shot, or the strikes.
@@ -258,10 +272,8 @@ private:
   void TouchCell(tv::Touch *touch, int &col, int &row);
   // Gives highlighted gems their normal picture back, the selected one too unless `keepSelected`.
   void RestoreHighlights(bool keepSelected);
-  // Draws random cells for `count` obstacles until `fits` accepts one and `place` puts it there.
-  template <class Fits, class Place>
-  int PlaceObstacles(const char *what, int count, bool reseed, bool apartFromLast, Fits fits, Place place);
-  void PlaceInitialObstacles();
+  // Puts the stage's obstacles on the board `dealt` holds, and on the gems.
+  void PlaceInitialObstacles(rules::Board &dealt);
   // The falling gem moves to 15 px above its cell, settles, and lands (Dropcallback).
   void FallTo(GemClass *gem, tv::Vec2 above, float t);
   void ShowComboBanner();
@@ -311,12 +323,16 @@ private:
   void StrikeArrived(GemClass *cell);
   // The character's defeat; the stage ends at once when there is no character to play it.
   void PlayDefeat();
+  // Calls `event` on every listener, in the order they were added.
+  template <typename Event, typename... Args> void Notify(Event event, Args... args) {
+    for (StageListener *listener : m_vListeners)
+      (listener->*event)(args...);
+  }
+  std::vector<StageListener *> m_vListeners;
 
   std::unique_ptr<ShowScore> m_pScoreRecord; // what SScore points to while this board is the running one
   tv::Node *m_pGemLayer = nullptr;           // holds the gems; seen only through the board's window
   tv::ui::Widget *m_pPanelRoot = nullptr;    // the root of "UI/gameRight.json"
-  bool m_bHaveLast = false;                  // obstacle placement: the previous cell placed
-  int m_iLastCol = 0, m_iLastRow = 0;
   int m_iDisplayedScore = 0;
   int m_iShufflesInARow = 0;      // shuffles since the board last had a move
   bool m_bNoMovePossible = false; // no deal gives this board a move; it is left alone until it has one

@@ -78,8 +78,7 @@ void GameLogic::CountdownAnimation(tv::Node *, tv::Vec2) {
   }
   m_tLastTouch = tv::Clock::timeOfDay();
   m_bStageRunning = true;
-  if (g_pGameTimer)
-    g_pGameTimer->StartTimer();
+  Notify(&StageListener::PlayStarted);
 
   // The first stages of the first page point at the character, who shoots.
   tv::ui::Widget *show = hudWidget("show_Panel");
@@ -183,10 +182,7 @@ void GameLogic::OkBuyCallback(tv::ui::Widget *, tv::ui::Widget::TouchEventType t
   m_bStageOver = m_bBonusAllowed = m_bStageWon;
   m_bStepsBought = true;
   isPuase = false;
-  if (g_pGameTimer) {
-    g_pGameTimer->m_iRemain += kBoughtSteps;
-    g_pGameTimer->CountdownCallback(0);
-  }
+  Notify(&StageListener::StepsBought, kBoughtSteps);
   careerdata[kCareerNovice] = 2;
 }
 
@@ -215,8 +211,7 @@ void GameLogic::TimesUpAnimCallback2(tv::Node *, void *) {
 void GameLogic::StepWinAnimation() {
   if (g_pGameMenu && g_pGameMenu->IsPlaying({"smg_win", "win"}))
     return;
-  if (g_pGameMenu)
-    g_pGameMenu->PlayWin(m_iWeaponID, 36);
+  Notify(&StageListener::StageDecided, true, m_iWeaponID);
   m_bStageOver = true;
   m_bBonusAllowed = true;
   isCleaRance = true;
@@ -233,10 +228,17 @@ void GameLogic::StepDieAnimation() {
 }
 
 void GameLogic::PlayDefeat() {
-  // The HUD ends the stage when the defeat movement completes; without a character to
-  // play it, nothing would, so the stage ends here.
-  if (!g_pGameMenu || !g_pGameMenu->PlayDefeat(m_iWeaponID))
+  // The HUD ends the stage when the defeat movement completes; with nobody to play it,
+  // nothing would, so the stage ends here.
+  if (m_vListeners.empty())
     m_bStageOver = true;
+  Notify(&StageListener::StageDecided, false, m_iWeaponID);
+}
+
+void GameLogic::EndStage(bool bonus, bool results) {
+  m_bStageOver = true;
+  m_bBonusAllowed = m_bBonusAllowed || bonus;
+  m_bResultShown = m_bResultShown || results;
 }
 
 // --- the bonus sequence
@@ -421,7 +423,7 @@ void GameLogic::TotalStep(float) {
   m_bStepsBought = true;
   m_bTimeUp = false;
   if (g_pGameTimer && g_pGameTimer->m_iRemain > 0) {
-    g_pGameTimer->CountdownCallback(0);
+    Notify(&StageListener::StepUsed);
     tv::ui::Widget *ring = hudWidget("porgress_Image");
     tv::Vec2 from = ring ? ring->getPosition() + tv::Vec2(50, 0) : tv::Vec2();
     FlySword(from, &GameLogic::StrikeArrived);
@@ -432,8 +434,7 @@ void GameLogic::TotalStep(float) {
   unschedule("TotalStep");
   m_bTimeUp = true;
   if (gCurrentcheckpoint.iTime == 0) {
-    if (g_pGameTimer)
-      g_pGameTimer->CountdownCallback(0);
+    Notify(&StageListener::StepUsed);
     return;
   }
   GamePlot *plot = GamePlot::create(g_iMapIndex + 1, this, 1);

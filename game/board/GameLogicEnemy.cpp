@@ -19,7 +19,8 @@ constexpr int kMaxJumpDraws = 1000;
 
 void GameLogic::HitEnemy(GemClass *gem) {
   const int kind = gem->m_iType;
-  if (kind < 24 || kind > 27 || !gem->m_pGemSprite)
+  const rules::EnemyHit hit = rules::HitOn(kind, gem->m_iEnemyLife, gem->m_iEnemyShield);
+  if (hit == rules::EnemyHit::None || !gem->m_pGemSprite)
     return;
   tv::Sprite *picture = gem->m_pGemSprite.get();
   PlayEffectSound("sound/effect/SE_Badman.wav");
@@ -28,7 +29,7 @@ void GameLogic::HitEnemy(GemClass *gem) {
     if (tv::Armature *armature = PlayArmature(picture, effect, effect, {size.width / 2, size.height / 2}, 1))
       armature->setScale(0.1f);
   };
-  if (kind == 25 && gem->m_iEnemyLife == 2) {
+  if (hit == rules::EnemyHit::Armour) {
     picture->removeChildByTag(kArmourTag);
     crack("fx_main_pr19");
     if (tv::Node *bare = picture->getChildByTag(kBareTag))
@@ -36,9 +37,9 @@ void GameLogic::HitEnemy(GemClass *gem) {
     gem->m_iEnemyLife = 1;
     return;
   }
-  if ((kind == 25 && gem->m_iEnemyLife == 1) || (kind == 27 && gem->m_iEnemyShield == 1)) {
+  if (hit == rules::EnemyHit::Crack) {
     crack("fx_main_pr20");
-    (kind == 25 ? gem->m_iEnemyLife : gem->m_iEnemyShield) = 0;
+    (kind == rules::kArmouredEnemy ? gem->m_iEnemyLife : gem->m_iEnemyShield) = 0;
     return;
   }
   // Destroyed: counted for its goal by the removal.
@@ -71,9 +72,8 @@ void GameLogic::EnemyJump() {
   int *targets[kMaxJumpers][2] = {{&m_ppx, &m_ppy}, {&m_ppx2, &m_ppy2}, {&m_ppx3, &m_ppy3}};
   m_gp.clear();
   auto fits = [](const GemClass *cell) {
-    const int kind = cell->m_iType;
-    return cell->m_pGemSprite && !cell->m_bStruck && !cell->m_bMoving && !cell->m_bEliminate && kind != -1 &&
-           (kind < 20 || kind > 23) && kind != 26;
+    return cell->m_pGemSprite && !cell->m_bStruck && !cell->m_bMoving && !cell->m_bEliminate &&
+           rules::JumpLandsOn(cell->m_iType);
   };
   int found = 0;
   for (int col = 0; col < kSide; ++col) {

@@ -34,14 +34,10 @@ void GameLogic::DropGem() {
         DeleteRandomGem({row, col});
       if (gem->m_iType != -1 || row == kSide - 1)
         continue;
-      for (int above = row + 1; above < kSide; ++above) {
-        GemClass *source = GemAt(col, above);
-        if (source->m_iType != -1 && !source->m_bEliminate && source->m_iType != 0) {
-          source->m_fMoveTime = gem->m_fMoveTime = 0.2f;
-          SwitchingGem({above, col}, {row, col});
-          moved = true;
-          break;
-        }
+      if (const int above = rules::FallSource(ModelBoard(), col, row); above >= 0) {
+        GemAt(col, above)->m_fMoveTime = gem->m_fMoveTime = 0.2f;
+        SwitchingGem({above, col}, {row, col});
+        moved = true;
       }
     }
   }
@@ -99,31 +95,22 @@ void GameLogic::CreatGem(tv::Node *) {
   if (!anyEmpty)
     return;
   ReseedRandom();
-  const int enemy = gCurrentcheckpoint.iEnemyType;
+  const rules::Refill refill{m_iColorNum, m_bHasWood, m_bHasStone,
+                             gCurrentcheckpoint.iEnemyType == rules::kRoamingEnemy};
   for (int col = 0; col < kSide; ++col) {
     if (GemAt(col, kSide - 1)->m_iType != -1)
       continue;
-    // The empty cells at the top; a hole (or anything else) ends them.
-    int k = 0;
-    while (k < kSide && GemAt(col, kSide - 1 - k)->m_iType == -1)
-      ++k;
-    for (int row = kSide - k; row < kSide; ++row) {
+    for (int row = kSide - rules::EmptyAtTop(ModelBoard(), col); row < kSide; ++row) {
       GemClass *gem = GemAt(col, row);
       SetGenerateY(gem);
       gem->setScale(1.0f);
-      int kind = static_cast<int>(lrand48() % m_iColorNum) + 1;
-      if (GetStonesNum(21) < 2 && m_bHasWood && lrand48() % 8 == 0) {
-        kind = 21;
+      const int kind = rules::RefillKind(ModelBoard(), refill);
+      if (kind == rules::kWoodBlock)
         ++m_iWoodNum;
-      }
-      if (GetStonesNum(20) < 2 && m_bHasStone && kind != 21 && lrand48() % 2 == 0) {
-        kind = 20;
+      else if (kind == rules::kStone)
         ++m_iStoneNum;
-      }
-      if (GetStonesNum(26) < 2 && enemy == 26 && kind != 20 && kind != 21 && lrand48() % 8 == 0) {
-        kind = 26;
+      else if (kind == rules::kRoamingEnemy)
         ++m_iEnemyNum26;
-      }
       gem->m_bSelected = 0;
       gem->SetEliminate(false);
       gem->m_bMoving = true;

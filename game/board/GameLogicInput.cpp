@@ -206,8 +206,8 @@ void GameLogic::callback(tv::Node *node) {
 }
 
 void GameLogic::CountMove() {
-  if (gCurrentcheckpoint.iTime == 0 && g_pGameTimer)
-    g_pGameTimer->CountdownCallback(0);
+  if (gCurrentcheckpoint.iTime == 0)
+    Notify(&StageListener::StepUsed);
   ++m_iCascadeNum;
 }
 

@@ -6,7 +6,6 @@
 #include "engine/base/Log.h"
 #include "game/board/GameLogic.h"
 #include "game/shell/SoundSwitches.h"
-#include "game/stage/GameMenu.h"
 
 void GameLogic::GemPosMin(float &v, float x) {
   if (v == 0 || x < v)
@@ -46,8 +45,7 @@ bool GameLogic::IseLiminateGem(GemClass *anchor, bool countMove, bool) {
   for (std::vector<GemPostion> *arm : arms)
     for (GemPostion p : *arm)
       TaskFun(GemAt(p.col, p.row));
-  if (g_pGameMenu)
-    g_pGameMenu->UpDateTask();
+  Notify(&StageListener::GoalCounted);
 
   // A line of three credits nothing and leaves the anchor as it is.
   if (reiki)
@@ -113,8 +111,7 @@ void GameLogic::GemDestruction(tv::Node *node) {
        {GemAt(col - 1, row), GemAt(col + 1, row), GemAt(col, row - 1), GemAt(col, row + 1)}) {
     if (!neighbour)
       continue;
-    int kind = neighbour->m_iType;
-    if (kind == 25 || kind == 27 || ((kind == 24 || kind == 26) && kind == enemy))
+    if (rules::HitBesideRemoval(neighbour->m_iType, enemy))
       HitEnemy(neighbour);
   }
   if (enemy == 23)

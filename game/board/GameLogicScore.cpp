@@ -16,7 +16,6 @@
 #include "engine/ui/UIHelper.h"
 #include "game/board/GameLogic.h"
 #include "game/shell/SoundSwitches.h"
-#include "game/stage/GameMenu.h"
 #include "game/stage/GameTimer.h"
 #include "protocol/GameNumbers.h"
 
@@ -51,11 +50,9 @@ void GameLogic::CountChange(int points) {
   const int three = stage.iThreeStarScore;
   if (auto *bar = dynamic_cast<tv::ui::LoadingBar *>(TaskPanelWidget("up_ProgressBar")); bar && three > 0)
     bar->setPercent(static_cast<float>(m_iStageScore) / static_cast<float>(three) * 100);
-  if (stage.iTime == 0) {
-    if (g_pGameMenu)
-      g_pGameMenu->StateTimer(static_cast<float>(three - m_iStageScore), nullptr);
+  Notify(&StageListener::ScoreChanged, m_iStageScore);
+  if (stage.iTime == 0)
     return;
-  }
   const bool shown[3] = {m_bStar1Shown, m_bStar2Shown, m_bStar3Shown};
   if (const int stars = rules::StarsFor(stage, m_iStageScore); stars > 0 && !shown[stars - 1])
     ShowStar(stars);
@@ -171,7 +168,7 @@ void GameLogic::ReikiIncrease(int amount) {
     m_pReikiBar->setPositionY(m_pReikiBar->getPositionY() + 9.0f * static_cast<float>(amount));
   if (m_pReikiBar->getPositionY() >= kReikiFull && g_pGameTimer->m_iRemain > 0) {
     PlayEffectSound("sound/effect/SE_Whistle.mp3");
-    g_pGameTimer->StartDoubleTimer(1);
+    Notify(&StageListener::ReikiFilled);
     FlashFullGauge();
     m_pReikiBar->setPositionY(1);
   }

@@ -12,7 +12,6 @@
 #include "game/shell/SoundSwitches.h"
 #include "game/stage/Broken.h"
 #include "game/stage/DecorationRandom.h"
-#include "game/stage/GameMenu.h"
 
 namespace {
 
@@ -66,8 +65,7 @@ void GameLogic::DeleteRandomGem(GemPostion pos, bool) {
   if (!gem || gem->m_iType == -1)
     return;
   TaskFun(gem);
-  if (g_pGameMenu)
-    g_pGameMenu->UpDateTask();
+  Notify(&StageListener::GoalCounted);
   ShowPoints(gem->m_iScore, gem->getPosition(), 3, 0.5f);
   if (gem->m_bChain) {
     // Only the chain goes: the gem keeps its colour and its whole picture, whatever the

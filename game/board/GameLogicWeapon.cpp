@@ -43,6 +43,11 @@ void GameLogic::SetUpWeapon() {
   m_iWeaponCharge = (g_pGameMenu ? g_pGameMenu->m_iLoadedBullet : 1) * m_iWeaponPower;
 }
 
+void GameLogic::ArmWeapon(int power) {
+  if (m_iWeaponPower == 0)
+    m_iWeaponPower = power;
+}
+
 bool GameLogic::WeaponTouch(int col, int row) {
   GemClass *gem = GemAt(col, row);
   if (!g_pGameMenu || g_pGameMenu->m_iPeopleState != GameMenu::kAiming || !gem || !gem->m_pGemSprite ||
@@ -74,12 +79,7 @@ void GameLogic::WeaponGemClick(int col, int row) {
   record.m_iType = target->m_iType;
   record.m_iNum = 1;
 
-  if (tv::Armature *people = g_pGameMenu->m_pPeople) {
-    people->stopAllActions();
-    people->getAnimation()->play(gun ? "smg_attack3" : "attack3");
-  }
-  if (g_pGameMenu->m_pPeoplePanel)
-    g_pGameMenu->m_pPeoplePanel->setTouchEnabled(false);
+  Notify(&StageListener::WeaponFired, gun);
   m_bWeaponReady = false;
 
   if (!gun) {

@@ -49,7 +49,7 @@ constexpr const char *kColumns[32] = {"points",
 
 // The save is opened for the duration of a call unless the caller holds it open.
 struct OpenSave {
-  bool mine = !pDB;
+  bool mine = !Database::isOpen();
   OpenSave() {
     if (mine)
       Database::initDB("tav.db");

@@ -87,14 +87,15 @@ bool RestartStage(std::string &error) {
     return false;
   }
   const StageChoice stage = g_pGTotalLayer->Stage();
+  // Files put in front of the assets since they were looked up count too.
+  tv::Director &director = tv::Director::shared();
+  director.purgeCachedData();
   // A damaged edit leaves the stage being played as it is.
   if (std::string problem = StageRowsProblem(stage.map, stage.stage); !problem.empty()) {
     error = "stage " + std::to_string(stage.map) + ":" + std::to_string(stage.stage) +
             " cannot be played: " + problem;
     return false;
   }
-  tv::Director &director = tv::Director::shared();
-  director.purgeCachedData();
   director.resume(); // the pause menu may have paused it
   SceneSwitch::GameLeaveScene(kStageScreen);
   openStage(stage);

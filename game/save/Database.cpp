@@ -20,11 +20,6 @@
 #include <cstdlib>
 #include <sqlite3.h>
 
-sqlite3 *pDB = nullptr;
-int result = SQLITE_OK;
-char *errMsg = nullptr;
-std::string sqlstr;
-
 std::string sqlFormat(const char *format, ...) {
   va_list args;
   va_start(args, format);
@@ -47,11 +42,6 @@ int clampedInt(const char *text) {
 
 namespace {
 
-int transactionDepth = 0;       // SaveTransaction scopes alive
-std::string transactionProblem; // the first failure inside the open transaction
-
-using RowCallback = int (*)(void *, int, char **, char **);
-
 // Column text as a number: leading sign and digits, anything else 0; NULL and a column the
 // row does not have read as 0 too.
 int columnInt(int argc, char **argv, int i) {
@@ -60,43 +50,6 @@ int columnInt(int argc, char **argv, int i) {
 
 std::string columnText(int argc, char **argv, int i) {
   return i < argc && argv[i] ? argv[i] : "";
-}
-
-void clearError() {
-  sqlite3_free(errMsg);
-  errMsg = nullptr;
-}
-
-void logFailure(const std::string &sql) {
-  tv::log("save: \"%s\" failed: %s", sql.c_str(), errMsg ? errMsg : sqlite3_errstr(result));
-}
-
-void run(const std::string &sql, RowCallback callback = nullptr, void *context = nullptr) {
-  clearError();
-  if (!pDB) {
-    result = SQLITE_MISUSE;
-    return;
-  }
-  result = sqlite3_exec(pDB, sql.c_str(), callback, context, &errMsg);
-  if (result != SQLITE_OK)
-    logFailure(sql);
-}
-
-// A write of the open transaction failed: the group is not saved.
-void noteFailedWrite() {
-  if (transactionDepth > 0 && transactionProblem.empty())
-    transactionProblem = errMsg ? errMsg : sqlite3_errstr(result);
-}
-
-// After a failed write the group is lost, and SQLite may already have rolled the transaction
-// back (a full disk, an I/O error): a later write would then commit on its own. It is not run.
-bool groupAlreadyFailed(const std::string &sql) {
-  if (transactionDepth == 0 || transactionProblem.empty())
-    return false;
-  clearError();
-  result = SQLITE_ABORT;
-  tv::log("save: \"%s\" not run: an earlier write of its group failed", sql.c_str());
-  return true;
 }
 
 int isExisted(void *context, int argc, char **argv, char **) {
@@ -245,24 +198,93 @@ int IntroPlotData(void *, int argc, char **argv, char **) {
 
 } // namespace
 
+Database &Database::save() {
+  static Database save;
+  return save;
+}
+
+Database::~Database() {
+  sqlite3_close(m_pDB);
+}
+
+bool Database::isOpen() {
+  return save().m_pDB != nullptr;
+}
+
+int Database::lastResult() {
+  return save().m_iResult;
+}
+
+const std::string &Database::lastError() {
+  return save().m_strErrMsg;
+}
+
+const std::string &Database::lastQuery() {
+  return save().m_strSqlstr;
+}
+
+void Database::clearError() {
+  m_strErrMsg.clear();
+}
+
+// A statement failed with `code`: `error` (SQLite's text, or none) is kept and logged.
+void Database::fail(int code, const std::string &error, const std::string &sql) {
+  m_iResult = code;
+  m_strErrMsg = error;
+  tv::log("save: \"%s\" failed: %s", sql.c_str(), error.empty() ? sqlite3_errstr(code) : error.c_str());
+}
+
+void Database::run(const std::string &sql, RowCallback callback, void *context) {
+  clearError();
+  if (!m_pDB) {
+    m_iResult = SQLITE_MISUSE;
+    return;
+  }
+  char *error = nullptr;
+  m_iResult = sqlite3_exec(m_pDB, sql.c_str(), callback, context, &error);
+  if (m_iResult != SQLITE_OK)
+    fail(m_iResult, error ? error : "", sql);
+  sqlite3_free(error);
+}
+
+// A write of the open transaction failed: the group is not saved.
+void Database::noteFailedWrite() {
+  if (m_iTransactionDepth > 0 && m_strTransactionProblem.empty())
+    m_strTransactionProblem = m_strErrMsg.empty() ? sqlite3_errstr(m_iResult) : m_strErrMsg;
+}
+
+// After a failed write the group is lost, and SQLite may already have rolled the transaction
+// back (a full disk, an I/O error): a later write would then commit on its own. It is not run.
+bool Database::groupAlreadyFailed(const std::string &sql) {
+  if (m_iTransactionDepth == 0 || m_strTransactionProblem.empty())
+    return false;
+  clearError();
+  m_iResult = SQLITE_ABORT;
+  tv::log("save: \"%s\" not run: an earlier write of its group failed", sql.c_str());
+  return true;
+}
+
 void Database::initDB(const std::string &name) {
-  if (transactionDepth > 0 && pDB)
+  Database &db = save();
+  if (db.m_iTransactionDepth > 0 && db.m_pDB)
     return;
   closeDB();
   std::string path = tv::FileUtils::shared().getWritablePath() + name;
-  result = sqlite3_open(path.c_str(), &pDB);
-  if (result != SQLITE_OK) {
-    tv::log("save: cannot open %s: %s", path.c_str(), pDB ? sqlite3_errmsg(pDB) : sqlite3_errstr(result));
-    sqlite3_close(pDB);
-    pDB = nullptr;
+  db.m_iResult = sqlite3_open(path.c_str(), &db.m_pDB);
+  if (db.m_iResult != SQLITE_OK) {
+    tv::log("save: cannot open %s: %s", path.c_str(),
+            db.m_pDB ? sqlite3_errmsg(db.m_pDB) : sqlite3_errstr(db.m_iResult));
+    sqlite3_close(db.m_pDB);
+    db.m_pDB = nullptr;
   }
 }
 
 void Database::closeDB() {
-  if (transactionDepth > 0)
+  Database &db = save();
+  if (db.m_iTransactionDepth > 0)
     return;
-  sqlite3_close(pDB);
-  pDB = nullptr;
+  sqlite3_close(db.m_pDB);
+  db.m_pDB = nullptr;
 }
 
 void WriteToSave(const std::string &sql) {
@@ -272,11 +294,12 @@ void WriteToSave(const std::string &sql) {
 }
 
 bool Database::tableIsExist(const std::string &name) {
-  if (!pDB)
+  Database &db = save();
+  if (!db.m_pDB)
     return false;
-  sqlstr = "select count(type) from sqlite_master where type='table' and name =" + sqlQuote(name);
+  db.m_strSqlstr = "select count(type) from sqlite_master where type='table' and name =" + sqlQuote(name);
   bool exists = false;
-  run(sqlstr, isExisted, &exists);
+  db.run(db.m_strSqlstr, isExisted, &exists);
   return exists;
 }
 
@@ -286,96 +309,101 @@ void Database::createTable(const std::string &sql, const std::string &name) {
 }
 
 void Database::ModifyData(const std::string &sql) {
-  if (groupAlreadyFailed(sql))
+  Database &db = save();
+  if (db.groupAlreadyFailed(sql))
     return;
-  if (!pDB) {
-    run(sql);
+  if (!db.m_pDB) {
+    db.run(sql);
     return;
   }
   // A savepoint works inside and outside a transaction alike.
-  sqlite3_exec(pDB, "savepoint modify", nullptr, nullptr, nullptr);
-  run(sql);
-  if (result != SQLITE_OK) {
-    noteFailedWrite();
-    sqlite3_exec(pDB, "rollback to modify", nullptr, nullptr, nullptr);
+  sqlite3_exec(db.m_pDB, "savepoint modify", nullptr, nullptr, nullptr);
+  db.run(sql);
+  if (db.m_iResult != SQLITE_OK) {
+    db.noteFailedWrite();
+    sqlite3_exec(db.m_pDB, "rollback to modify", nullptr, nullptr, nullptr);
   }
-  sqlite3_exec(pDB, "release modify", nullptr, nullptr, nullptr);
+  sqlite3_exec(db.m_pDB, "release modify", nullptr, nullptr, nullptr);
 }
 
 void Database::ModifyData(const std::string &sql, const std::vector<std::string> &texts) {
-  if (groupAlreadyFailed(sql))
+  Database &db = save();
+  if (db.groupAlreadyFailed(sql))
     return;
-  clearError();
-  if (!pDB) {
-    result = SQLITE_MISUSE;
+  db.clearError();
+  if (!db.m_pDB) {
+    db.m_iResult = SQLITE_MISUSE;
     return;
   }
   sqlite3_stmt *statement = nullptr;
-  result = sqlite3_prepare_v2(pDB, sql.c_str(), -1, &statement, nullptr);
-  for (size_t i = 0; result == SQLITE_OK && i < texts.size(); ++i)
-    result = sqlite3_bind_text(statement, static_cast<int>(i + 1), texts[i].data(),
-                               static_cast<int>(texts[i].size()), SQLITE_TRANSIENT);
-  if (result == SQLITE_OK) {
-    result = sqlite3_step(statement);
-    if (result == SQLITE_DONE || result == SQLITE_ROW)
-      result = SQLITE_OK;
+  int code = sqlite3_prepare_v2(db.m_pDB, sql.c_str(), -1, &statement, nullptr);
+  for (size_t i = 0; code == SQLITE_OK && i < texts.size(); ++i)
+    code = sqlite3_bind_text(statement, static_cast<int>(i + 1), texts[i].data(),
+                             static_cast<int>(texts[i].size()), SQLITE_TRANSIENT);
+  if (code == SQLITE_OK) {
+    code = sqlite3_step(statement);
+    if (code == SQLITE_DONE || code == SQLITE_ROW)
+      code = SQLITE_OK;
   }
-  if (result != SQLITE_OK) {
-    errMsg = sqlite3_mprintf("%s", sqlite3_errmsg(pDB));
-    logFailure(sql);
-    noteFailedWrite();
+  db.m_iResult = code;
+  if (code != SQLITE_OK) {
+    db.fail(code, sqlite3_errmsg(db.m_pDB), sql);
+    db.noteFailedWrite();
   }
   sqlite3_finalize(statement);
 }
 
 void Database::execute(const std::string &sql) {
-  run(sql);
+  save().run(sql);
 }
 
 SaveTransaction::SaveTransaction() {
-  if (transactionDepth > 0) {
-    ++transactionDepth;
+  Database &db = Database::save();
+  if (db.m_iTransactionDepth > 0) {
+    ++db.m_iTransactionDepth;
     return;
   }
   Database::initDB(kSaveFile);
-  transactionDepth = 1;
-  transactionProblem.clear();
-  if (!pDB) {
-    transactionProblem = "the save cannot be opened";
+  db.m_iTransactionDepth = 1;
+  db.m_strTransactionProblem.clear();
+  if (!db.m_pDB) {
+    db.m_strTransactionProblem = "the save cannot be opened";
     return;
   }
   // Without the transaction each write would commit alone (another connection holding the
   // save, say): the group is then not saved at all.
   Database::execute("begin immediate");
-  if (result != SQLITE_OK)
-    noteFailedWrite();
+  if (db.m_iResult != SQLITE_OK)
+    db.noteFailedWrite();
 }
 
 bool SaveTransaction::Commit(std::string *problem) {
-  if (done_ || transactionDepth > 1)
+  Database &db = Database::save();
+  if (done_ || db.m_iTransactionDepth > 1)
     return true; // an inner scope: the outermost commits
   done_ = true;
   // A write that failed inside leaves the whole group unsaved: all of it or none.
-  if (transactionProblem.empty()) {
+  if (db.m_strTransactionProblem.empty()) {
     Database::execute("commit");
-    if (result != SQLITE_OK)
-      noteFailedWrite();
+    if (db.m_iResult != SQLITE_OK)
+      db.noteFailedWrite();
   }
-  bool ok = transactionProblem.empty();
-  transactionDepth = 0;
-  if (!ok && pDB && !sqlite3_get_autocommit(pDB))
+  bool ok = db.m_strTransactionProblem.empty();
+  db.m_iTransactionDepth = 0;
+  if (!ok && db.m_pDB && !sqlite3_get_autocommit(db.m_pDB))
     Database::execute("rollback");
   Database::closeDB();
   if (!ok && problem)
-    *problem = transactionProblem;
+    *problem = db.m_strTransactionProblem;
   return ok;
 }
 
 SaveTransaction::~SaveTransaction() {
+  Database &db = Database::save();
   if (done_)
     return;
-  if (transactionDepth > 1) {
-    --transactionDepth;
+  if (db.m_iTransactionDepth > 1) {
+    --db.m_iTransactionDepth;
     return;
   }
   Commit();
@@ -383,56 +411,57 @@ SaveTransaction::~SaveTransaction() {
 
 std::vector<int> Database::getIntegers(const std::string &sql) {
   std::vector<int> values;
-  run(sql, collectIntegers, &values);
+  save().run(sql, collectIntegers, &values);
   return values;
 }
 
 std::string Database::getText(const std::string &sql) {
   std::string text;
-  run(sql, collectText, &text);
+  save().run(sql, collectText, &text);
   return text;
 }
 
 bool Database::isDamaged() {
+  Database &db = save();
   std::string verdict;
-  run("pragma quick_check", collectText, &verdict);
-  if (result == SQLITE_NOTADB || result == SQLITE_CORRUPT)
+  db.run("pragma quick_check", collectText, &verdict);
+  if (db.m_iResult == SQLITE_NOTADB || db.m_iResult == SQLITE_CORRUPT)
     return true;
-  return result == SQLITE_OK && verdict != "ok";
+  return db.m_iResult == SQLITE_OK && verdict != "ok";
 }
 
 void Database::getOtherDataInfo(const std::string &sql) {
-  run(sql, loadOtherData);
+  save().run(sql, loadOtherData);
 }
 void Database::getCargeerageDataInfo(const std::string &sql) {
-  run(sql, loadCareerage);
+  save().run(sql, loadCareerage);
 }
 void Database::getCargeerageUnlock(const std::string &sql) {
-  run(sql, loadCareerageUnlock);
+  save().run(sql, loadCareerageUnlock);
 }
 void Database::getMagicBeastNum(const std::string &sql) {
-  run(sql, loadMagicBeastNumber);
+  save().run(sql, loadMagicBeastNumber);
 }
 void Database::getStarNum(const std::string &sql) {
-  run(sql, loadStarNumber);
+  save().run(sql, loadStarNumber);
 }
 void Database::getMapUnlockDataInfo(const std::string &sql) {
-  run(sql, loadMapUnlockData);
+  save().run(sql, loadMapUnlockData);
 }
 void Database::getLastTime(const std::string &sql) {
-  run(sql, loadLastTime);
+  save().run(sql, loadLastTime);
 }
 void Database::getLocaTime(const std::string &sql) {
-  run(sql, loadLocaTime);
+  save().run(sql, loadLocaTime);
 }
 void Database::getWeapon(const std::string &sql) {
-  run(sql, loadLocaWeapon);
+  save().run(sql, loadLocaWeapon);
 }
 void Database::getQuest(const std::string &sql) {
-  run(sql, loadQuest);
+  save().run(sql, loadQuest);
 }
 void Database::getDataStrData(const std::string &sql) {
-  run(sql, loadStrData);
+  save().run(sql, loadStrData);
 }
 
 void Database::getDataInfo(const std::string &sql) {
@@ -440,17 +469,17 @@ void Database::getDataInfo(const std::string &sql) {
     g_pOtherData->m_iSmallMapStr.clear();
     g_pOtherData->m_iSmallActivate.clear();
   }
-  run(sql, loadRecord);
+  save().run(sql, loadRecord);
 }
 
 void Database::getMagicBeastDataInfo(const std::string &sql,
                                      std::function<void(const MagicBeastRow &)> addRow) {
-  run(sql, loadMagicBeastRecord, &addRow);
+  save().run(sql, loadMagicBeastRecord, &addRow);
 }
 
 void Database::getMusicData(const std::string &sql) {
-  run(sql, MusicData);
+  save().run(sql, MusicData);
 }
 void Database::getIntroPlotData(const std::string &sql) {
-  run(sql, IntroPlotData);
+  save().run(sql, IntroPlotData);
 }

@@ -7,12 +7,6 @@
 
 struct sqlite3;
 
-// The one save connection and what the last statement left behind.
-extern sqlite3 *pDB;       // null while no connection is open
-extern int result;         // return code of the last open or statement
-extern char *errMsg;       // error text of the last failed statement (owned by SQLite)
-extern std::string sqlstr; // the last table-existence query
-
 // Formats a statement text the way the writers build them ("%d" for integers).
 std::string sqlFormat(const char *format, ...) __attribute__((format(printf, 1, 2)));
 // `text` as an SQL string literal: in single quotes, each single quote doubled.
@@ -26,10 +20,22 @@ constexpr char kSaveFile[] = "tav.db";
 
 // Access to the save database "tav.db" in the writable path. Every use is
 // initDB("tav.db"), statements or readers, closeDB(). Failures are silent to callers: the
-// statement has no effect, `result` and `errMsg` tell why and the log gets a line.
-// A Database object carries no data; the operations work on the shared connection.
+// statement has no effect, lastResult() and lastError() tell why and the log gets a line.
+// The process has one save, this class's one object: it owns the connection and what the
+// last statement left behind, and the operations below work on it.
 class Database {
 public:
+  Database(const Database &) = delete;
+  Database &operator=(const Database &) = delete;
+
+  static bool isOpen();
+  // The return code of the last open or statement, and the error text of the last statement
+  // when it failed (empty otherwise).
+  static int lastResult();
+  static const std::string &lastError();
+  // The last table-existence query built.
+  static const std::string &lastQuery();
+
   // Opens (creating when absent) the file `name` in the writable path. A connection that is
   // still open is closed first, unless a SaveTransaction holds it.
   static void initDB(const std::string &name);
@@ -78,6 +84,27 @@ public:
                                     std::function<void(const MagicBeastRow &)> addRow);
   static void getMusicData(const std::string &sql);     // Music -> the three sound switches
   static void getIntroPlotData(const std::string &sql); // IntroPlot -> isStartPlot
+
+private:
+  friend class SaveTransaction;
+  using RowCallback = int (*)(void *, int, char **, char **);
+
+  Database() = default;
+  ~Database();
+  static Database &save();
+
+  void run(const std::string &sql, RowCallback callback = nullptr, void *context = nullptr);
+  void fail(int code, const std::string &error, const std::string &sql);
+  void clearError();
+  void noteFailedWrite();
+  bool groupAlreadyFailed(const std::string &sql);
+
+  sqlite3 *m_pDB = nullptr; // null while no connection is open
+  int m_iResult = 0;
+  std::string m_strErrMsg;
+  std::string m_strSqlstr;
+  int m_iTransactionDepth = 0;         // SaveTransaction scopes alive
+  std::string m_strTransactionProblem; // the first failure inside the open transaction
 };
 
 // Opens the save, runs `sql` as ModifyData does and closes the save again.

@@ -209,7 +209,7 @@ void OtherData::MyInit() {
 }
 
 void OtherData::MyModModifyData() {
-  if (!pDB)
+  if (!Database::isOpen())
     Database::initDB(kSaveFile);
   Database::ModifyData(m_strSql);
 }

@@ -201,7 +201,7 @@ bool CreateDataBase() {
 
   const std::string &dir = tv::FileUtils::shared().getWritablePath();
   Database::initDB(kSaveFile);
-  if (pDB && Database::isDamaged()) {
+  if (Database::isOpen() && Database::isDamaged()) {
     Database::closeDB();
     std::string kept = moveAside(dir);
     if (kept.empty()) {
@@ -212,7 +212,7 @@ bool CreateDataBase() {
     tell("The save could not be read. It was kept as " + dir + kept + " and a new save was started.");
     Database::initDB(kSaveFile);
   }
-  if (!pDB || access(dir.c_str(), W_OK) != 0) {
+  if (!Database::isOpen() || access(dir.c_str(), W_OK) != 0) {
     reportUnwritable(dir);
     Database::closeDB();
     return true;
@@ -220,7 +220,7 @@ bool CreateDataBase() {
 
   // One transaction: a new save appears whole or not at all, whenever the process stops.
   Database::execute("begin immediate");
-  if (result != 0) {
+  if (Database::lastResult() != 0) {
     reportUnwritable(dir);
     Database::closeDB();
     return true;
@@ -229,7 +229,7 @@ bool CreateDataBase() {
     if (std::string sql = repairOf(table); !sql.empty())
       Database::ModifyData(sql);
   Database::execute("commit");
-  if (result != 0) {
+  if (Database::lastResult() != 0) {
     Database::execute("rollback");
     reportUnwritable(dir);
   }

@@ -98,12 +98,39 @@ GameMenu::GameMenu() {
 }
 
 GameMenu::~GameMenu() {
+  if (g_pGameLogic)
+    g_pGameLogic->RemoveListener(this);
   if (g_pGameMenu == this)
     g_pGameMenu = nullptr;
 }
 
 bool GameMenu::IsTimeStage() const {
   return gCurrentcheckpoint.iTime != 0;
+}
+
+void GameMenu::GoalCounted() {
+  UpDateTask();
+}
+
+void GameMenu::ScoreChanged(int score) {
+  if (!IsTimeStage())
+    StateTimer(static_cast<float>(gCurrentcheckpoint.iThreeStarScore - score), nullptr);
+}
+
+void GameMenu::WeaponFired(bool gun) {
+  if (m_pPeople) {
+    m_pPeople->stopAllActions();
+    m_pPeople->getAnimation()->play(gun ? "smg_attack3" : "attack3");
+  }
+  if (m_pPeoplePanel)
+    m_pPeoplePanel->setTouchEnabled(false);
+}
+
+void GameMenu::StageDecided(bool won, int weapon) {
+  if (won)
+    PlayWin(weapon, kGoalsWon);
+  else if (!PlayDefeat(weapon) && g_pGameLogic)
+    g_pGameLogic->EndStage(false, false);
 }
 
 tv::ui::Widget *GameMenu::ShowPanelChild(const char *name) const {
@@ -360,9 +387,7 @@ bool GameMenu::PlayDefeat(int weapon) {
 }
 
 void GameMenu::DefeatEnded() {
-  g_pGameLogic->m_bStageOver = true;
-  g_pGameLogic->m_bBonusAllowed = true;
-  g_pGameLogic->m_bResultShown = true;
+  g_pGameLogic->EndStage(true, true);
   isCleaRance = false;
 }
 
@@ -372,13 +397,12 @@ void GameMenu::TimerCallback(tv::Node *node) {
   if (!g_pGameLogic)
     return;
   if (IsTimeStage()) {
-    if (g_pGameLogic->m_iStageScore < gCurrentcheckpoint.iOneStarScore) {
+    if (rules::StarsFor(gCurrentcheckpoint, g_pGameLogic->m_iStageScore) == 0) {
       if (!IsPlaying({"die", "smg_die"}) && !PlayDefeat(m_iWeapon))
         DefeatEnded();
     } else if (!IsPlaying({"win", "smg_win"})) {
       PlayWin(m_iWeapon, kTimeWon);
-      g_pGameLogic->m_bStageOver = true;
-      g_pGameLogic->m_bBonusAllowed = true;
+      g_pGameLogic->EndStage(true, false);
       if (m_pPeople) {
         tv::Armature *people = m_pPeople;
         scheduleOnce([people](float) { people->stopAllActions(); }, 1.0f, "win_pose");
@@ -421,13 +445,9 @@ void GameMenu::initPassCondition() {
   removeChildByTag(GamePlot::kTag);
   if (!g_pGameLogic)
     return;
-  g_pGameLogic->m_bStageOver = true;
-  if (IsTimeStage()) {
+  g_pGameLogic->EndStage(!IsTimeStage(), !IsTimeStage());
+  if (IsTimeStage())
     LimitReached();
-  } else {
-    g_pGameLogic->m_bBonusAllowed = true;
-    g_pGameLogic->m_bResultShown = true;
-  }
 }
 
 void GameMenu::SetBullet(int n) {
@@ -469,7 +489,7 @@ void GameMenu::PeopleTouchCallBack(tv::ui::Widget *, TouchType type) {
     return;
   tv::ArmatureAnimation *animation = m_pPeople->getAnimation();
   if (m_iLoadedBullet == 0 && g_pGameLogic->m_iWeaponCharge == 0) {
-    g_pGameLogic->m_bWeaponReady = false;
+    g_pGameLogic->SetWeaponReady(false);
     m_iPeopleState = kLowering;
     m_pPeoplePanel->setTouchEnabled(false);
     animation->stop();
@@ -503,7 +523,7 @@ void GameMenu::PeopleTouchCallBack(tv::ui::Widget *, TouchType type) {
     RemoveFireEffect();
     animation->play(Move("attack4"));
     m_iPeopleState = kLowering;
-    g_pGameLogic->m_bWeaponReady = false;
+    g_pGameLogic->SetWeaponReady(false);
   }
 }
 
@@ -511,11 +531,10 @@ void GameMenu::UseShot() {
   --m_iLoadedBullet;
   if (m_iLoadedBullet < 0)
     return;
-  if (g_pGameLogic->m_iWeaponPower == 0)
-    g_pGameLogic->m_iWeaponPower = GameLogic::WeaponMultiplier(m_iWeapon);
+  g_pGameLogic->ArmWeapon(GameLogic::WeaponMultiplier(m_iWeapon));
   SetBullet(m_iLoadedBullet);
   if (m_iLoadedBullet == 0) {
-    g_pGameLogic->m_iWeaponCharge = 0;
+    g_pGameLogic->EmptyWeapon();
     RemoveFireEffect();
   }
 }
@@ -528,7 +547,7 @@ void GameMenu::WeaponGemClickCallBack(tv::Armature *, tv::MovementEventType type
   // While the gun fires its burst the weapon is busy; the burst's end readies it again,
   // as a pistol shot's end does.
   if (movement == "smg_attack3" && type != tv::MovementEventType::Complete) {
-    g_pGameLogic->m_bWeaponReady = false;
+    g_pGameLogic->SetWeaponReady(false);
     return;
   }
   if (type == tv::MovementEventType::Complete) {
@@ -536,7 +555,7 @@ void GameMenu::WeaponGemClickCallBack(tv::Armature *, tv::MovementEventType type
       m_pPeoplePanel->setTouchEnabled(true);
     if (!g_pGameLogic->m_bWeaponReady) {
       if (m_iPeopleState == kAiming) {
-        g_pGameLogic->m_bWeaponReady = true;
+        g_pGameLogic->SetWeaponReady(true);
         if (g_pGameLogic->m_iWeaponPower > 0 || m_iLoadedBullet <= 0) {
           animation->play(m_vAttackName[1]);
         } else if (g_pGameLogic->m_iWeaponCharge > 0) {
@@ -544,7 +563,7 @@ void GameMenu::WeaponGemClickCallBack(tv::Armature *, tv::MovementEventType type
           UseShot();
         } else {
           m_pPeoplePanel->setTouchEnabled(false);
-          g_pGameLogic->m_bWeaponReady = false;
+          g_pGameLogic->SetWeaponReady(false);
           animation->play(Move("attack4"));
           m_iPeopleState = kLowering;
           UseShot();
@@ -554,7 +573,7 @@ void GameMenu::WeaponGemClickCallBack(tv::Armature *, tv::MovementEventType type
           weapon->changeDisplayByIndex(m_iWeapon, true);
         animation->play(Move("wait"), 1);
         m_iPeopleState = kIdle;
-        g_pGameLogic->m_bWeaponReady = true;
+        g_pGameLogic->SetWeaponReady(true);
       }
     }
   } else if (m_iPeopleState == kRaising) {
@@ -587,12 +606,9 @@ void GameMenu::BulletCallBack(tv::ui::Widget *, TouchType type) {
   }
   m_iLoadedBullet += kShotsPerReload;
   int power = GameLogic::WeaponMultiplier(m_iWeapon);
-  if (g_pGameLogic->m_iWeaponPower == 0)
-    g_pGameLogic->m_iWeaponPower = power;
-  if (g_pGameLogic->m_iWeaponCharge <= 0)
-    g_pGameLogic->m_iWeaponCharge += m_iLoadedBullet * power;
-  else
-    g_pGameLogic->m_iWeaponCharge += kShotsPerReload * power;
+  g_pGameLogic->ArmWeapon(power);
+  g_pGameLogic->AddWeaponCharge((g_pGameLogic->m_iWeaponCharge <= 0 ? m_iLoadedBullet : kShotsPerReload) *
+                                power);
   SetBullet(m_iLoadedBullet);
 }
 

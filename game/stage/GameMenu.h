@@ -10,13 +10,14 @@
 #include "engine/scene/Sprite.h"
 #include "engine/ui/TextAtlas.h"
 #include "engine/ui/Widget.h"
+#include "game/board/StageListener.h"
 
 // The left-hand HUD of a stage ("UI/gameLeft.json"): stage number, limit bar, the
 // stage's character holding the equipped weapon, the loaded bullets and the reload
 // button, the pause button. In step stages it keeps the goal numbers on the board's
 // right-hand panel and decides a win or a loss by the goals. Holds the timer, the
 // dialogues and the double-period picture as children. Built before the board.
-class GameMenu : public tv::Layer {
+class GameMenu : public tv::Layer, public StageListener {
 public:
   // m_iPeopleState values.
   enum PeopleState {
@@ -32,6 +33,13 @@ public:
 
   static GameMenu *create();
   GameMenu();
+
+  // What the board tells the HUD: the goals left, the limit bar of a step stage (the points
+  // still missing for three stars), the character firing, and the end movements.
+  void GoalCounted() override;
+  void ScoreChanged(int score) override;
+  void WeaponFired(bool gun) override;
+  void StageDecided(bool won, int weapon) override;
 
   // Builds the HUD: layout, limit bar, equipped weapon, character, stage number, bullets.
   void LoadMenu();

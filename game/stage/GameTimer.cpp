@@ -45,6 +45,8 @@ GameTimer::GameTimer() {
 }
 
 GameTimer::~GameTimer() {
+  if (g_pGameLogic)
+    g_pGameLogic->RemoveListener(this);
   if (g_pGameTimer == this)
     g_pGameTimer = nullptr;
 }
@@ -142,6 +144,11 @@ void GameTimer::CountdownCallback(float) {
   } else if (m_bTimeUpSent && g_pGameLogic->m_bStepsBought) {
     g_pGameMenu->StepLost();
   }
+}
+
+void GameTimer::StepsBought(int steps) {
+  m_iRemain += steps;
+  CountdownCallback(0);
 }
 
 void GameTimer::StartDoubleTimer(int level) {

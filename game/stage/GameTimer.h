@@ -4,13 +4,21 @@
 #include "engine/base/Clock.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/Sprite.h"
+#include "game/board/StageListener.h"
 
 // The stage's limit: the seconds left in a time stage, the moves left in a step
 // stage. Invisible itself; it draws the count as digit pictures on the HUD.
-class GameTimer : public tv::Layer {
+class GameTimer : public tv::Layer, public StageListener {
 public:
   static GameTimer *create();
   GameTimer();
+
+  // What the board tells the timer: play starts, a step is used, steps are bought, the
+  // spirit-energy gauge is full (a double period of level 1).
+  void PlayStarted() override { StartTimer(); }
+  void StepUsed() override { CountdownCallback(0); }
+  void StepsBought(int steps) override;
+  void ReikiFilled() override { StartDoubleTimer(1); }
 
   // The digits, added to `parent` (nothing without one).
   void DrawTimerImage(tv::Node *parent);

@@ -37,11 +37,16 @@ TotalLayer::TotalLayer(const StageChoice &stage) : m_stage(stage), m_fStartTime(
     addChild(background, 0);
   }
   // The board reads the HUD while it is built, and the timer reads both.
-  addChild(GameMenu::create(), 4, kHudTag);
-  addChild(GameLogic::create(), 3, kBoardTag);
-  g_pGameMenu->addChild(GameTimer::create(), 4, kTimerTag);
+  GameMenu *hud = GameMenu::create();
+  addChild(hud, 4, kHudTag);
+  GameLogic *board = GameLogic::create();
+  addChild(board, 3, kBoardTag);
+  GameTimer *timer = GameTimer::create();
+  hud->addChild(timer, 4, kTimerTag);
+  board->AddListener(hud);
+  board->AddListener(timer);
   addChild(GameMenuKeepOut::create(), 10, kKeepOutTag);
-  g_pGameTimer->DrawTimerImage(tv::ui::seekWidgetByTag(g_pGameMenu, kTimerDigitsWidget));
+  timer->DrawTimerImage(tv::ui::seekWidgetByTag(hud, kTimerDigitsWidget));
   if (g_bSkipIntro)
     PassCondition::StartWithoutIntro();
   else
@@ -60,7 +65,7 @@ void TotalLayer::update(float) {
   CareerStagePlayed(tv::Clock::now() - m_fStartTime);
   // Decided before the results are built, since they read it.
   if (gCurrentcheckpoint.iTime != 0)
-    isCleaRance = iGameCount >= gCurrentcheckpoint.iOneStarScore;
+    isCleaRance = rules::StarsFor(gCurrentcheckpoint, iGameCount) > 0;
   unscheduleUpdate();
   tv::Director &director = tv::Director::shared();
   director.purgeCachedData();

@@ -10,6 +10,8 @@
 #include <climits>
 #include <cstdlib>
 #include <cstring>
+#include <map>
+#include <optional>
 #include <tinyxml.h>
 
 namespace {
@@ -20,13 +22,10 @@ struct StageFile {
 };
 const StageFile kStageFiles[] = {{"xml/check_point.xml", 14}, {"xml/task_set.xml", 14}, {"xml/set.xml", 8}};
 
-std::string rowProblem(const StageFile &file, int map, int stage) {
-  std::optional<std::string> text = tv::FileUtils::shared().getStringFromFile(file.name);
-  if (!text)
-    return std::string(file.name) + ": missing";
+std::string parsedRowProblem(const StageFile &file, const std::string &text, int map, int stage) {
   TiXmlDocument doc;
   std::string problem;
-  if (!parseXml(doc, *text, TIXML_DEFAULT_ENCODING, file.name, problem))
+  if (!parseXml(doc, text, TIXML_DEFAULT_ENCODING, file.name, problem))
     return problem;
   const TiXmlNode *resources = doc.FirstChild("resources");
   int seen = 0;
@@ -52,6 +51,25 @@ std::string rowProblem(const StageFile &file, int map, int stage) {
   }
   return std::string(file.name) + ": map " + std::to_string(map) + " has no row for stage " +
          std::to_string(stage);
+}
+
+// Every stage start asks: a file's answers are kept while its text stays the same.
+std::string rowProblem(const StageFile &file, int map, int stage) {
+  struct Answers {
+    std::string text;
+    std::map<std::pair<int, int>, std::string> problems;
+  };
+  static std::map<std::string, Answers> checked;
+  std::optional<std::string> text = tv::FileUtils::shared().getStringFromFile(file.name);
+  if (!text)
+    return std::string(file.name) + ": missing";
+  Answers &answers = checked[file.name];
+  if (answers.text != *text)
+    answers = {std::move(*text), {}};
+  auto [kept, fresh] = answers.problems.try_emplace({map, stage});
+  if (fresh)
+    kept->second = parsedRowProblem(file, answers.text, map, stage);
+  return kept->second;
 }
 
 } // namespace

@@ -15,6 +15,7 @@
 #include <sqlite3.h>
 #include <sstream>
 
+#include "engine/anim/Armature.h"
 #include "engine/base/Clock.h"
 #include "engine/base/Log.h"
 #include "engine/director/Director.h"
@@ -57,6 +58,8 @@ std::string makeWorkFolder() {
 
 JobPlayer::JobPlayer(const std::string &assets) : folder_(makeWorkFolder()) {
   tv::setLogSink([](const std::string &) {});
+  // Nothing is drawn: the skeletons are posed only when a command looks at the scene.
+  tv::Armature::setPosedWhenSeen(true);
   // The game opens its save for every read and write, and each connection would read the
   // save's pages and parse its schema again. In this process the connections share one
   // cache, which a connection held open through a run keeps.

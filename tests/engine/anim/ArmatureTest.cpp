@@ -249,6 +249,42 @@ TEST_F(ArmatureTest, PauseHoldsThePoseAndResumeGoesOn) {
   EXPECT_EQ(events, (Events{{"Start walk", 1}, {"LoopComplete walk", 50}}));
 }
 
+TEST_F(ArmatureTest, PosedWhenSeenLeavesThePoseUntilLookedUpAndKeepsTheEvents) {
+  struct Restore {
+    ~Restore() { Armature::setPosedWhenSeen(false); }
+  } restore;
+  Armature::setPosedWhenSeen(true);
+  Armature *hero = addHero();
+  Bone *body = hero->getBone("body"), *arm = hero->getBone("arm");
+  play(hero, "walk");
+  frames(15);
+  EXPECT_EQ(events, (Events{{"Start walk", 1}, {"lift@0", 1}, {"step@6", 15}}));
+  EXPECT_EQ(body->getPositionX(), 0);
+  EXPECT_EQ(arm->getDisplayIndex(), 0);
+  Armature::applyPendingPoses();
+  EXPECT_NEAR(body->getPositionX(), 12, 1e-3);
+  EXPECT_NEAR(body->getRotation(), 45, 1e-3);
+  EXPECT_EQ(arm->getDisplayIndex(), 1);
+  EXPECT_EQ(arm->getOpacity(), 0);
+
+  frames(10);
+  EXPECT_NEAR(hero->getBone("body")->getPositionX(), 20, 1e-3);
+  // A movement played over a waiting pose keeps the displays the old one had reached.
+  frames(5); // frame 30: the loop is back at its start, the arm's first display
+  hero->getAnimation()->play("hit");
+  EXPECT_EQ(arm->getDisplayIndex(), 0);
+  EXPECT_EQ(body->getPositionX(), 0);
+  frames(5);
+  hero->getAnimation()->stop();
+  EXPECT_NEAR(hero->getBone("tail")->getPositionY(), 4, 1e-3);
+  // An armature that goes while its pose waits is forgotten.
+  hero->getAnimation()->play("walk");
+  frames(1);
+  hero->removeFromParent();
+  frames(1);
+  Armature::applyPendingPoses();
+}
+
 TEST_F(ArmatureTest, OnlyAnArmatureInTheRunningSceneAdvances) {
   Armature *hero = Armature::create("hero");
   Ptr<Armature> held(hero);

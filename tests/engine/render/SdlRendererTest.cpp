@@ -497,6 +497,7 @@ namespace {
 
 // Copies drawn in bands of rows on several threads give SDL's own copies byte for byte:
 // flipped, tinted, faded, from a part of a picture, scaled, clipped and hanging off the output.
+// (A tinted or faded one is drawn by AffineBlit, whose blend is SDL's modulated one.)
 TEST_F(RenderTest, CopiesInBandsAreSdlsOwnCopiesByteForByte) {
   std::mt19937 random(35);
   auto noise = [&](int w, int h, bool opaque) {
@@ -534,6 +535,10 @@ TEST_F(RenderTest, CopiesInBandsAreSdlsOwnCopiesByteForByte) {
        {160, 160, 12, 30}},
       {"off the top left, flipped", {0, 0, kWide, kHigh}, -20, -17, 1, true, true, {255, 255, 255, 255}, {}},
       {"off the bottom right", {0, 0, kWide, kHigh}, 1000, 590, 1, true, false, {90, 255, 255, 255}, {}},
+      {"black", {0, 0, kWide, kHigh}, 170, 160, 1, false, false, {0, 0, 0, 255}, {}},
+      {"all but gone", {0, 0, kWide, kHigh}, 170, 160, 1, false, false, {255, 255, 255, 1}, {}},
+      {"ends of the range", {0, 0, kWide, kHigh}, 170, 160, 1, false, true, {1, 254, 0, 254}, {}},
+      {"faint, clipped", {3, 2, 40, 40}, 171, 163, 1, true, false, {128, 129, 127, 3}, {150, 170, 40, 5}},
       {"scaled", {0, 0, kWide, kHigh}, 140, 120, 2, false, false, {255, 255, 255, 255}, {}},
       {"scaled, flipped, tinted", {0, 0, kWide, kHigh}, 141, 121, 3, true, false, {30, 255, 170, 201}, {}},
   };

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <set>
 #include <sstream>
 #include <string>
 #include <tuple>
@@ -262,6 +263,129 @@ TEST(BoardRulesTest, AChainCountsForItsGoalAndNotTheColourUnderIt) {
                                                {{rules::kEmpty}, -1}};
   for (auto [cell, goal] : cases)
     EXPECT_EQ(rules::GoalKind(cell), goal) << cell.kind << (cell.chained ? "c" : "");
+}
+
+} // namespace
+
+namespace {
+
+TEST(BoardRulesTest, TheRefillNeverDropsAThirdObstacleOfAKind) {
+  // The board holds two of each; on another seed run it holds none, and each kind comes.
+  Board full = boardOf(kStill), bare = full;
+  for (int kind : {rules::kStone, rules::kWoodBlock, rules::kRoamingEnemy}) {
+    full.at(kind % 7, 1).kind = kind;
+    full.at(kind % 7, 2).kind = kind;
+  }
+  const rules::Refill refill{4, true, true, true};
+  std::set<int> fromFull, fromBare;
+  srand48(3);
+  for (int i = 0; i < 2000; ++i) {
+    fromFull.insert(rules::RefillKind(full, refill));
+    fromBare.insert(rules::RefillKind(bare, refill));
+  }
+  EXPECT_EQ(fromFull, (std::set<int>{1, 2, 3, 4}));
+  EXPECT_EQ(fromBare, (std::set<int>{1, 2, 3, 4, rules::kStone, rules::kWoodBlock, rules::kRoamingEnemy}));
+}
+
+TEST(BoardRulesTest, TheRefillFillsTheEmptyTopUpToAHole) {
+  Board board = boardOf(kStill);
+  board.at(0, 6).kind = board.at(0, 5).kind = rules::kEmpty;
+  board.at(1, 6).kind = rules::kHole;
+  board.at(1, 5).kind = rules::kEmpty;
+  EXPECT_EQ(rules::EmptyAtTop(board, 0), 2);
+  EXPECT_EQ(rules::EmptyAtTop(board, 1), 0);
+  EXPECT_EQ(rules::EmptyAtTop(board, 2), 0);
+}
+
+CHECKPOINTMESSAGE stageWith(int stones, int wood, int chains, int enemy, int enemies) {
+  CHECKPOINTMESSAGE stage{};
+  stage.iColorNum = 5;
+  stage.iStone = stones;
+  stage.iWood = wood;
+  stage.iChain = chains;
+  stage.iEnemyType = enemy;
+  stage.iEnemyNum = enemies;
+  return stage;
+}
+
+TEST(BoardRulesTest, AFirstBoardHasNoLineAndRepeatsForASeed) {
+  Board first, second;
+  srand48(11);
+  EXPECT_TRUE(rules::Deal(first, 5, [] {}).empty());
+  srand48(11);
+  rules::Deal(second, 5, [] {});
+  EXPECT_EQ(textOf(first), textOf(second));
+  EXPECT_TRUE(rules::AllLines(first).empty()) << textOf(first);
+  // One colour cannot avoid a line: the cells that had to keep one are named.
+  Board one;
+  const auto gaveUp = rules::Deal(one, 1, [] {});
+  EXPECT_EQ(gaveUp.size(), 49u - 4u) << "all but the four in the bottom-left corner";
+}
+
+TEST(BoardRulesTest, ObstaclesGoWhereTheyFitAndApartFromTheLastPlaced) {
+  for (long seed : {1L, 2L, 3L, 4L, 5L}) {
+    SCOPED_TRACE(seed);
+    Board board;
+    srand48(seed);
+    rules::Deal(board, 5, [] {});
+    const rules::Obstacles obstacles =
+        rules::PlaceObstacles(board, stageWith(1, 1, 6, rules::kArmouredEnemy, 4), [] {});
+    EXPECT_EQ(std::make_tuple(obstacles.stones, obstacles.woods, obstacles.enemies),
+              std::make_tuple(2, 2, 4));
+    ASSERT_EQ(obstacles.placed.size(), 2u + 2u + 6u + 4u);
+    EXPECT_TRUE(obstacles.shortOf.empty());
+    const rules::Placement *last = nullptr;
+    for (const rules::Placement &p : obstacles.placed) {
+      const rules::Cell &cell = board.at(p.col, p.row);
+      EXPECT_TRUE(p.kind != rules::kStone || p.row != 0) << "a stone on the bottom row leaves at once";
+      if (p.kind == rules::kChainGoal) {
+        EXPECT_TRUE(cell.chained);
+        EXPECT_NE(cell.kind, rules::kStone);
+        EXPECT_NE(cell.kind, rules::kWoodBlock);
+        continue;
+      }
+      if (p.kind != rules::kStone) {
+        EXPECT_TRUE(!last || (p.col != last->col && p.row != last->row)) << p.col << "," << p.row;
+        last = &p;
+      }
+      EXPECT_EQ(cell.kind, p.kind) << "nothing placed later took the cell";
+    }
+  }
+}
+
+TEST(BoardRulesTest, TheRoamingEnemyStartsWithTwoAndTooManyEnemiesAreCut) {
+  Board board;
+  srand48(9);
+  rules::Deal(board, 5, [] {});
+  Board crowded = board;
+  EXPECT_EQ(rules::PlaceObstacles(board, stageWith(0, 0, 0, rules::kRoamingEnemy, 5), [] {}).enemies, 2);
+  const rules::Obstacles cut = rules::PlaceObstacles(crowded, stageWith(0, 0, 0, rules::kEnemy24, 50), [] {});
+  ASSERT_EQ(cut.shortOf.size(), 1u);
+  EXPECT_STREQ(cut.shortOf[0].what, "enemies");
+  EXPECT_EQ(cut.shortOf[0].count, 50);
+  EXPECT_EQ(cut.enemies, cut.shortOf[0].placed);
+  EXPECT_LT(cut.enemies, 50);
+}
+
+TEST(BoardRulesTest, EnemiesTakeHitsByTheirLives) {
+  using Hit = rules::EnemyHit;
+  const std::tuple<int, int, int, Hit> cases[] = {
+      {rules::kArmouredEnemy, 2, 0, Hit::Armour},
+      {rules::kArmouredEnemy, 1, 0, Hit::Crack},
+      {rules::kArmouredEnemy, 0, 0, Hit::Destroyed},
+      {rules::kShieldedEnemy, 0, 1, Hit::Crack},
+      {rules::kShieldedEnemy, 0, 0, Hit::Destroyed},
+      {rules::kEnemy24, 0, 0, Hit::Destroyed},
+      {rules::kRoamingEnemy, 0, 0, Hit::Destroyed},
+      {rules::kJumpingEnemy, 0, 0, Hit::None},
+      {3, 0, 0, Hit::None},
+  };
+  for (auto [kind, life, shield, hit] : cases)
+    EXPECT_EQ(rules::HitOn(kind, life, shield), hit) << kind << " life " << life << " shield " << shield;
+  EXPECT_TRUE(rules::HitBesideRemoval(rules::kArmouredEnemy, rules::kEnemy24));
+  EXPECT_TRUE(rules::HitBesideRemoval(rules::kEnemy24, rules::kEnemy24));
+  EXPECT_FALSE(rules::HitBesideRemoval(rules::kEnemy24, rules::kRoamingEnemy));
+  EXPECT_FALSE(rules::HitBesideRemoval(rules::kJumpingEnemy, rules::kJumpingEnemy));
 }
 
 } // namespace

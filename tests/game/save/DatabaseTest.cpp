@@ -3,15 +3,16 @@
 #include "tests/support/CaseName.h"
 
 #include <array>
+#include <functional>
 
 namespace {
 
 using DatabaseTest = SaveFixture;
 
 TEST_F(DatabaseTest, TableIsExistWithoutAConnectionAnswersFalseAndRunsNothing) {
-  sqlstr = "untouched";
+  const std::string before = Database::lastQuery();
   EXPECT_FALSE(Database::tableIsExist("Music"));
-  EXPECT_EQ(sqlstr, "untouched");
+  EXPECT_EQ(Database::lastQuery(), before);
 }
 
 TEST_F(DatabaseTest, TableIsExistAnswersForTablesOnly) {
@@ -46,9 +47,8 @@ TEST_F(DatabaseTest, ATextWithAFailingStatementChangesNothing) {
   Database::ModifyData("create table T(ID integer primary key autoincrement, a integer);"
                        "insert into T(a) values(0);");
   Database::ModifyData("update T set a = 1;update T set nosuchcolumn = 2;");
-  EXPECT_NE(result, 0);
-  ASSERT_NE(errMsg, nullptr);
-  EXPECT_NE(std::string(errMsg).find("nosuchcolumn"), std::string::npos);
+  EXPECT_NE(Database::lastResult(), 0);
+  EXPECT_NE(Database::lastError().find("nosuchcolumn"), std::string::npos) << Database::lastError();
   // A table created by a text that fails later is not left behind half filled.
   Database::ModifyData("create table U(ID integer primary key autoincrement, a integer);"
                        "insert into U(a) values(1);insert into Missing(a) values(2);");
@@ -56,6 +56,67 @@ TEST_F(DatabaseTest, ATextWithAFailingStatementChangesNothing) {
   Database::closeDB();
   EXPECT_EQ(value("select a from T"), "0");
   EXPECT_TRUE(logged("nosuchcolumn"));
+}
+
+// The process's one save follows the writable path it is opened in: what one save file left
+// behind (an open transaction's failure, an error text) does not reach the next one.
+TEST_F(DatabaseTest, TwoSavesOneAfterTheOtherKeepToTheirOwnFiles) {
+  tv::test::TempDir other;
+  const std::string first = dir_, second = other.path();
+  for (const std::string &dir : {first, second}) {
+    tv::FileUtils::shared().setWritablePath(dir);
+    WriteToSave("create table T(ID integer primary key autoincrement, a integer);insert into T(a) values(0)");
+  }
+  tv::FileUtils::shared().setWritablePath(first);
+  {
+    SaveTransaction group;
+    Database::ModifyData("update T set a = 1");
+    Database::ModifyData("update T set nosuchcolumn = 2");
+    std::string problem;
+    EXPECT_FALSE(group.Commit(&problem));
+    EXPECT_NE(problem.find("nosuchcolumn"), std::string::npos) << problem;
+  }
+  EXPECT_FALSE(Database::isOpen());
+  tv::FileUtils::shared().setWritablePath(second);
+  {
+    SaveTransaction group;
+    Database::ModifyData("update T set a = 2");
+    EXPECT_TRUE(group.Commit()) << "the first save's failed group is not this one's";
+  }
+  EXPECT_EQ(tv::test::queryValue(first + "/tav.db", "select a from T"), "0");
+  EXPECT_EQ(tv::test::queryValue(second + "/tav.db", "select a from T"), "2");
+}
+
+TEST_F(DatabaseTest, TheErrorTextIsTheLastStatementsAndGoesWithTheNextSuccess) {
+  Database::initDB("tav.db");
+  Database::ModifyData("create table T(ID integer primary key autoincrement, a text)");
+  struct Case {
+    const char *name;
+    std::function<void()> run;
+    const char *error; // part of the error text; null: none
+  };
+  const Case cases[] = {
+      {"MissingColumn", [] { Database::ModifyData("update T set nosuchcolumn = 1"); }, "nosuchcolumn"},
+      {"Success", [] { Database::ModifyData("update T set a = 'x'"); }, nullptr},
+      {"MissingTableWithText", [] { Database::ModifyData("insert into Missing(a) values(?)", {"x"}); },
+       "Missing"},
+      {"ReadSuccess", [] { Database::getText("select a from T"); }, nullptr},
+      {"BadQuery", [] { Database::getIntegers("select nosuchcolumn from T"); }, "nosuchcolumn"},
+      {"TextSuccess", [] { Database::ModifyData("insert into T(a) values(?)", {"it's"}); }, nullptr},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    c.run();
+    if (c.error) {
+      EXPECT_NE(Database::lastResult(), 0);
+      EXPECT_NE(Database::lastError().find(c.error), std::string::npos) << Database::lastError();
+    } else {
+      EXPECT_EQ(Database::lastResult(), 0);
+      EXPECT_EQ(Database::lastError(), "");
+    }
+  }
+  Database::closeDB();
+  EXPECT_EQ(value("select count(*) from T"), "1");
 }
 
 TEST_F(DatabaseTest, AStatementOnAMissingColumnHasNoEffect) {
@@ -95,7 +156,7 @@ TEST_F(DatabaseTest, WritesInATransactionReachTheFileTogetherWhenItEnds) {
     EXPECT_EQ(value("select Gold from Otherdata"), "500");
     EXPECT_NE(value("select strData from UERLOCK"), "H:3;G:40;");
   }
-  EXPECT_EQ(pDB, nullptr);
+  EXPECT_FALSE(Database::isOpen());
   EXPECT_EQ(value("select Gold from Otherdata"), "40");
   EXPECT_EQ(value("select strData from UERLOCK"), "H:3;G:40;");
 }
@@ -134,7 +195,7 @@ TEST_P(FailingWriteInATransaction, LeavesTheSaveAsItWasBefore) {
     EXPECT_FALSE(group.Commit(&problem));
   }
   EXPECT_FALSE(problem.empty());
-  EXPECT_EQ(pDB, nullptr);
+  EXPECT_FALSE(Database::isOpen());
   EXPECT_EQ(everything(), before);
   EXPECT_TRUE(logged(GetParam().logged));
 

@@ -1,5 +1,5 @@
-#include "protocol/MD5.h"
 #include "game/save/SaveSchema.h"
+#include "protocol/MD5.h"
 #include "tests/game/save/SaveFixture.h"
 
 #include <cstring>
@@ -95,7 +95,7 @@ TEST_F(OtherDataTest, OtherLoadersReadTheirTablesInColumnOrder) {
   EXPECT_EQ(curLockWeapon, 1211111);
   EXPECT_EQ(d.m_iLockPeople, 120);
   EXPECT_EQ(d.m_strData, "H:4;");
-  EXPECT_EQ(pDB, nullptr);
+  EXPECT_FALSE(Database::isOpen());
 }
 
 struct WriterCase {
@@ -157,7 +157,7 @@ TEST_F(OtherDataTest, EachWriterStoresItsOneValueAtOnce) {
     data_.*c.member = next++;
     c.write(data_);
     EXPECT_EQ(row(c.table), expected) << "only that column changes";
-    EXPECT_EQ(pDB, nullptr);
+    EXPECT_FALSE(Database::isOpen());
   }
 }
 
@@ -251,7 +251,7 @@ TEST_F(OtherDataTest, ABatchIsAppliedWholeByOneRunEvenAfterAStateStringWrite) {
   EXPECT_EQ(query("select typeWeapon, lockPeople from Weapon"),
             (std::vector<std::vector<std::string>>{{"2", "200"}}));
   EXPECT_NE(value("select strData from UERLOCK").find(";H:3;"), std::string::npos);
-  EXPECT_EQ(pDB, nullptr);
+  EXPECT_FALSE(Database::isOpen());
 }
 
 TEST_F(OtherDataTest, ABatchWithAFailingStatementChangesNothing) {

@@ -133,7 +133,7 @@ protected:
 
 TEST_F(SaveSchemaTest, FreshSaveHoldsExactlyTheTablesColumnsAndFirstRunRows) {
   CreateDataBase();
-  EXPECT_EQ(pDB, nullptr) << "the save is left closed";
+  EXPECT_FALSE(Database::isOpen()) << "the save is left closed";
 
   std::string accountID = md5Hex("test-device");
   std::vector<ExpectedTable> expected = expectedSave(accountID, "1767225600");
