@@ -78,41 +78,44 @@ std::string MyHttpLink::encode(const std::string &text, const std::string &key, 
 }
 
 void MyHttpLink::initDate(const std::string &sn, const std::string &name, int stage, int score, int avatar,
-                          const std::string &userdata) {
+                          const std::string &userdata, Done done) {
   std::string text = "r=save&sn=" + sn + "&name=" + name + "&stage=" + std::to_string(stage) +
                      "&score=" + std::to_string(score) + "&avatar=" + std::to_string(avatar);
   if (!userdata.empty())
     text += "&userdata=" + userdata;
   m_strSavedData = userdata;
-  sendEncoded(text, "save", &MyHttpLink::onHttpReq);
+  sendEncoded(text, "save", &MyHttpLink::onHttpReq, &isLink, std::move(done));
 }
 
-void MyHttpLink::ModificationDate(const std::string &sn, const std::string &name, int avatar) {
+void MyHttpLink::ModificationDate(const std::string &sn, const std::string &name, int avatar, Done done) {
   sendEncoded("r=avatar&sn=" + sn + "&name=" + name + "&avatar=" + std::to_string(avatar), "avatar",
-              &MyHttpLink::onHttpReq2);
+              &MyHttpLink::onHttpReq2, &isLink2, std::move(done));
 }
 
-void MyHttpLink::GetPlayerInfoFromNet(const std::string &sn) {
-  sendEncoded("r=getUserData&sn=" + sn, "getUserData", &MyHttpLink::onHttpReqGetInfo);
+void MyHttpLink::GetPlayerInfoFromNet(const std::string &sn, Done done) {
+  sendEncoded("r=getUserData&sn=" + sn, "getUserData", &MyHttpLink::onHttpReqGetInfo, &isLink4,
+              std::move(done));
 }
 
-void MyHttpLink::SetPlayerInfoFromNet(const std::string &sn, const std::string &userdata, int avatar) {
+void MyHttpLink::SetPlayerInfoFromNet(const std::string &sn, const std::string &userdata, int avatar,
+                                      Done done) {
   std::string text = "r=setUserData&sn=" + sn + "&userdata=" + userdata;
   if (avatar != -1)
     text += "&avatar=" + std::to_string(avatar);
   m_strSetData = userdata;
-  sendEncoded(text, "setUserData", &MyHttpLink::onHttpReqSetInfo);
+  sendEncoded(text, "setUserData", &MyHttpLink::onHttpReqSetInfo, &isLink5, std::move(done));
 }
 
 void MyHttpLink::SetDelHP(const std::string &v) {
-  sendEncoded("r=useHP&sn=" + hashedDeviceID() + "&v=" + v, "useHP", &MyHttpLink::onHttpReqHP);
+  sendEncoded("r=useHP&sn=" + hashedDeviceID() + "&v=" + v, "useHP", &MyHttpLink::onHttpReqHP, nullptr, {});
 }
 
-void MyHttpLink::GetServerTime() {
-  send(g_strBaseAddress + "gameservice/now.php", "now", &MyHttpLink::onHttpReqTime);
+void MyHttpLink::GetServerTime(Done done) {
+  send(g_strBaseAddress + "gameservice/now.php", "now", &MyHttpLink::onHttpReqTime, &isLink3,
+       std::move(done));
 }
 
-void MyHttpLink::sendEncoded(std::string text, const char *action, Handler handler) {
+void MyHttpLink::sendEncoded(std::string text, const char *action, Handler handler, int *flag, Done done) {
   if (hostPlatform() == 1)
     text += "&platform=ios";
   std::string data = encode(text, g_strRequestKey, kExpiry);
@@ -123,20 +126,29 @@ void MyHttpLink::sendEncoded(std::string text, const char *action, Handler handl
             kMaxPayloadText);
     tv::HttpResponse response;
     response.errorBuffer = "payload too long";
+    if (flag)
+      *flag = 0;
     (this->*handler)(response);
+    if (done)
+      done(*flag);
     return;
   }
-  send(g_strBaseAddress + "gameservice/index.php?data=" + data, action, handler);
+  send(g_strBaseAddress + "gameservice/index.php?data=" + data, action, handler, flag, std::move(done));
 }
 
-void MyHttpLink::send(const std::string &url, const char *tag, Handler handler) {
+void MyHttpLink::send(const std::string &url, const char *tag, Handler handler, int *flag, Done done) {
+  if (flag)
+    *flag = 0;
   tv::HttpRequest request;
   request.url = url;
   request.tag = tag;
   // The reply goes to the client alive when it arrives: it may have been deleted meanwhile.
-  request.onResponse = [handler](const tv::HttpResponse &response) {
-    if (g_pLink)
-      (g_pLink->*handler)(response);
+  request.onResponse = [handler, flag, done = std::move(done)](const tv::HttpResponse &response) {
+    if (!g_pLink)
+      return;
+    (g_pLink->*handler)(response);
+    if (done)
+      done(*flag);
   };
   tv::HttpClient::shared().send(std::move(request));
 }

@@ -25,8 +25,8 @@ struct PlayerInfoStruct {
 extern PlayerInfoStruct a_PlayerInfoStruct; // zeroed on each user-data reply
 
 // The game-service client. Each request is sent on the engine's HTTP client and answered
-// on the main thread by its handler, which stores the results and sets the request's flag.
-// Screens clear the flag, send, and poll the flag.
+// on the main thread by its handler, which stores the results and sets the request's flag
+// (cleared when the request is sent), then calls the request's `done` with the flag's value.
 class MyHttpLink {
 public:
   static MyHttpLink *getInstanceHttpLink();
@@ -45,14 +45,19 @@ public:
   // The payload encoding; empty when `text` is over the encodable length.
   static std::string encode(const std::string &text, const std::string &key, int expiry);
 
+  // What a request's answer is handed to, on the main thread: the status its flag got.
+  using Done = std::function<void(int status)>;
+
   // Requests; `sn` is the hashed device ID.
   void initDate(const std::string &sn, const std::string &name, int stage, int score, int avatar,
-                const std::string &userdata);                                        // save -> isLink
-  void ModificationDate(const std::string &sn, const std::string &name, int avatar); // avatar -> isLink2
-  void GetPlayerInfoFromNet(const std::string &sn);                                  // getUserData -> isLink4
-  void SetPlayerInfoFromNet(const std::string &sn, const std::string &userdata, int avatar); // -> isLink5
-  void SetDelHP(const std::string &v); // useHP, reply ignored
-  void GetServerTime();                // now.php -> isLink3
+                const std::string &userdata, Done done = {}); // save -> isLink
+  void ModificationDate(const std::string &sn, const std::string &name, int avatar,
+                        Done done = {});                            // avatar -> isLink2
+  void GetPlayerInfoFromNet(const std::string &sn, Done done = {}); // getUserData -> isLink4
+  void SetPlayerInfoFromNet(const std::string &sn, const std::string &userdata, int avatar,
+                            Done done = {}); // setUserData -> isLink5
+  void SetDelHP(const std::string &v);       // useHP, reply ignored
+  void GetServerTime(Done done = {});        // now.php -> isLink3
 
   // Reply handlers.
   void onHttpReq(const tv::HttpResponse &response);
@@ -70,8 +75,9 @@ public:
 private:
   using Handler = void (MyHttpLink::*)(const tv::HttpResponse &);
   MyHttpLink();
-  void sendEncoded(std::string text, const char *action, Handler handler);
-  void send(const std::string &url, const char *tag, Handler handler);
+  // `flag` is the request's status flag (null: none), `done` gets its value after the handler.
+  void sendEncoded(std::string text, const char *action, Handler handler, int *flag, Done done);
+  void send(const std::string &url, const char *tag, Handler handler, int *flag, Done done);
   void keepBody(const tv::HttpResponse &response);
 };
 

@@ -16,7 +16,6 @@
 #include "game/online/MyHttpLink.h"
 #include "game/online/RankingList.h"
 #include "game/progress/MapProgress.h"
-#include "game/progress/MyLayer.h"
 #include "game/progress/StageStart.h"
 #include "game/progress/Stamina.h"
 #include "game/save/OtherData.h"
@@ -36,8 +35,7 @@ namespace {
 
 using TouchType = tv::ui::Widget::TouchEventType;
 
-constexpr int kPanelZOrder = 10000, kReconnectZOrder = 100001;
-constexpr float kPollInterval = 0.1f;
+constexpr int kPanelZOrder = 10000;
 enum RankWidget {
   kRankList = 4,
   kOwnRow = 26,
@@ -119,9 +117,7 @@ MyRank::MyRank(const StageChoice &stage) : m_stage(stage) {
   isLink = isLink2 = 0;
   g_iMapIndex = m_stage.map - 1;
   if (IsOnlineMode()) {
-    requestBoard();
-    addOverlay();
-    schedule([this](float dt) { MyRankUpDate(dt); }, "MyRankUpDate", kPollInterval);
+    MyConnect();
   } else {
     // The stage starts without waiting for the player, on the first frame: the popup is
     // being added to the map, which the start removes.
@@ -134,23 +130,24 @@ MyRank::~MyRank() {
   AllRankDate.clear();
 }
 
-void MyRank::requestBoard() {
-  g_pOtherData->LoadOtherDataToSql();
-  hlink = MyHttpLink::getInstanceHttpLink();
-  hlink->initDate(hashedDeviceID(), g_pOtherData->m_strPlayName, stageNumber(m_stage), 0,
-                  g_pOtherData->m_iAvatarID, "");
+void MyRank::MyConnect() {
+  m_wait.start([this](MyHttpLink::Done done) {
+    g_pOtherData->LoadOtherDataToSql();
+    hlink = MyHttpLink::getInstanceHttpLink();
+    hlink->initDate(hashedDeviceID(), g_pOtherData->m_strPlayName, stageNumber(m_stage), 0,
+                    g_pOtherData->m_iAvatarID, "", std::move(done));
+  });
 }
 
-void MyRank::addOverlay() {
-  addChild(MyLayer::create(), MyLayer::kZOrder, MyLayer::kTag);
-}
-
-void MyRank::removeOverlay() {
-  removeChildByTag(MyLayer::kTag);
+ServiceWait::Next MyRank::MyRankUpDate(int status) {
+  if (status != 1)
+    return ServiceWait::Next::Failed;
+  InitDate();
+  return ServiceWait::Next::Done;
 }
 
 void MyRank::InitDate() {
-  removeOverlay();
+  m_wait.removeOverlay();
   m_pPanel = tv::ui::LayoutReader::load("UI/rankingList.json");
   if (!m_pPanel)
     return;
@@ -254,72 +251,7 @@ void MyRank::onUIScrollViewEvent(tv::ui::ScrollView *list, tv::ui::ScrollView::E
   thumb->setPositionY(y);
 }
 
-void MyRank::MyRankUpDate(float) {
-  if (isLink == 0) {
-    if (!m_bWaitStarted) {
-      m_bWaitStarted = true;
-      schedule([this](float dt) { CountTime(dt); }, "CountTime", kPollInterval);
-    }
-    return;
-  }
-  if (isLink == 1) {
-    unschedule("MyRankUpDate");
-    unschedule("CountTime");
-    isLink = 0;
-    InitDate();
-    return;
-  }
-  if ((isLink == 2 || isLink == -1) && !m_pReconnect) {
-    m_bWaitStarted = false;
-    m_iWaitTicks = 0;
-    isLink = 0;
-    unschedule("MyRankUpDate");
-    unschedule("CountTime");
-    removeOverlay();
-    m_pReconnect = tv::ui::LayoutReader::load("UI/conncet.json");
-    if (!m_pReconnect)
-      return;
-    m_pReconnect->setName("reconnect_Dialog");
-    centreInVisibleArea(m_pReconnect);
-    addChild(m_pReconnect, kReconnectZOrder);
-    if (tv::ui::Widget *retry = tv::ui::seekWidgetByName(m_pReconnect, "re_Button"))
-      retry->addTouchEventListener([this](tv::ui::Widget *w, TouchType t) { MyConnect(w, t); });
-    if (tv::ui::Widget *quit = tv::ui::seekWidgetByName(m_pReconnect, "quit_Button"))
-      quit->addTouchEventListener([this](tv::ui::Widget *w, TouchType t) { MyCloyr(w, t); });
-  }
-}
-
-void MyRank::CountTime(float) {
-  if (isLink == 1) {
-    unschedule("CountTime");
-  } else if (++m_iWaitTicks > kWaitTicks - 1) {
-    unschedule("CountTime");
-    isLink = -1;
-  }
-  MyRankUpDate(0);
-}
-
-void MyRank::MyConnect(tv::ui::Widget *, TouchType type) {
-  if (type != TouchType::Ended)
-    return;
-  PlayEffectSound("sound/effect/SE_Positive.mp3");
-  removeOverlay();
-  unschedule("MyRankUpDate");
-  isLink = 0;
-  m_bWaitStarted = false;
-  requestBoard();
-  m_iWaitTicks = 0;
-  schedule([this](float dt) { MyRankUpDate(dt); }, "MyRankUpDate", kPollInterval);
-  addOverlay();
-  tv::ui::Widget *dialog = m_pReconnect;
-  m_pReconnect = nullptr;
-  removeChild(dialog); // last: the button being handled goes with it
-}
-
-void MyRank::MyCloyr(tv::ui::Widget *, TouchType type) {
-  if (type != TouchType::Ended)
-    return;
-  PlayEffectSound("sound/effect/SE_Positive.mp3");
+void MyRank::MyCloyr() {
   SceneSwitch::GameLeaveScene(kRankScreen); // this popup is gone from here on
   SceneSwitch::GameLeaveScene(kMapScreen);
   SceneSwitch::GameSwitchScene(kMainMenuScreen);

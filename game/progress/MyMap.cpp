@@ -14,9 +14,7 @@
 #include "game/online/MyHttpLink.h"
 #include "game/online/RankingList.h"
 #include "game/progress/MapProgress.h"
-#include "game/progress/MyLayer.h"
 #include "game/progress/QuestItems.h"
-#include "game/progress/ReconnectDialog.h"
 #include "game/progress/Sounds.h"
 #include "game/progress/Stamina.h"
 #include "game/progress/UnlockRules.h"
@@ -807,16 +805,10 @@ void MyMap::ShopButton(Widget *sender, TouchType type) {
 // --- stamina
 
 void MyMap::MyMapUpDate(float) {
-  OtherData *data = g_pOtherData;
-  if (!data) {
-    unschedule("MyMapUpDate");
-    return;
-  }
-  if (IsOnlineMode()) {
-    waitForServerTime();
-    return;
-  }
   unschedule("MyMapUpDate");
+  OtherData *data = g_pOtherData;
+  if (!data)
+    return;
   data->LoadTimeDataToSql();
   StaminaRefill refill = RefillStamina(LoadStamina(), data->m_iDataLastTime, GetTime(), false);
   if (refill.changed) {
@@ -827,54 +819,32 @@ void MyMap::MyMapUpDate(float) {
   startCountdown(refill.remain, "CountDownTime2", &MyMap::CountDownTime2);
 }
 
-void MyMap::waitForServerTime() {
-  OtherData *data = g_pOtherData;
-  m_bWaitStarted = true;
-  if (isLink3 == 0 && ++m_iWaitTicks > MyLayer::kWaitPolls)
-    isLink3 = -1;
-  if (isLink3 == 0)
-    return;
-  unschedule("MyMapUpDate");
-  if (isLink3 == 1 && !AllTimeDate.empty()) {
-    isLink3 = 0;
-    removeChildByTag(MyLayer::kTag);
-    int serverTime = AllTimeDate.front().t;
-    data->LoadTimeDataToSql();
-    StaminaRefill refill = RefillStamina(LoadStamina(), data->m_iOnLineTime, serverTime, true);
-    if (refill.changed) {
-      data->m_iOnLineTime = refill.reference;
-      data->UpDateLineTime();
-      SaveStamina(refill.points);
-    }
-    startCountdown(refill.remain, "CountDownTime", &MyMap::CountDownTime);
-    return;
-  }
+ServiceWait::Next MyMap::serverTimeAnswered(int status) {
   // Failed or timed out: the overlay stays dim and blocks the map under the dialog.
-  isLink3 = 0;
-  m_iWaitTicks = 0;
-  if (m_pReconnect)
-    return;
-  if (auto *overlay = dynamic_cast<MyLayer *>(getChildByTag(MyLayer::kTag)))
-    overlay->MyClear();
-  m_pReconnect = ShowReconnectDialog(
-      this, MyLayer::kZOrder + 1, [this] { MyConnect(); }, [this] { MyCloyr(); });
+  if (status != 1 || AllTimeDate.empty())
+    return ServiceWait::Next::Failed;
+  m_wait.removeOverlay();
+  OtherData *data = g_pOtherData;
+  if (!data)
+    return ServiceWait::Next::Done;
+  int serverTime = AllTimeDate.front().t;
+  data->LoadTimeDataToSql();
+  StaminaRefill refill = RefillStamina(LoadStamina(), data->m_iOnLineTime, serverTime, true);
+  if (refill.changed) {
+    data->m_iOnLineTime = refill.reference;
+    data->UpDateLineTime();
+    SaveStamina(refill.points);
+  }
+  startCountdown(refill.remain, "CountDownTime", &MyMap::CountDownTime);
+  return ServiceWait::Next::Done;
 }
 
 void MyMap::askServerTime() {
-  isLink3 = 0;
-  m_iWaitTicks = 0;
-  m_bWaitStarted = false;
-  MyHttpLink::getInstanceHttpLink()->GetServerTime();
-  schedule([this](float dt) { MyMapUpDate(dt); }, "MyMapUpDate", 0.1f);
-  addChild(MyLayer::create(), MyLayer::kZOrder, MyLayer::kTag);
+  m_wait.start(
+      [](MyHttpLink::Done done) { MyHttpLink::getInstanceHttpLink()->GetServerTime(std::move(done)); });
 }
 
 void MyMap::MyConnect() {
-  if (m_pReconnect)
-    m_pReconnect->removeFromParent();
-  m_pReconnect = nullptr;
-  removeChildByTag(MyLayer::kTag);
-  isLink2 = 0;
   askServerTime();
 }
 

@@ -6,6 +6,8 @@
 #include "engine/scene/Layer.h"
 #include "engine/ui/PageView.h"
 #include "engine/ui/Widget.h"
+#include "game/progress/MyLayer.h"
+#include "game/progress/ServiceWait.h"
 
 namespace tv {
 class Sprite;
@@ -53,7 +55,8 @@ public:
   void BeastButton(tv::ui::Widget *sender, tv::ui::Widget::TouchEventType type);
   void CareerButton(tv::ui::Widget *sender, tv::ui::Widget::TouchEventType type);
 
-  // Stamina: the first update adds what came back while away; the countdown runs every second.
+  // Stamina: the first update adds what came back while away (locally; the networked mode
+  // waits for the service's clock instead); the countdown runs every second.
   void MyMapUpDate(float dt);
   void CountDownTime2(float dt); // local
   void CountDownTime(float dt);  // networked
@@ -70,9 +73,12 @@ public:
   int m_iRemainSec = 0;
   int m_iMinute = 0;
   int m_iSecond = 0;
-  int m_iWaitTicks = 0;
-  bool m_bWaitStarted = false;
-  tv::ui::Widget *m_pReconnect = nullptr;
+  // Networked: the wait for the service's clock; the dim overlay stays under its dialog.
+  ServiceWait m_wait{this,
+                     {0.1f, ServiceWait::kGivingUpPoll, true, MyLayer::kZOrder + 1},
+                     [this](int status) { return serverTimeAnswered(status); },
+                     [this] { MyConnect(); },
+                     [this] { MyCloyr(); }};
   bool m_bArrowBob = false;
   bool m_bQuestDone[4] = {}; // pages 0, 9, 11, 12
   tv::ui::Widget *m_pStageButton[kStageSlots] = {};
@@ -104,7 +110,7 @@ private:
   void showStamina(int points);
   void showCountdown();
   void askServerTime();
-  void waitForServerTime();
+  ServiceWait::Next serverTimeAnswered(int status);
   void startCountdown(int remain, const char *key, void (MyMap::*tick)(float));
   void countDown(bool online);
   void savePage();

@@ -7,7 +7,7 @@
 
 tv::ui::Widget *ShowReconnectDialog(tv::Node *parent, int zOrder, std::function<void()> retry,
                                     std::function<void()> quit) {
-  tv::ui::Widget *dialog = AddCentredLayout(parent, "UI/conncet.json", zOrder);
+  tv::ui::Widget *dialog = AddCentredLayout(parent, "UI/conncet.json", zOrder, true);
   if (!dialog)
     return nullptr;
   using Type = tv::ui::Widget::TouchEventType;

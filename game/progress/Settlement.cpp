@@ -24,8 +24,6 @@
 #include "game/online/RankingList.h"
 #include "game/progress/MapProgress.h"
 #include "game/progress/MapStarNum.h"
-#include "game/progress/MyLayer.h"
-#include "game/progress/ReconnectDialog.h"
 #include "game/progress/Sounds.h"
 #include "game/progress/Stamina.h"
 #include "game/progress/UnlockRules.h"
@@ -370,48 +368,32 @@ void Settlement::reportScore() {
   }
   data->LoadDataStrData();
   data->LoadOtherDataToSql();
-  isLink = 0;
-  const int stage = static_cast<int>(serviceStageNumber(m_stage.map - 1, m_stage.stage - 1));
-  MyHttpLink::getInstanceHttpLink()->initDate(hashedDeviceID(), data->m_strPlayName, stage, m_iTotalScore,
-                                              data->m_iAvatarID, data->GetStrData());
-  m_iWaitTicks = 0;
-  schedule([this](float dt) { MySettlementUpDate(dt); }, "MySettlementUpDate", 0.1f, tv::kRepeatForever,
-           1.0f);
-  addChild(MyLayer::create(), MyLayer::kZOrder, MyLayer::kTag);
+  m_wait.start([this, data](MyHttpLink::Done done) {
+    const int stage = static_cast<int>(serviceStageNumber(m_stage.map - 1, m_stage.stage - 1));
+    MyHttpLink::getInstanceHttpLink()->initDate(hashedDeviceID(), data->m_strPlayName, stage, m_iTotalScore,
+                                                data->m_iAvatarID, data->GetStrData(), std::move(done));
+  });
 }
 
-void Settlement::MySettlementUpDate(float) {
-  if (isLink == 0 && ++m_iWaitTicks > MyLayer::kWaitPolls)
-    isLink = -1;
-  if (isLink == 0)
-    return;
-  unschedule("MySettlementUpDate");
-  removeChildByTag(MyLayer::kTag);
-  if (isLink == 1) {
-    isLink = 0;
+ServiceWait::Next Settlement::MySettlementUpDate(int status) {
+  m_wait.removeOverlay();
+  if (status == 1) {
     letPlayerOn();
     Widget *rank = find("rank_Panel");
     if (!rank)
-      return;
+      return ServiceWait::Next::Done;
     tv::Vec2 home = rank->getPosition();
     rank->setVisible(true);
     rank->setPosition(home + tv::Vec2{0, 100});
     rank->runAction(tv::MoveTo::create(0.5f, home));
     if (auto *label = dynamic_cast<tv::ui::TextAtlas *>(tv::ui::seekWidgetByName(rank, "word_AtlasLabel")))
       label->setString(std::to_string(std::max(a_PlayerRankStruct.iRank, 0)));
-    return;
+    return ServiceWait::Next::Done;
   }
-  isLink = 0;
-  m_iWaitTicks = 0;
-  if (!m_pReconnect)
-    m_pReconnect = ShowReconnectDialog(
-        this, 100001, [this] { MyConnect(); }, [this] { MyCloyr(); });
+  return ServiceWait::Next::Failed;
 }
 
 void Settlement::MyConnect() {
-  if (m_pReconnect)
-    m_pReconnect->removeFromParent();
-  m_pReconnect = nullptr;
   reportScore();
 }
 

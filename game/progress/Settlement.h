@@ -4,6 +4,7 @@
 
 #include "engine/scene/Layer.h"
 #include "engine/ui/Widget.h"
+#include "game/progress/ServiceWait.h"
 #include "game/shell/StageChoice.h"
 
 namespace tv {
@@ -37,8 +38,8 @@ public:
   void SartsSacleCallback(tv::Armature *armature, tv::MovementEventType type, const std::string &movement);
   void DataUpdate();
 
-  // Networked: the score report's poller and its reconnect dialog's buttons.
-  void MySettlementUpDate(float dt);
+  // Networked: the score report's answer and its reconnect dialog's buttons.
+  ServiceWait::Next MySettlementUpDate(int status);
   void MyConnect();
   void MyCloyr();
 
@@ -78,8 +79,12 @@ public:
   bool m_bBoxOpened = false;
   bool m_bThreeStarRewards = false;
   bool m_bResultUnsaved = false; // the result waits to be written again
-  int m_iWaitTicks = 0;
-  tv::ui::Widget *m_pReconnect = nullptr;
+  // Networked: the wait for the score report; the overlay goes before the dialog shows.
+  ServiceWait m_wait{this,
+                     {1.0f, ServiceWait::kGivingUpPoll, false, 100001},
+                     [this](int status) { return MySettlementUpDate(status); },
+                     [this] { MyConnect(); },
+                     [this] { MyCloyr(); }};
 
 protected:
   ~Settlement() override;

@@ -57,9 +57,10 @@ bool hasAccountSwitch(int platform) {
 }
 
 constexpr tv::Vec2 kHidden{-9999, -9999};
-// Past this many wait ticks (two a 0.1 s poll) a silent service counts as unreachable.
-constexpr int kInfoWaitLimit = 299;
-constexpr const char *kInfoUpdateKey = "MyInfoUpDate", *kCountKey = "CountTime";
+// The download of the state string.
+void download(MyHttpLink::Done done) {
+  hlink->GetPlayerInfoFromNet(hashedDeviceID(), std::move(done));
+}
 
 // Set when the player gave up on an unreachable service: the next home screen offers the
 // local mode at once.
@@ -376,102 +377,52 @@ void MainMenu::play(bool item) {
 void MainMenu::startDownload(bool click) {
   if (click)
     PlayEffectSound(kPositiveSound);
-  m_iWaitTicks = 0;
-  m_bWaitStarted = false;
-  isLink4 = isLink5 = 0;
   hlink = MyHttpLink::getInstanceHttpLink();
   // Progress the service never acknowledged (a result whose report failed, a reveal, an
   // equip choice) goes up first, so that the download cannot take it back.
   m_bUploading = g_pOtherData && g_pOtherData->HasUnsentProgress();
+  if (!m_bUploading) {
+    m_wait.start(download);
+    return;
+  }
+  g_pOtherData->LoadDataStrData();
+  m_wait.start([](MyHttpLink::Done done) {
+    hlink->SetPlayerInfoFromNet(hashedDeviceID(), g_pOtherData->GetStrData(), -1, std::move(done));
+  });
+}
+
+ServiceWait::Next MainMenu::MyInfoUpDate(int status) {
   if (m_bUploading) {
-    g_pOtherData->LoadDataStrData();
-    hlink->SetPlayerInfoFromNet(hashedDeviceID(), g_pOtherData->GetStrData(), -1);
-  } else {
-    hlink->GetPlayerInfoFromNet(hashedDeviceID());
-  }
-  schedule([this](float) { MyInfoUpDate(); }, kInfoUpdateKey, 0.1f, 2, 1.0f);
-  addChild(MyLayer::create(), MyLayer::kZOrder, MyLayer::kTag);
-}
-
-void MainMenu::MyInfoUpDate() {
-  ++m_iWaitTicks;
-  if (m_bUploading && isLink5 != 0) {
     // Uploaded, or refused for good (the service's copy then stands): the download follows.
-    if (isLink5 == 1 || !g_pOtherData->HasUnsentProgress()) {
-      m_bUploading = false;
-      m_iWaitTicks = 0;
-      isLink4 = isLink5 = 0;
-      hlink->GetPlayerInfoFromNet(hashedDeviceID());
-      return;
-    }
-    isLink4 = isLink5; // failed as a download fails
-    isLink5 = 0;
+    // Otherwise it failed as a download fails.
+    if (status != 1 && g_pOtherData->HasUnsentProgress())
+      return ServiceWait::Next::Failed;
+    m_bUploading = false;
+    m_wait.send(download);
+    return ServiceWait::Next::Waiting;
   }
-  if (isLink4 == 1 && !TakesStateString(g_strData))
-    isLink4 = 2; // refused like a failed request: retry or give up, the save left as it was
-  if (isLink4 == 1) {
-    isLink4 = 0;
-    unschedule(kInfoUpdateKey);
-    unschedule(kCountKey);
-    if (auto *overlay = dynamic_cast<MyLayer *>(getChildByTag(MyLayer::kTag)))
-      overlay->MyConnetShowWord();
-    scheduleOnce([this](float) { MyInfoUpDate2(); }, 0.2f, "MyInfoUpDate2");
-  } else if (isLink4 == 2 || isLink4 == -1) {
-    if (m_pReconnect)
-      return;
-    m_iWaitTicks = 0;
-    isLink4 = 0;
-    unschedule(kInfoUpdateKey);
-    unschedule(kCountKey);
-    showReconnect();
-  } else {
-    tv::debug("isLink4:%d", isLink4);
-    if (!m_bWaitStarted) {
-      m_bWaitStarted = true;
-      schedule([this](float) { CountTime(); }, kCountKey, 0.1f, tv::kRepeatForever, 0.1f);
-    }
-  }
-}
-
-void MainMenu::CountTime() {
-  if (isLink4 == 1 || isLink4 == 2)
-    unschedule(kCountKey);
-  if (++m_iWaitTicks > kInfoWaitLimit) {
-    unschedule(kCountKey);
-    isLink4 = -1;
-  }
-  MyInfoUpDate();
+  if (status == 1 && !TakesStateString(g_strData))
+    status = 2; // refused like a failed request: retry or give up, the save left as it was
+  if (status != 1)
+    return ServiceWait::Next::Failed;
+  if (MyLayer *overlay = m_wait.overlay())
+    overlay->MyConnetShowWord();
+  scheduleOnce([this](float) { MyInfoUpDate2(); }, 0.2f, "MyInfoUpDate2");
+  return ServiceWait::Next::Done;
 }
 
 void MainMenu::MyInfoUpDate2() {
-  isLink4 = 0;
-  unschedule(kInfoUpdateKey);
-  removeChildByTag(MyLayer::kTag);
+  m_wait.removeOverlay();
   g_pOtherData->UpDataStrData(g_strData);
   SceneSwitch::GameLeaveScene(kMainMenuScreen);
   SceneSwitch::GameSwitchScene(kMapScreen);
 }
 
-void MainMenu::showReconnect() {
-  if (auto *overlay = dynamic_cast<MyLayer *>(getChildByTag(MyLayer::kTag)))
-    overlay->MyClear();
-  if (!(m_pReconnect = AddCentredLayout(this, "UI/conncet.json", 10001, true)))
-    return;
-  OnRelease(m_pReconnect, "re_Button", [this] { MyConnect(); });
-  OnRelease(m_pReconnect, "quit_Button", [this] { MyCloyr(); });
-}
-
 void MainMenu::MyConnect() {
-  PlayEffectSound(kPositiveSound);
-  m_pReconnect->removeFromParent();
-  m_pReconnect = nullptr;
-  removeChildByTag(MyLayer::kTag);
-  isLink3 = isLink4 = isLink5 = 0;
   startDownload(true);
 }
 
 void MainMenu::MyCloyr() {
-  PlayEffectSound(kPositiveSound);
   // Unless the networked mode was asked for alone, the fresh home screen offers the local one.
   g_bOfferLocal = g_iPlayMode == 0;
   SceneSwitch::GameLeaveScene(kMainMenuScreen);
@@ -500,7 +451,6 @@ void MainMenu::connetDataSchedule() {
     return;
   PlayEffectSound(kPositiveSound);
   PlayEffectSound(kPositiveSound);
-  m_iWaitTicks = 0;
   a_PlayerInfoStruct = {};
   RankingList::getMyInstance(m_strLoginData)->readJsonPlayerInfo();
 

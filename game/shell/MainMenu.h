@@ -6,6 +6,7 @@
 #include "engine/scene/Layer.h"
 #include "engine/scene/Sprite.h"
 #include "engine/ui/Widget.h"
+#include "game/progress/ServiceWait.h"
 #include "game/shell/DaDefineStruct.h"
 
 // The home screen: the title scene, Play, Options, the help pages, the version label and,
@@ -25,9 +26,8 @@ public:
   // The local mode: the world map on the save's own tables.
   void LocalModelCallback();
 
-  // The download of the state string and its waiting.
-  void MyInfoUpDate();
-  void CountTime();
+  // The answers of the upload and the download, and the map once the state string is stored.
+  ServiceWait::Next MyInfoUpDate(int status);
   void MyInfoUpDate2();
   // The reconnect dialog: retry, or a fresh home screen.
   void MyConnect();
@@ -41,8 +41,12 @@ public:
   int m_iBgIndex = 0;      // the background drawn at random, 0 or 1
   bool m_bCanTouch = true; // false while the opening fade runs
   int m_iHelpPage = 2;     // the next help picture
-  int m_iWaitTicks = 0;    // the download poll's counter
-  bool m_bWaitStarted = false;
+  // The wait for the service; the dim overlay stays under its dialog.
+  ServiceWait m_wait{this,
+                     {1.0f, ServiceWait::kGivingUpPoll, true, 10001},
+                     [this](int status) { return MyInfoUpDate(status); },
+                     [this] { MyConnect(); },
+                     [this] { MyCloyr(); }};
   bool m_bUploading = false;  // Play sends the unacknowledged progress before it downloads
   std::string m_strLoginData; // what the host login handed over
 
@@ -55,7 +59,6 @@ private:
   void play(bool item);
   // Sends get-user-data and waits for it behind the connecting overlay.
   void startDownload(bool click);
-  void showReconnect();
   void buildBackground();
   void buildModeChoice();
   void buildMenu();
@@ -72,7 +75,6 @@ private:
   tv::ui::Widget *m_pModeChoose = nullptr;        // UI/modelChoose.json
   tv::ui::Widget *m_pHelp = nullptr;              // UI/help.json
   tv::Sprite *m_pHelpPointer = nullptr;
-  tv::ui::Widget *m_pReconnect = nullptr; // UI/conncet.json while shown
   tv::Vec2 m_menuPosition;
 };
 

@@ -327,7 +327,7 @@ TEST_F(MyRankTest, AHostileServiceEndsInTheReconnectDialog) {
     useFake(c.reply, c.body);
     open();
     step(0.5f);
-    EXPECT_TRUE(find("reconnect_Dialog"));
+    EXPECT_TRUE(find("conncet_Panel"));
     EXPECT_FALSE(popup()->m_pPanel);
     EXPECT_FALSE(find("connect_Layer"));
     SceneSwitch::GameLeaveScene(kRankScreen);
@@ -343,7 +343,7 @@ TEST_F(MyRankTest, NoServiceAtAllEndsInTheReconnectDialog) {
   MyHttpLink::setBaseAddress("http://127.0.0.1:9/");
   open();
   step(0.5f);
-  EXPECT_TRUE(find("reconnect_Dialog"));
+  EXPECT_TRUE(find("conncet_Panel"));
 }
 
 TEST_F(MyRankTest, ASilentServiceGivesUpAfterFifteenSeconds) {
@@ -352,10 +352,10 @@ TEST_F(MyRankTest, ASilentServiceGivesUpAfterFifteenSeconds) {
       tv::test::loopbackSeconds(0.2)); // the real-time cap on holding frames
   open();
   step(14.5f);
-  EXPECT_FALSE(find("reconnect_Dialog"));
+  EXPECT_FALSE(find("conncet_Panel"));
   EXPECT_TRUE(find("connect_Layer"));
   step(1.0f);
-  EXPECT_TRUE(find("reconnect_Dialog"));
+  EXPECT_TRUE(find("conncet_Panel"));
   EXPECT_FALSE(find("connect_Layer"));
 }
 
@@ -363,10 +363,10 @@ TEST_F(MyRankTest, RetryAsksAgainAndQuitGoesToTheMainMenu) {
   MyHttpLink::setBaseAddress("http://127.0.0.1:9/");
   open();
   step(0.5f);
-  ASSERT_TRUE(find("reconnect_Dialog"));
+  ASSERT_TRUE(find("conncet_Panel"));
   useService();
   tap("re_Button");
-  EXPECT_FALSE(find("reconnect_Dialog"));
+  EXPECT_FALSE(find("conncet_Panel"));
   step(0.5f);
   EXPECT_TRUE(popup()->m_pPanel) << "the list after the retry";
 
@@ -388,7 +388,7 @@ TEST_F(MyRankTest, TheShownLeaderboardStaysHoweverLongThePlayerWaits) {
   step(0.5f);
   ASSERT_TRUE(popup()->m_pPanel);
   step(40);
-  EXPECT_FALSE(find("reconnect_Dialog"));
+  EXPECT_FALSE(find("conncet_Panel"));
   EXPECT_TRUE(popup()->m_pPanel);
 }
 

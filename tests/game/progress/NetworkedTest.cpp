@@ -140,14 +140,14 @@ TEST_F(Networked, ASilentServiceLeadsToTheReconnectDialog) {
   exec("update MapUnlock set map1 = 2");
   service->stop();
   SceneSwitch::GameSwitchScene(kMapScreen);
-  ASSERT_TRUE(until([&] { return g_pMyMap->m_pReconnect != nullptr; }, 20));
+  ASSERT_TRUE(until([&] { return g_pMyMap->m_wait.dialog() != nullptr; }, 20));
   // The dim layer stays over the map under the dialog.
   ASSERT_TRUE(overlay(g_pMyMap));
   EXPECT_EQ(g_pMyMap->getChildByTag(MyLayer::kTag)->getChildrenCount(), 0u);
   tap("re_Button");
-  EXPECT_EQ(g_pMyMap->m_pReconnect, nullptr);
+  EXPECT_EQ(g_pMyMap->m_wait.dialog(), nullptr);
   EXPECT_TRUE(overlay(g_pMyMap));
-  ASSERT_TRUE(until([&] { return g_pMyMap->m_pReconnect != nullptr; }, 20));
+  ASSERT_TRUE(until([&] { return g_pMyMap->m_wait.dialog() != nullptr; }, 20));
   tap("quit_Button");
   EXPECT_EQ(g_pMyMap, nullptr);
   EXPECT_NE(scene->getChildByTag(kMainMenuScreen), nullptr);
@@ -191,12 +191,12 @@ TEST_F(Networked, TheStagePlayedIsTheOneReportedAndReplayed) {
 TEST_F(Networked, UnansweredResultsOfferToSendAgainOrToLeave) {
   service->stop();
   finishFirstStage(250);
-  ASSERT_TRUE(until([&] { return g_pSettlement->m_pReconnect != nullptr; }, 20));
+  ASSERT_TRUE(until([&] { return g_pSettlement->m_wait.dialog() != nullptr; }, 20));
   EXPECT_FALSE(dynamic_cast<tv::ui::Widget *>(find("next_Button"))->isTouchEnabled());
   EXPECT_FALSE(overlay(g_pSettlement));
   tap("re_Button");
   EXPECT_TRUE(overlay(g_pSettlement));
-  ASSERT_TRUE(until([&] { return g_pSettlement->m_pReconnect != nullptr; }, 20));
+  ASSERT_TRUE(until([&] { return g_pSettlement->m_wait.dialog() != nullptr; }, 20));
   tap("quit_Button");
   EXPECT_EQ(g_pSettlement, nullptr);
   EXPECT_NE(scene->getChildByTag(kMainMenuScreen), nullptr);
@@ -206,7 +206,7 @@ TEST_F(Networked, AThreeStarResultWhoseReportFailedIsStillThereAfterTheNextPlay)
   int port = service->port();
   service->stop();
   finishFirstStage(350);
-  ASSERT_TRUE(until([&] { return g_pSettlement->m_pReconnect != nullptr; }, 20));
+  ASSERT_TRUE(until([&] { return g_pSettlement->m_wait.dialog() != nullptr; }, 20));
   tap("quit_Button");
   ASSERT_NE(state().find("S:1:4100000000;"), std::string::npos) << state();
 
