@@ -1,5 +1,7 @@
 // The desktop program: its options and settings, the files, the built-in service, and the run
 // in a window, headless with a script, or as the seeded demo.
+#include <malloc.h>
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -232,9 +234,9 @@ int runHeadless(const Options &options) {
 // Its clock is the game's, so a headless run on the virtual clock sees the same server time.
 // The request key is the game's own unless TAVRIN_SERVICE_KEY names another (as it may for
 // tavrin-service); the built-in service then uses it too.
-// It listens at once, so the game has its address, and opens its database (on a first start,
-// the tables and their disk syncs) on a thread of its own beside the window's and the game's
-// own start-up; a request sent before then waits in the socket's queue.
+// It only binds at start, so the game has its address; its database (on a first start, the
+// tables and their disk syncs) and its threads wait for the game's first request, which waits
+// in the socket's queue meanwhile. A player who never presses Play never pays for them.
 struct BuiltInService {
   std::unique_ptr<GameService> service;
   std::thread opening;
@@ -265,11 +267,13 @@ void startService(const Options &options, BuiltInService &builtIn) {
     return;
   }
   MyHttpLink::setBaseAddress("http://127.0.0.1:" + std::to_string(service->port()) + "/");
-  builtIn.opening = std::thread([started = service.get()] {
-    std::string error;
-    if (!started->start(error))
-      std::cerr << "tavrin: the built-in game service cannot open its data (" << error
-                << "); Play will not connect.\n";
+  tv::HttpClient::shared().beforeFirstRequest([&builtIn, started = service.get()] {
+    builtIn.opening = std::thread([started] {
+      std::string error;
+      if (!started->start(error))
+        std::cerr << "tavrin: the built-in game service cannot open its data (" << error
+                  << "); Play will not connect.\n";
+    });
   });
   builtIn.service = std::move(service);
 }
@@ -340,6 +344,10 @@ int main(int argc, char **argv) {
 
   int status = -1;
   if (!options->headless) {
+    // glibc raises its threshold for mapping a block of its own to the largest block freed, so
+    // once a picture's pixels are let go, the next pictures' come from the heap, which keeps
+    // their pages after they are freed: megabytes held for nothing while a screen is shown.
+    mallopt(M_MMAP_THRESHOLD, 128 * 1024);
     bool launched = true;
     status = runWindowed(
         [&] {
@@ -361,6 +369,7 @@ int main(int argc, char **argv) {
   if (status == -1)
     status = runHeadless(*options);
   tv::HttpClient::shared().shutdown(); // before the service it may be talking to stops
+  tv::HttpClient::shared().beforeFirstRequest(nullptr);
   setHostBridge(nullptr);
   return status;
 }

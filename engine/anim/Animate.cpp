@@ -23,13 +23,13 @@ Animate *Animate::clone() const {
 
 void Animate::startWithTarget(Node *target) {
   ActionInterval::startWithTarget(target);
-  auto *sprite = dynamic_cast<Sprite *>(target);
-  originalFrame_ = sprite ? sprite->getSpriteFrame() : nullptr;
+  sprite_ = dynamic_cast<Sprite *>(target);
+  originalFrame_ = sprite_ ? sprite_->getSpriteFrame() : nullptr;
   shownIndex_ = -1;
 }
 
 void Animate::update(float t) {
-  auto *sprite = dynamic_cast<Sprite *>(getTarget());
+  Sprite *sprite = sprite_;
   if (!sprite)
     return;
   const auto &frames = animation_->getFrames();
@@ -48,10 +48,10 @@ void Animate::update(float t) {
 }
 
 void Animate::stop() {
-  if (auto *sprite = dynamic_cast<Sprite *>(getTarget());
-      sprite && originalFrame_ && animation_->getRestoreOriginalFrame())
-    sprite->setSpriteFrame(originalFrame_.get());
+  if (sprite_ && getTarget() && originalFrame_ && animation_->getRestoreOriginalFrame())
+    sprite_->setSpriteFrame(originalFrame_.get());
   originalFrame_.reset();
+  sprite_ = nullptr;
   ActionInterval::stop();
 }
 

@@ -6,6 +6,8 @@
 
 namespace tv {
 
+class Sprite;
+
 // Plays an Animation on a Sprite: frame i of each pass shows from i × delay to
 // (i + 1) × delay, and the last frame stays when the action ends. Lasts frames ×
 // delay × loops seconds. On a target that is not a sprite it does nothing.
@@ -25,6 +27,7 @@ public:
 
 private:
   Ptr<Animation> animation_;
+  Sprite *sprite_ = nullptr; // the target as a sprite, from the start to the stop
   Ptr<SpriteFrame> originalFrame_;
   int shownIndex_ = -1;
 };

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <utility>
 
 #include "engine/base/Clock.h"
 #include "engine/base/Ref.h"
@@ -137,9 +138,13 @@ void Director::step(float dt) {
     actionManager_.update(dt);
     scheduler_.update(dt);
   }
+  if (dropTextures_)
+    TextureCache::shared().removeUnusedTextures();
   if (renderHook_ && runningScene_)
     renderHook_(*runningScene_);
   AutoreleasePool::shared().drain();
+  if (std::exchange(dropTextures_, false))
+    TextureCache::shared().removeUnusedTextures();
   ++totalFrames_;
 }
 

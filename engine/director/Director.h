@@ -99,6 +99,11 @@ public:
 
   // Drops cached textures and sprite frames that nothing uses.
   void purgeCachedData();
+  // A screen has gone: the pictures nobody holds any more are let go before the next
+  // frame is drawn (and once more when it ends, for those its last actions still held),
+  // so two screens' pictures are not kept side by side. Frames stay: a screen may look
+  // its sheet's frames up later.
+  void dropUnusedTextures() { dropTextures_ = true; }
 
   // Back to a fresh director: no scene, nothing scheduled, not paused or ended.
   void reset();
@@ -125,6 +130,7 @@ private:
   uint64_t totalFrames_ = 0;
   float animationInterval_ = 1.f / 60;
   bool paused_ = false;
+  bool dropTextures_ = false;
   bool animating_ = true;
   bool ended_ = false;
   float stillAfter_ = 0, sinceInput_ = 0;

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace tv {
 
@@ -31,6 +32,8 @@ void HttpClient::setBackend(const BackendMaker &make) {
 }
 
 void HttpClient::send(HttpRequest request) {
+  if (prepare_)
+    std::exchange(prepare_, nullptr)();
   if (!backend_)
     setBackend([](HttpBackend::Deliver deliver) { return std::make_unique<CurlHttp>(std::move(deliver)); });
   HttpBackend::Job job{std::move(request), milliseconds(connectTimeout_), milliseconds(readTimeout_),

@@ -7,7 +7,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
-
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <vector>
@@ -47,6 +47,10 @@ public:
   using BackendMaker = std::function<std::unique_ptr<HttpBackend>(HttpBackend::Deliver deliver)>;
   void setBackend(const BackendMaker &make);
 
+  // Runs `prepare` once, just before the next request is sent: a host starts what the
+  // requests talk to (a service of its own) only when one is first needed.
+  void beforeFirstRequest(std::function<void()> prepare) { prepare_ = std::move(prepare); }
+
   // True while a request sent has no response queued yet.
   bool hasRequestsInFlight();
 
@@ -70,6 +74,7 @@ private:
   double connectTimeout_ = 10;
   double readTimeout_ = 30;
   std::unique_ptr<HttpBackend> backend_; // libcurl's, made by the first send, unless set
+  std::function<void()> prepare_;
 
   std::mutex mutex_; // guards finished_ and inFlight_
   std::condition_variable delivered_;

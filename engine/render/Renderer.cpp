@@ -100,7 +100,32 @@ void Renderer::popClipRect() {
   setClip(clips_.empty() ? nullptr : &clips_.back());
 }
 
+namespace {
+
+// Walks a frame as a renderer would, only noting the pictures it shows.
+class PictureGatherer final : public Renderer {
+public:
+  std::vector<Texture2D *> pictures;
+
+private:
+  void drawTriangles(Texture2D *texture, const Vertex *, std::size_t, const int *, std::size_t) override {
+    if (texture)
+      pictures.push_back(texture);
+  }
+  void setClip(const Rect *) override {}
+};
+
+} // namespace
+
 void Renderer::drawScene(Node &root) {
+  // A frame that may show pictures loaded since the last one decodes them together first
+  // (a new screen's dozens of pictures), rather than one by one as each is drawn.
+  if (Texture2D::filesLoaded() != filesSeen_) {
+    filesSeen_ = Texture2D::filesLoaded();
+    PictureGatherer gatherer;
+    root.visit(gatherer, AffineTransform());
+    Texture2D::decodeTogether(gatherer.pictures);
+  }
   root.visit(*this, AffineTransform());
 }
 

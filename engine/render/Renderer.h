@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <vector>
 
 #include "engine/base/Geometry.h"
@@ -65,6 +66,7 @@ private:
   }
 
   std::vector<Rect> clips_;
+  uint64_t filesSeen_ = 0;
   std::vector<Vertex> scratch_;
   std::vector<int> indices_;
 };

@@ -260,10 +260,19 @@ SDL_Texture *SdlRenderer::upload(Texture2D *texture) {
         SDL_GetError());
     return nullptr;
   }
-  converted_.resize(pixels.size());
-  SDL_ConvertPixels(width, height, SDL_PIXELFORMAT_RGBA32, pixels.data(), width * 4, kPixelFormat,
-                    converted_.data(), width * 4);
-  SDL_UpdateTexture(sdlTexture, nullptr, converted_.data(), width * 4);
+  // A software texture is turned in place; a GPU one through a copy let go at once.
+  void *target = nullptr;
+  int pitch = 0;
+  if (software_ && SDL_LockTexture(sdlTexture, nullptr, &target, &pitch) == 0) {
+    SDL_ConvertPixels(width, height, SDL_PIXELFORMAT_RGBA32, pixels.data(), width * 4, kPixelFormat, target,
+                      pitch);
+    SDL_UnlockTexture(sdlTexture);
+  } else {
+    std::vector<uint8_t> converted(pixels.size());
+    SDL_ConvertPixels(width, height, SDL_PIXELFORMAT_RGBA32, pixels.data(), width * 4, kPixelFormat,
+                      converted.data(), width * 4);
+    SDL_UpdateTexture(sdlTexture, nullptr, converted.data(), width * 4);
+  }
   texture->dropPixels(); // SDL keeps its own copy
   SDL_SetTextureBlendMode(sdlTexture, SDL_BLENDMODE_BLEND);
   SDL_SetTextureScaleMode(sdlTexture, SDL_ScaleModeLinear);

@@ -116,7 +116,6 @@ private:
   std::vector<BandCall> plans_; // one a call of `now_`
   std::unique_ptr<BandWorkers> ownWorkers_;
   std::vector<std::unique_ptr<Painter>> painters_; // one a worker thread
-  std::vector<uint8_t> converted_;                 // a picture's pixels in SDL's format, while uploading
   struct PrescaledKey {
     SDL_Texture *texture;
     int x, y, w, h, width, height; // the part of the picture and the size it is shown at

@@ -6,7 +6,9 @@
 #include <stb_image.h>
 
 #include <algorithm>
+#include <atomic>
 #include <string_view>
+#include <thread>
 
 namespace tv {
 
@@ -30,6 +32,18 @@ bool cutShort(const std::vector<unsigned char> &data) {
          std::string_view(reinterpret_cast<const char *>(data.data()) + data.size() - 8, 4) != "IEND";
 }
 
+// The RGBA pixels of a picture file, or none unless it decodes to the size it was measured at.
+std::vector<uint8_t> decodeRgba(const std::vector<unsigned char> &data, int wantedWidth, int wantedHeight) {
+  int width = 0, height = 0, channels = 0;
+  stbi_uc *decoded =
+      stbi_load_from_memory(data.data(), int(data.size()), &width, &height, &channels, STBI_rgb_alpha);
+  std::vector<uint8_t> pixels;
+  if (decoded && width == wantedWidth && height == wantedHeight)
+    pixels.assign(decoded, decoded + size_t(width) * height * 4);
+  stbi_image_free(decoded);
+  return pixels;
+}
+
 } // namespace
 
 Texture2D *Texture2D::createWithFile(const std::string &name) {
@@ -48,25 +62,58 @@ Texture2D *Texture2D::createWithFile(const std::string &name) {
   }
   auto *texture = new Texture2D(width, height, {}, name, std::move(path));
   texture->autorelease();
+  ++filesLoaded_;
   return texture;
+}
+
+void Texture2D::decodeTogether(const std::vector<Texture2D *> &textures) {
+  struct Job {
+    Texture2D *texture;
+    std::vector<unsigned char> data;
+    std::vector<uint8_t> pixels;
+  };
+  std::vector<Job> jobs;
+  for (Texture2D *texture : textures) {
+    if (!texture->awaitsDecoding() || texture->rendererHandle() ||
+        std::any_of(jobs.begin(), jobs.end(), [texture](const Job &job) { return job.texture == texture; }))
+      continue;
+    // Read here: an asset source (a phone's package) is the main thread's to ask.
+    if (std::optional<std::vector<unsigned char>> data = FileUtils::shared().getDataFromFile(texture->path_))
+      jobs.push_back({texture, std::move(*data), {}});
+  }
+  if (jobs.size() < 2)
+    return; // one picture decodes as fast where it is drawn
+  std::atomic<std::size_t> next = 0;
+  auto decode = [&] {
+    for (std::size_t i; (i = next++) < jobs.size();) {
+      Job &job = jobs[i];
+      job.pixels = decodeRgba(job.data, job.texture->width_, job.texture->height_);
+      job.data = {};
+    }
+  };
+  unsigned threads =
+      std::min<std::size_t>({jobs.size(), std::max(1u, std::thread::hardware_concurrency()), 8});
+  std::vector<std::thread> helpers;
+  for (unsigned i = 1; i < threads; ++i)
+    helpers.emplace_back(decode);
+  decode();
+  for (std::thread &helper : helpers)
+    helper.join();
+  for (Job &job : jobs)
+    job.texture->pixels_ = std::move(job.pixels);
 }
 
 const std::vector<uint8_t> &Texture2D::pixels() const {
   if (!pixels_.empty() || path_.empty() || undecodable_ || width_ == 0 || height_ == 0)
     return pixels_;
   std::optional<std::vector<unsigned char>> data = FileUtils::shared().getDataFromFile(path_);
-  int width = 0, height = 0, channels = 0;
-  stbi_uc *decoded = data ? stbi_load_from_memory(data->data(), int(data->size()), &width, &height, &channels,
-                                                  STBI_rgb_alpha)
-                          : nullptr;
-  if (decoded && width == width_ && height == height_)
-    pixels_.assign(decoded, decoded + size_t(width) * height * 4);
-  else {
+  if (data)
+    pixels_ = decodeRgba(*data, width_, height_);
+  if (pixels_.empty()) {
     undecodable_ = true;
     log("Texture2D: cannot decode picture '%s' any more: %s", name_.c_str(),
         data ? stbi_failure_reason() : "the file is gone");
   }
-  stbi_image_free(decoded);
   return pixels_;
 }
 

@@ -30,6 +30,13 @@ public:
   // Decoded on the first call; empty (with one log line) when the file can no
   // longer be decoded.
   const std::vector<uint8_t> &pixels() const;
+  // Decodes, several at once on threads of their own, the pictures among `textures`
+  // that no renderer holds yet and whose pixels are not decoded: the pictures of a
+  // frame, before it is drawn. A picture that fails here is left to pixels(), which says why.
+  static void decodeTogether(const std::vector<Texture2D *> &textures);
+  // Counts the pictures from files made in the run, so that a renderer can tell when
+  // a frame may show pictures it has not decoded.
+  static uint64_t filesLoaded() { return filesLoaded_; }
   // Frees the pixels of a picture from a file, once a renderer holds its own copy;
   // they are decoded again if asked for. Pixels given in memory stay.
   void dropPixels();
@@ -52,6 +59,11 @@ public:
 private:
   Texture2D(int width, int height, std::vector<uint8_t> rgba, std::string name, std::string path);
   ~Texture2D() override;
+  bool awaitsDecoding() const {
+    return pixels_.empty() && !path_.empty() && !undecodable_ && width_ > 0 && height_ > 0;
+  }
+
+  static inline uint64_t filesLoaded_ = 0;
 
   int width_;
   int height_;

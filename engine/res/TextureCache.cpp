@@ -29,15 +29,9 @@ void TextureCache::removeTextureForKey(const std::string &name) {
   textures_.erase(name);
 }
 
-std::vector<Ptr<Texture2D>> TextureCache::textures() const {
-  std::vector<Ptr<Texture2D>> all;
-  all.reserve(textures_.size());
-  for (const auto &entry : textures_)
-    all.push_back(entry.second);
-  return all;
-}
-
 void TextureCache::removeUnusedTextures() {
+  if (keepingUnused_)
+    return;
   std::erase_if(textures_, [](const auto &entry) { return entry.second->referenceCount() == 1; });
 }
 

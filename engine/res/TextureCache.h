@@ -29,10 +29,12 @@ public:
   void removeAllTextures();
 
   std::size_t textureCount() const { return textures_.size(); }
-  // Every cached texture: held, they outlive a purge of the unused ones.
-  std::vector<Ptr<Texture2D>> textures() const;
+  // Where nothing is drawn, a picture costs only its measured size: kept, removeUnusedTextures
+  // leaves every texture, so none is read again.
+  void setKeepingUnused(bool keep) { keepingUnused_ = keep; }
 
 private:
+  bool keepingUnused_ = false;
   std::unordered_map<std::string, Ptr<Texture2D>> textures_;
 };
 

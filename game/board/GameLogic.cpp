@@ -20,7 +20,6 @@
 #include "game/board/RandomDraw.h"
 #include "game/shell/DrawFunction.h"
 #include "game/shell/SoundSwitches.h"
-#include "game/stage/GameTimer.h"
 
 GameLogic *g_pGameLogic = nullptr;
 GemClass *m_pGemArray[GameLogic::kSide * GameLogic::kSide] = {};
@@ -59,11 +58,11 @@ void addOverlay(tv::Sprite *picture, const char *frame, int tag, bool visible) {
 
 } // namespace
 
-GameLogic *GameLogic::create() {
-  return tv::createAutoreleased<GameLogic>();
+GameLogic *GameLogic::create(int weapon, int loadedShots) {
+  return tv::createAutoreleased<GameLogic>(weapon, loadedShots);
 }
 
-GameLogic::GameLogic() {
+GameLogic::GameLogic(int weapon, int loadedShots) {
   g_pGameLogic = this;
   m_pScoreRecord = std::make_unique<ShowScore>();
   SScore = m_pScoreRecord.get();
@@ -115,7 +114,7 @@ GameLogic::GameLogic() {
   if (stage.iTime != 0)
     SetUpStarBar();
 
-  SetUpWeapon();
+  SetUpWeapon(weapon, loadedShots);
   SetUpGemWindow();
   LoadGemImage();
   DrawGemImage();
@@ -401,7 +400,7 @@ void GameLogic::update(float) {
   }
   if (m_bStageRunning)
     RearrangeIfStuck();
-  if (gCurrentcheckpoint.iTime == 0 && g_pGameTimer && g_pGameTimer->m_iRemain < 1 && IsMoveEliminate() &&
+  if (gCurrentcheckpoint.iTime == 0 && m_pLimitLeft && *m_pLimitLeft < 1 && IsMoveEliminate() &&
       !isCleaRance) {
     m_bTimeUp = true;
     Notify(&StageListener::StepUsed);

@@ -36,12 +36,21 @@ public:
   static constexpr int kTreasureTag = 101;   // a gem's treasure-box picture
   static constexpr int kFragmentTag = 102;   // a falling piece of something broken
 
-  static GameLogic *create();
-  GameLogic();
+  // `weapon` is the equipped one (0 for none), `loadedShots` the HUD's at the start.
+  static GameLogic *create(int weapon, int loadedShots);
+  GameLogic(int weapon, int loadedShots);
 
   // The stage's parts that show what happens on the board; each must be removed before it goes.
   void AddListener(StageListener *listener);
   void RemoveListener(StageListener *listener);
+  // What the board reads of the stage, handed over by it: the HUD's layer (its panels frame
+  // the end sequence's effects), the limit left and the loaded shots (null: none), whether
+  // the character aims, whether it plays the defeat.
+  void ShowOn(tv::Node *hud) { m_pHud = hud; }
+  void WatchLimit(const int *left) { m_pLimitLeft = left; }
+  void WatchLoadedShots(const int *shots) { m_pLoadedShots = shots; }
+  void SetAiming(bool aiming) { m_bAiming = aiming; }
+  void DefeatPlaying() { m_bDefeatPlaying = true; }
 
   // --- the board
   // The gem of a cell, or null off the board.
@@ -161,8 +170,8 @@ public:
   static int WeaponMultiplier(int weapon);
   // Kinds a shot leaves alone: special gems, stones, wooden blocks, enemies.
   static bool IsWeaponProof(int kind);
-  // The equipped weapon and its first loaded shot (the HUD is built first).
-  void SetUpWeapon();
+  // The equipped weapon and its loaded shots.
+  void SetUpWeapon(int weapon, int loadedShots);
   // The touch-down in weapon mode (the character aiming, the weapon ready and charged, a
   // cell with a picture): fires when the board is still, refuses proof targets. False when
   // the touch is not the weapon's.
@@ -329,6 +338,11 @@ private:
       (listener->*event)(args...);
   }
   std::vector<StageListener *> m_vListeners;
+  tv::Node *m_pHud = nullptr;
+  const int *m_pLimitLeft = nullptr;
+  const int *m_pLoadedShots = nullptr;
+  bool m_bAiming = false;
+  bool m_bDefeatPlaying = false;
 
   std::unique_ptr<ShowScore> m_pScoreRecord; // what SScore points to while this board is the running one
   tv::Node *m_pGemLayer = nullptr;           // holds the gems; seen only through the board's window

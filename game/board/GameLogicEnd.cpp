@@ -20,9 +20,6 @@
 #include "game/shell/MainMenu.h"
 #include "game/shell/ScreenParts.h"
 #include "game/shell/SoundSwitches.h"
-#include "game/stage/GameMenu.h"
-#include "game/stage/GamePlot.h"
-#include "game/stage/GameTimer.h"
 #include "protocol/GameNumbers.h"
 
 namespace {
@@ -40,9 +37,9 @@ void keepWhenPlayed(tv::Armature *effect) {
       [](tv::Armature *, tv::MovementEventType, const std::string &) {});
 }
 
-// The HUD's widget `name` inside "show_Panel", or null.
-tv::ui::Widget *hudWidget(const char *name) {
-  tv::Node *show = g_pGameMenu ? tv::ui::seekWidgetByName(g_pGameMenu, "show_Panel") : nullptr;
+// The widget `name` inside "show_Panel" of the HUD's layer `hud`, or null.
+tv::ui::Widget *hudWidget(tv::Node *hud, const char *name) {
+  tv::Node *show = hud ? tv::ui::seekWidgetByName(hud, "show_Panel") : nullptr;
   return show ? tv::ui::seekWidgetByName(show, name) : nullptr;
 }
 
@@ -81,7 +78,7 @@ void GameLogic::CountdownAnimation(tv::Node *, tv::Vec2) {
   Notify(&StageListener::PlayStarted);
 
   // The first stages of the first page point at the character, who shoots.
-  tv::ui::Widget *show = hudWidget("show_Panel");
+  tv::ui::Widget *show = hudWidget(m_pHud, "show_Panel");
   if (g_Index == 0 && g_smallIndex < 5 && show &&
       (m_pShootHint = PlayArmature(show, "fx_main_shoot", "fx_main_shoot", {75, 124}, 55))) {
     keepWhenPlayed(m_pShootHint); // it goes after its 15 s, not with its movement
@@ -189,7 +186,7 @@ void GameLogic::OkBuyCallback(tv::ui::Widget *, tv::ui::Widget::TouchEventType t
 void GameLogic::CancelBuyCallback(tv::ui::Widget *, tv::ui::Widget::TouchEventType type) {
   if (type != tv::ui::Widget::TouchEventType::Ended)
     return;
-  if (g_pGameMenu && g_pGameMenu->IsPlaying({"smg_die", "die"}))
+  if (m_bDefeatPlaying)
     return;
   PlayEffectSound("sound/effect/SE_Negative.mp3");
   PlayDefeat();
@@ -209,8 +206,6 @@ void GameLogic::TimesUpAnimCallback2(tv::Node *, void *) {
 // --- step-stage win and loss
 
 void GameLogic::StepWinAnimation() {
-  if (g_pGameMenu && g_pGameMenu->IsPlaying({"smg_win", "win"}))
-    return;
   Notify(&StageListener::StageDecided, true, m_iWeaponID);
   m_bStageOver = true;
   m_bBonusAllowed = true;
@@ -264,9 +259,9 @@ void GameLogic::BonusPhase() {
     shootUpdate(0);
   if (!m_bBonusStarted && !m_bBonusDone) {
     m_bBonusStarted = true;
-    if (g_pGameTimer && g_pGameTimer->m_iRemain > 0) {
-      m_iStageScore = static_cast<int>(std::min<int64_t>(
-          int64_t(m_iStageScore) + int64_t(g_pGameTimer->m_iRemain) * kStepBonus, kMaxScore));
+    if (m_pLimitLeft && *m_pLimitLeft > 0) {
+      m_iStageScore = static_cast<int>(
+          std::min<int64_t>(int64_t(m_iStageScore) + int64_t(*m_pLimitLeft) * kStepBonus, kMaxScore));
       // The digits run up to the new score at once.
       m_iShowScore = m_iStageScore;
     }
@@ -289,7 +284,7 @@ void GameLogic::BonusPhase() {
       TotalJS(0);
     }
   }
-  m_iBonusBullets = g_pGameMenu ? g_pGameMenu->m_iLoadedBullet : 0;
+  m_iBonusBullets = m_pLoadedShots ? *m_pLoadedShots : 0;
   if (m_bSpecialsDone && !m_bBulletsStarted) {
     m_bBulletsStarted = true;
     if (!IsFourStartGem() || !IsFiveStartGem()) {
@@ -347,7 +342,7 @@ void GameLogic::TotalJS(float) {
 }
 
 void GameLogic::FireShot(int icon, int next, bool first) {
-  tv::ui::Widget *panel = hudWidget("stageBullt_Panel");
+  tv::ui::Widget *panel = hudWidget(m_pHud, "stageBullt_Panel");
   tv::ui::Widget *bullet =
       panel ? tv::ui::seekWidgetByName(panel, tv::format("bullet_Image_%d", icon)) : nullptr;
   tv::Sprite *marker = bullet ? tv::Sprite::create("UI/main/play_stage_red_icon.png") : nullptr;
@@ -366,7 +361,7 @@ void GameLogic::FireShot(int icon, int next, bool first) {
     marker->runAction(tv::Sequence::create(
         {tv::FadeOut::create(0.5f), tv::CallFuncN::create([this, next](tv::Node *m) { TotalZD(m, next); })}));
   }
-  tv::ui::Widget *show = hudWidget("show_Panel");
+  tv::ui::Widget *show = hudWidget(m_pHud, "show_Panel");
   tv::Vec2 from = show ? show->getPosition() : tv::Vec2();
   from += tv::Vec2(150 + (bullet ? bullet->getPositionX() : 0), 45);
   FlySword(from, first ? &GameLogic::FirstShotArrived : &GameLogic::ShotArrived);
@@ -384,7 +379,7 @@ void GameLogic::TotalZD(tv::Node *marker, int left) {
 void GameLogic::FlySword(tv::Vec2 from, void (GameLogic::*arrived)(GemClass *)) {
   PlayEffectSound("sound/effect/SE_clearingpoint.wav");
   GemClass *target = randomCell();
-  tv::Node *parent = g_pGameMenu ? static_cast<tv::Node *>(g_pGameMenu) : this;
+  tv::Node *parent = m_pHud ? m_pHud : this;
   tv::Armature *sword = PlayArmature(parent, "fx_main", "fx_main_sword", from, 200);
   if (!sword) {
     (this->*arrived)(target);
@@ -422,9 +417,9 @@ void GameLogic::StrikeArrived(GemClass *cell) {
 void GameLogic::TotalStep(float) {
   m_bStepsBought = true;
   m_bTimeUp = false;
-  if (g_pGameTimer && g_pGameTimer->m_iRemain > 0) {
+  if (m_pLimitLeft && *m_pLimitLeft > 0) {
     Notify(&StageListener::StepUsed);
-    tv::ui::Widget *ring = hudWidget("porgress_Image");
+    tv::ui::Widget *ring = hudWidget(m_pHud, "porgress_Image");
     tv::Vec2 from = ring ? ring->getPosition() + tv::Vec2(50, 0) : tv::Vec2();
     FlySword(from, &GameLogic::StrikeArrived);
     return;
@@ -437,14 +432,8 @@ void GameLogic::TotalStep(float) {
     Notify(&StageListener::StepUsed);
     return;
   }
-  GamePlot *plot = GamePlot::create(g_iMapIndex + 1, this, 1);
-  if (plot->getPlotNum() > 0 && g_pGameMenu) {
-    g_pGameMenu->addChild(plot, 100, GamePlot::kTag);
-    return;
-  }
-  m_bStageOver = true;
-  tv::Director &director = tv::Director::shared();
-  tv::Vec2 origin = director.getVisibleOrigin();
-  tv::Size visible = director.getVisibleSize();
-  TimesUpAnimation(g_pGameMenu, {visible.width / 2 + origin.x + 180, visible.height / 2 + origin.y});
+  // With nobody to show the closing dialogue the stage is over at once.
+  if (m_vListeners.empty())
+    EndStage(true, true);
+  Notify(&StageListener::BonusDone);
 }

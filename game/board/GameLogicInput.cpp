@@ -5,7 +5,6 @@
 #include "engine/input/Event.h"
 #include "game/board/GameLogic.h"
 #include "game/shell/SoundSwitches.h"
-#include "game/stage/GameTimer.h"
 
 namespace {
 
@@ -30,8 +29,7 @@ const char *highlightFrame(int kind, bool light) {
 } // namespace
 
 bool GameLogic::InputGate() const {
-  return !isPuase && !m_bStageOver && !isGemDownPuase && m_bStageRunning && g_pGameTimer &&
-         g_pGameTimer->m_iRemain > 0;
+  return !isPuase && !m_bStageOver && !isGemDownPuase && m_bStageRunning && m_pLimitLeft && *m_pLimitLeft > 0;
 }
 
 bool GameLogic::IsSwapGem(const GemClass *gem) const {

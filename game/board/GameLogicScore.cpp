@@ -16,7 +16,6 @@
 #include "engine/ui/UIHelper.h"
 #include "game/board/GameLogic.h"
 #include "game/shell/SoundSwitches.h"
-#include "game/stage/GameTimer.h"
 #include "protocol/GameNumbers.h"
 
 namespace {
@@ -162,11 +161,11 @@ void GameLogic::DrawScoreImage(int value) {
 }
 
 void GameLogic::ReikiIncrease(int amount) {
-  if (!m_pReikiBar || !g_pGameTimer)
+  if (!m_pReikiBar || !m_pLimitLeft)
     return;
-  if (g_pGameTimer->m_iRemain > 0)
+  if (*m_pLimitLeft > 0)
     m_pReikiBar->setPositionY(m_pReikiBar->getPositionY() + 9.0f * static_cast<float>(amount));
-  if (m_pReikiBar->getPositionY() >= kReikiFull && g_pGameTimer->m_iRemain > 0) {
+  if (m_pReikiBar->getPositionY() >= kReikiFull && *m_pLimitLeft > 0) {
     PlayEffectSound("sound/effect/SE_Whistle.mp3");
     Notify(&StageListener::ReikiFilled);
     FlashFullGauge();

@@ -6,7 +6,6 @@
 #include "engine/anim/ArmatureDataManager.h"
 #include "game/board/GameLogic.h"
 #include "game/shell/SoundSwitches.h"
-#include "game/stage/GameMenu.h"
 
 namespace {
 
@@ -33,14 +32,14 @@ bool GameLogic::IsWeaponProof(int kind) {
   return kind == rules::kFourStar || kind == rules::kFiveStar || rules::IsProtected(kind);
 }
 
-void GameLogic::SetUpWeapon() {
-  m_iWeaponID = EquippedWeapon();
+void GameLogic::SetUpWeapon(int weapon, int loadedShots) {
+  m_iWeaponID = weapon;
   if (m_iWeaponID < 1 || m_iWeaponID > 7) {
     m_iWeaponID = 0;
     return;
   }
   m_iWeaponPower = WeaponMultiplier(m_iWeaponID);
-  m_iWeaponCharge = (g_pGameMenu ? g_pGameMenu->m_iLoadedBullet : 1) * m_iWeaponPower;
+  m_iWeaponCharge = loadedShots * m_iWeaponPower;
 }
 
 void GameLogic::ArmWeapon(int power) {
@@ -50,8 +49,7 @@ void GameLogic::ArmWeapon(int power) {
 
 bool GameLogic::WeaponTouch(int col, int row) {
   GemClass *gem = GemAt(col, row);
-  if (!g_pGameMenu || g_pGameMenu->m_iPeopleState != GameMenu::kAiming || !gem || !gem->m_pGemSprite ||
-      !m_bWeaponReady || m_iWeaponCharge < 1)
+  if (!m_bAiming || !gem || !gem->m_pGemSprite || !m_bWeaponReady || m_iWeaponCharge < 1)
     return false;
   // The shot waits for a still board, and the tap is taken by the weapon either way.
   if (!IsMoveEliminate())
@@ -70,7 +68,7 @@ bool GameLogic::WeaponTouch(int col, int row) {
 
 void GameLogic::WeaponGemClick(int col, int row) {
   GemClass *target = GemAt(col, row);
-  if (!target || !g_pGameMenu)
+  if (!target)
     return;
   bool gun = m_iWeaponID >= 5;
   if (gun)

@@ -19,6 +19,9 @@ public:
   virtual void ReikiFilled() {}
   // The loaded weapon fired; `gun` for the guns, which fire a burst.
   virtual void WeaponFired(bool /*gun*/) {}
+  // The bonus of a won time stage is over: its closing dialogue, then the results. A listener
+  // that shows no dialogue ends the stage through GameLogic::EndStage and TimesUpAnimation.
+  virtual void BonusDone() {}
   // The board's end sequence decides the stage: won or lost, with `weapon` equipped. A
   // listener that shows the defeat ends the stage when it has been seen; one that cannot
   // show it calls GameLogic::EndStage at once.

@@ -141,6 +141,8 @@ tv::Layer *SceneSwitch::GameSwitchScene(int tag, const StageChoice &stage) {
 void SceneSwitch::GameLeaveScene(int tag) {
   const Screen *screen = find(tag);
   tv::Node *parent = screen ? parentOf(*screen) : nullptr;
-  if (parent && parent->getChildByTag(tag))
+  if (parent && parent->getChildByTag(tag)) {
     parent->removeChildByTag(tag, true);
+    tv::Director::shared().dropUnusedTextures();
+  }
 }

@@ -127,9 +127,11 @@ void GameMenu::WeaponFired(bool gun) {
 }
 
 void GameMenu::StageDecided(bool won, int weapon) {
-  if (won)
-    PlayWin(weapon, kGoalsWon);
-  else if (!PlayDefeat(weapon) && g_pGameLogic)
+  if (won) {
+    // A win already being played is decided.
+    if (!IsPlaying({"smg_win", "win"}))
+      PlayWin(weapon, kGoalsWon);
+  } else if (!PlayDefeat(weapon) && g_pGameLogic)
     g_pGameLogic->EndStage(false, false);
 }
 
@@ -335,6 +337,19 @@ void GameMenu::UpDateTask() {
     StepWon();
 }
 
+void GameMenu::BonusDone() {
+  if (ClosingDialogue() || !g_pGameLogic)
+    return;
+  g_pGameLogic->EndStage(false, false);
+  LimitReached();
+}
+
+void GameMenu::SetPeopleState(int state) {
+  m_iPeopleState = state;
+  if (g_pGameLogic)
+    g_pGameLogic->SetAiming(state == kAiming);
+}
+
 bool GameMenu::IsPlaying(std::initializer_list<const char *> movements) const {
   if (!m_pPeople)
     return false;
@@ -345,7 +360,7 @@ bool GameMenu::IsPlaying(std::initializer_list<const char *> movements) const {
 void GameMenu::StopForEnd() {
   if (m_pPeople)
     m_pPeople->getAnimation()->stop();
-  m_iPeopleState = kEnding;
+  SetPeopleState(kEnding);
   isPlayerMoving = false;
   if (m_pBulletButton)
     m_pBulletButton->setTouchEnabled(false);
@@ -357,7 +372,7 @@ void GameMenu::PlayWin(int weapon, int state) {
   StopForEnd();
   if (m_pPeople)
     m_pPeople->getAnimation()->play(weapon >= 5 ? "smg_win" : "win");
-  m_iPeopleState = state;
+  SetPeopleState(state);
 }
 
 bool GameMenu::PlayDefeat(int weapon) {
@@ -382,8 +397,12 @@ bool GameMenu::PlayDefeat(int weapon) {
     show("partA2", 11 - weapon); // 6, 5, 4
   }
   m_pPeople->getAnimation()->play(smg ? "smg_die" : "die");
-  m_iPeopleState = kTimeLost;
-  return IsPlaying({"die", "smg_die"});
+  SetPeopleState(kTimeLost);
+  if (!IsPlaying({"die", "smg_die"}))
+    return false;
+  if (g_pGameLogic)
+    g_pGameLogic->DefeatPlaying();
+  return true;
 }
 
 void GameMenu::DefeatEnded() {
@@ -434,11 +453,13 @@ void GameMenu::LimitReached() {
   g_pGameLogic->TimesUpAnimation(this, {origin.x + visible.width / 2 + 180, origin.y + visible.height / 2});
 }
 
-void GameMenu::ClosingDialogue() {
+bool GameMenu::ClosingDialogue() {
   // Without lines the dialogue ends as it is made, and the stage goes to the results.
   GamePlot *plot = GamePlot::create(g_iMapIndex + 1, this, 1);
-  if (plot->getPlotNum() > 0)
-    addChild(plot, 100, GamePlot::kTag);
+  if (plot->getPlotNum() == 0)
+    return false;
+  addChild(plot, 100, GamePlot::kTag);
+  return true;
 }
 
 void GameMenu::initPassCondition() {
@@ -490,7 +511,7 @@ void GameMenu::PeopleTouchCallBack(tv::ui::Widget *, TouchType type) {
   tv::ArmatureAnimation *animation = m_pPeople->getAnimation();
   if (m_iLoadedBullet == 0 && g_pGameLogic->m_iWeaponCharge == 0) {
     g_pGameLogic->SetWeaponReady(false);
-    m_iPeopleState = kLowering;
+    SetPeopleState(kLowering);
     m_pPeoplePanel->setTouchEnabled(false);
     animation->stop();
     if (m_iWeapon <= 4) {
@@ -507,7 +528,7 @@ void GameMenu::PeopleTouchCallBack(tv::ui::Widget *, TouchType type) {
   }
   if (tv::Bone *weapon = m_pPeople->getBone("partA"))
     weapon->changeDisplayByIndex(m_iWeapon, true);
-  m_iPeopleState = m_iPeopleState + 1 > 2 ? 1 : m_iPeopleState + 1;
+  SetPeopleState(m_iPeopleState + 1 > 2 ? 1 : m_iPeopleState + 1);
   if (m_iPeopleState == 1) {
     m_pPeoplePanel->setTouchEnabled(false);
     animation->stop();
@@ -516,13 +537,13 @@ void GameMenu::PeopleTouchCallBack(tv::ui::Widget *, TouchType type) {
       effect->getAnimation()->play("fx_main_cancel");
     }
     animation->play(m_vAttackName[0]);
-    m_iPeopleState = kRaising;
+    SetPeopleState(kRaising);
   } else if (m_iPeopleState == 2) {
     m_pPeoplePanel->setTouchEnabled(false);
     animation->stop();
     RemoveFireEffect();
     animation->play(Move("attack4"));
-    m_iPeopleState = kLowering;
+    SetPeopleState(kLowering);
     g_pGameLogic->SetWeaponReady(false);
   }
 }
@@ -565,21 +586,21 @@ void GameMenu::WeaponGemClickCallBack(tv::Armature *, tv::MovementEventType type
           m_pPeoplePanel->setTouchEnabled(false);
           g_pGameLogic->SetWeaponReady(false);
           animation->play(Move("attack4"));
-          m_iPeopleState = kLowering;
+          SetPeopleState(kLowering);
           UseShot();
         }
       } else if (m_iPeopleState == kLowering) {
         if (tv::Bone *weapon = m_pPeople->getBone("partA"))
           weapon->changeDisplayByIndex(m_iWeapon, true);
         animation->play(Move("wait"), 1);
-        m_iPeopleState = kIdle;
+        SetPeopleState(kIdle);
         g_pGameLogic->SetWeaponReady(true);
       }
     }
   } else if (m_iPeopleState == kRaising) {
     animation->stop();
     animation->play(m_vAttackName[1]);
-    m_iPeopleState = kAiming;
+    SetPeopleState(kAiming);
   }
   // The results wait until the defeat has been played to its end.
   if (m_iPeopleState == kTimeLost && type == tv::MovementEventType::Complete &&

@@ -40,6 +40,7 @@ public:
   void ScoreChanged(int score) override;
   void WeaponFired(bool gun) override;
   void StageDecided(bool won, int weapon) override;
+  void BonusDone() override;
 
   // Builds the HUD: layout, limit bar, equipped weapon, character, stage number, bullets.
   void LoadMenu();
@@ -98,9 +99,9 @@ public:
   tv::ui::Widget *m_pPeoplePanel = nullptr;
   tv::ui::Widget *m_pBulletButton = nullptr;
   tv::ui::TextAtlas *m_pBulletLabel = nullptr;
-  int m_iPeople = 1; // 1..3: "CH01".."CH03"
-  int m_iWeapon = 0; // equipped weapon 1..7 (0: none)
-  int m_iPeopleState = kIdle;
+  int m_iPeople = 1;          // 1..3: "CH01".."CH03"
+  int m_iWeapon = 0;          // equipped weapon 1..7 (0: none)
+  int m_iPeopleState = kIdle; // set through SetPeopleState, which tells the board whether it aims
   int m_iLoadedBullet = 0;
   int m_iBulletPack = 0; // reloads left in this stage
   std::vector<std::string> m_vAttackName;
@@ -118,7 +119,9 @@ private:
   bool IsTimeStage() const;
   // The limit reached (the board's time-up presentation) and the closing dialogue.
   void LimitReached();
-  void ClosingDialogue();
+  // False when the stage has no closing lines.
+  bool ClosingDialogue();
+  void SetPeopleState(int state);
   // The stage is lost and the defeat has been seen: on to the results.
   void DefeatEnded();
   tv::ui::Widget *ShowPanelChild(const char *name) const;

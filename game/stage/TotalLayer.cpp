@@ -39,12 +39,15 @@ TotalLayer::TotalLayer(const StageChoice &stage) : m_stage(stage), m_fStartTime(
   // The board reads the HUD while it is built, and the timer reads both.
   GameMenu *hud = GameMenu::create();
   addChild(hud, 4, kHudTag);
-  GameLogic *board = GameLogic::create();
+  GameLogic *board = m_pBoard = GameLogic::create(EquippedWeapon(), hud->m_iLoadedBullet);
   addChild(board, 3, kBoardTag);
   GameTimer *timer = GameTimer::create();
   hud->addChild(timer, 4, kTimerTag);
   board->AddListener(hud);
   board->AddListener(timer);
+  board->ShowOn(hud);
+  board->WatchLimit(&timer->m_iRemain);
+  board->WatchLoadedShots(&hud->m_iLoadedBullet);
   addChild(GameMenuKeepOut::create(), 10, kKeepOutTag);
   timer->DrawTimerImage(tv::ui::seekWidgetByTag(hud, kTimerDigitsWidget));
   if (g_bSkipIntro)
@@ -77,6 +80,10 @@ void TotalLayer::update(float) {
 }
 
 TotalLayer::~TotalLayer() {
+  // The board may be held a little longer; what it watches goes now.
+  m_pBoard->ShowOn(nullptr);
+  m_pBoard->WatchLimit(nullptr);
+  m_pBoard->WatchLoadedShots(nullptr);
   if (g_pGTotalLayer == this)
     g_pGTotalLayer = nullptr;
 }

@@ -3,9 +3,12 @@
 #include "engine/scene/Layer.h"
 #include "game/shell/StageChoice.h"
 
+class GameLogic;
+
 // The layer that is a stage: it builds the HUD, the board, the timer and the goal panel
-// in their fixed order, publishes each through its process-wide pointer, and hands the
-// finished stage over to the results.
+// in their fixed order, publishes each through its process-wide pointer, hands the board
+// what it shows to and reads of the HUD and the timer, and hands the finished stage over
+// to the results.
 class TotalLayer : public tv::Layer {
 public:
   static TotalLayer *create(const StageChoice &stage);
@@ -22,7 +25,8 @@ protected:
 
 private:
   StageChoice m_stage;
-  double m_fStartTime; // on the engine clock: the career counts the minutes played
+  GameLogic *m_pBoard = nullptr; // a child: it goes after this layer's destructor
+  double m_fStartTime;           // on the engine clock: the career counts the minutes played
 };
 
 extern TotalLayer *g_pGTotalLayer;

@@ -18,13 +18,20 @@ tv::test::ProgramRun headless(const std::string &arguments, const std::string &s
                               dir.file("script") + " " + arguments);
 }
 
-TEST(EmbeddedServiceTest, TheHostRunsItsOwnServiceBesideTheSaveUnlessGivenOne) {
-  tv::test::TempDir own, other;
-  tv::test::ProgramRun run = headless("--save-dir " + own.path());
+// The host's own service, beside the save, starts with the game's first request: a run that
+// never asks for it never opens its database.
+TEST(EmbeddedServiceTest, TheHostRunsItsOwnServiceBesideTheSaveOnceAskedUnlessGivenOne) {
+  tv::test::TempDir idle, played, other;
+  const std::string play = "wait 5\ntap play_Button\nwait 1\nquit";
+  tv::test::ProgramRun run = headless("--save-dir " + idle.path());
   EXPECT_EQ(run.status, 0) << run.output;
-  EXPECT_TRUE(std::filesystem::exists(own.file("tavrin-service.db"))) << run.output;
+  EXPECT_FALSE(std::filesystem::exists(idle.file("tavrin-service.db"))) << run.output;
 
-  run = headless("--save-dir " + other.path() + " --service http://127.0.0.1:9/");
+  run = headless("--save-dir " + played.path(), play);
+  EXPECT_EQ(run.status, 0) << run.output;
+  EXPECT_TRUE(std::filesystem::exists(played.file("tavrin-service.db"))) << run.output;
+
+  run = headless("--save-dir " + other.path() + " --service http://127.0.0.1:9/", play);
   EXPECT_EQ(run.status, 0) << run.output;
   EXPECT_FALSE(std::filesystem::exists(other.file("tavrin-service.db")));
 }

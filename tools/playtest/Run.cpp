@@ -58,8 +58,10 @@ std::string makeWorkFolder() {
 
 JobPlayer::JobPlayer(const std::string &assets) : folder_(makeWorkFolder()) {
   tv::setLogSink([](const std::string &) {});
-  // Nothing is drawn: the skeletons are posed only when a command looks at the scene.
+  // Nothing is drawn: the skeletons are posed only when a command looks at the scene, and the
+  // pictures once measured stay measured (reading them again would be most of a stage's start).
   tv::Armature::setPosedWhenSeen(true);
+  tv::TextureCache::shared().setKeepingUnused(true);
   // The game opens its save for every read and write, and each connection would read the
   // save's pages and parse its schema again. In this process the connections share one
   // cache, which a connection held open through a run keeps.
@@ -94,9 +96,6 @@ Outcome JobPlayer::play(const Job &job) {
   Outcome outcome;
   // What the last run left: its scene, actions, timers and listeners.
   tv::Director &director = tv::Director::shared();
-  // The pictures the last run measured stay measured: nothing is drawn, and reading them
-  // again would be most of a stage's start.
-  pictures_ = tv::TextureCache::shared().textures();
   director.reset();
   Database::closeDB();
   sqlite3_close(held_);

@@ -5,8 +5,6 @@
 #include <string>
 #include <vector>
 
-#include "engine/base/Ptr.h"
-#include "engine/res/Texture2D.h"
 #include "host/Bot.h"
 #include "host/DesktopHostBridge.h"
 
@@ -52,8 +50,7 @@ private:
 
   std::string folder_; // "fresh": the save a first start makes; "run": the running game's
   bool fresh_ = false;
-  sqlite3 *held_ = nullptr;                      // the run's save, open while it plays
-  std::vector<tv::Ptr<tv::Texture2D>> pictures_; // every picture a run measured
+  sqlite3 *held_ = nullptr; // the run's save, open while it plays
   DesktopHostBridge bridge_;
 };
 

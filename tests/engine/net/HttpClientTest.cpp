@@ -193,6 +193,36 @@ TEST_F(HttpClientTest, ReplyOfAnyStatusReachesTheHandlerWithItsBytes) {
   }
 }
 
+// A service that only binds at start serves from the first request on, which waits in its
+// queue while it starts.
+TEST_F(HttpClientTest, TheFirstRequestStartsWhatItTalksToAndWaitsForIt) {
+  httplib::Server late;
+  late.Get("/late",
+           [](const httplib::Request &, httplib::Response &res) { res.set_content("late", "text/plain"); });
+  int port = late.bind_to_any_port("127.0.0.1");
+  ASSERT_GT(port, 0);
+  std::thread serving;
+  int prepared = 0;
+  client().beforeFirstRequest([&] {
+    ++prepared;
+    serving = std::thread([&] { late.listen_after_bind(); });
+  });
+  EXPECT_EQ(prepared, 0);
+  const std::string target = "http://127.0.0.1:" + std::to_string(port) + "/late";
+  client().send(request(target, "first"));
+  client().send(request(target, "second"));
+  bool answered = dispatchUntil(2);
+  late.stop();
+  if (serving.joinable())
+    serving.join();
+  ASSERT_TRUE(answered);
+  EXPECT_EQ(prepared, 1);
+  for (const HttpResponse &response : responses_) {
+    EXPECT_EQ(response.responseCode, 200) << response.request.tag;
+    EXPECT_EQ(std::string(response.data.begin(), response.data.end()), "late");
+  }
+}
+
 TEST_F(HttpClientTest, FailedTransferIsNoReplyWithCurlsReason) {
   int closedPort = LoopbackSocket(false).port;
   ASSERT_GT(closedPort, 0);

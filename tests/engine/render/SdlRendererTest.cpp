@@ -1,6 +1,7 @@
 #include <SDL.h>
 #include <stb_image.h>
 
+#include <filesystem>
 #include <random>
 
 #include "engine/scene/ClippingNode.h"
@@ -366,6 +367,33 @@ TEST_F(SdlRendererTest, UploadsEachTextureOnceAndForgetsDeadOnes) {
   b->removeFromParent();
   AutoreleasePool::shared().drain(); // the texture dies with its sprites
   EXPECT_EQ(out.renderer().uploadedTextureCount(), 0u);
+}
+
+// The pictures a frame shows are decoded before it is drawn, those it does not show are not.
+TEST_F(SdlRendererTest, AFrameDecodesOnlyThePicturesItShows) {
+  std::string hiddenPath = dir().file("hidden.png"), secondPath = dir().file("second.png");
+  Sprite *first = quadrants();
+  std::filesystem::copy_file(first->getTexture()->path(), hiddenPath);
+  std::filesystem::copy_file(first->getTexture()->path(), secondPath);
+  Sprite *second = Sprite::create(secondPath);
+  Sprite *hidden = Sprite::create(hiddenPath);
+  for (Sprite *sprite : {second, hidden}) {
+    sprite->setPosition(100, 150);
+    scene->addChild(sprite);
+  }
+  hidden->setVisible(false);
+  render();
+  expectQuadrants(kRed, kGreen, kBlue, kWhite);
+  EXPECT_TRUE(near(at(105, 155), kGreen));
+
+  std::filesystem::remove(hiddenPath);
+  second->setVisible(false);
+  hidden->setVisible(true);
+  LogCapture logs;
+  render();
+  ASSERT_EQ(logs.lines.size(), 1u) << "never decoded, so its file was needed";
+  EXPECT_NE(logs.lines[0].find("hidden.png"), std::string::npos) << logs.lines[0];
+  EXPECT_TRUE(near(at(105, 155), kGrey));
 }
 
 TEST_F(SdlRendererTest, TexturesOutliveTheirRenderer) {

@@ -99,6 +99,40 @@ TEST_F(TextureTest, PixelsAreDecodedWhenFirstAskedFor) {
   EXPECT_EQ(given->pixels().size(), 4u) << "pixels given in memory stay";
 }
 
+// A frame's pictures decoded together give what each would have decoded alone; those a
+// renderer holds or that no longer decode are left to pixels(), which says why.
+TEST_F(TextureTest, PicturesDecodedTogetherAreTheOnesDecodedAlone) {
+  TextureCache &cache = TextureCache::shared();
+  std::vector<Texture2D *> pictures;
+  for (int i = 0; i < 12; ++i)
+    pictures.push_back(cache.addImage(
+        (writePng("p" + std::to_string(i) + ".png", 3 + i, 2, gradient), "p" + std::to_string(i) + ".png")));
+  Texture2D *held = cache.addImage((writePng("held.png", 2, 2), "held.png"));
+  Texture2D *spoilt = cache.addImage((writePng("spoilt.png", 2, 2), "spoilt.png"));
+  Ptr<Texture2D> given = Texture2D::createWithPixels(1, 1, {1, 2, 3, 4});
+  int handle = 0;
+  held->setRendererHandle(&handle, {});
+  writeFile("spoilt.png", "no longer a picture");
+  std::vector<Texture2D *> frame = pictures;
+  frame.insert(frame.end(), {held, spoilt, given.get(), pictures[0]});
+
+  Texture2D::decodeTogether(frame);
+  for (int i = 0; i < 12; ++i)
+    std::filesystem::remove(pathOf("p" + std::to_string(i) + ".png"));
+  std::filesystem::remove(pathOf("held.png"));
+  LogCapture logs;
+  for (Texture2D *picture : pictures) {
+    ASSERT_EQ(picture->pixels().size(), size_t(picture->pixelsWide()) * 2 * 4) << picture->name();
+    EXPECT_EQ(pixelAt(*picture, picture->pixelsWide() - 1, 1), gradient(picture->pixelsWide() - 1, 1));
+  }
+  EXPECT_TRUE(logs.lines.empty()) << "decoded before their files went";
+  EXPECT_TRUE(held->pixels().empty()) << "a renderer has its own copy";
+  EXPECT_TRUE(spoilt->pixels().empty());
+  ASSERT_EQ(logs.lines.size(), 2u);
+  EXPECT_NE(logs.lines[1].find("spoilt.png"), std::string::npos) << logs.lines[1];
+  EXPECT_EQ(given->pixels().size(), 4u);
+}
+
 TEST_F(TextureTest, CacheReturnsTheSameTextureForAName) {
   writePng("a.png", 2, 2);
   Texture2D *first = TextureCache::shared().addImage("a.png");

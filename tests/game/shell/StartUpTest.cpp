@@ -1,3 +1,4 @@
+#include "engine/res/TextureCache.h"
 #include "game/board/RandomDraw.h"
 #include "game/collection/MagicBeastMessage.h"
 #include "game/online/HostBridge.h"
@@ -54,6 +55,9 @@ TEST_F(StartUp, TheLogoShowsTwoPicturesForThreeSecondsOrThreeForAChannelWithItsO
     EXPECT_EQ(logoPictures(menuAfter), c.pictures);
     EXPECT_NEAR(menuAfter, c.seconds, 2.f / 60);
     EXPECT_EQ(g_pGameLogo, nullptr);
+    for (const std::string &picture : c.pictures)
+      EXPECT_EQ(tv::TextureCache::shared().textureForKey(picture), nullptr)
+          << picture << " went with the logo";
     ASSERT_TRUE(g_pMainMenu);
     EXPECT_EQ(g_pMainMenu->getParent(), scene);
     tv::Director::shared().reset();

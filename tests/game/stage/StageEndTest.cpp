@@ -288,6 +288,25 @@ TEST_P(TimeStageEndTest, ClearedFromTheOneStarScoreOn) {
 
 INSTANTIATE_TEST_SUITE_P(Scores, TimeStageEndTest, ::testing::Values(-1, 0));
 
+// The whole road from the timer's last second: the win, the bonus on the HUD's bullet bar,
+// the closing dialogue when the stage has one, the results.
+TEST_F(StageEndTest, AWonTimeStageGoesFromItsLastSecondThroughItsBonusToTheResults) {
+  g_bSkipIntro = true;
+  open(1, 4);
+  ASSERT_NE(gCurrentcheckpoint.iTime, 0);
+  g_pGameLogic->m_iStageScore = gCurrentcheckpoint.iOneStarScore;
+  g_pGameTimer->m_iRemain = 1;
+  step(1.2f);
+  ASSERT_EQ(g_pGameMenu->m_iPeopleState, GameMenu::kTimeWon);
+  for (int i = 0; i < 60 && !resultsShown(); ++i) {
+    tapThrough();
+    step(0.5f);
+  }
+  ASSERT_TRUE(resultsShown());
+  EXPECT_TRUE(isCleaRance);
+  EXPECT_GE(iGameCount, gCurrentcheckpoint.iOneStarScore);
+}
+
 TEST_F(StageEndTest, TheResultsWaitForTheBoardToSettle) {
   playStepStage(3);
   GameLogic *board = g_pGameLogic;
