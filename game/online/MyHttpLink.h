@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-// Status flags, one per request kind: 0 sent and no answer yet (callers clear it before
-// sending), 1 success, 2 HTTP failure, -1 no reply, 3 name rejected (avatar only).
+// Status flags, one per request kind: 0 sent and no answer yet (cleared as the request is
+// sent), 1 success, 2 HTTP failure, -1 no reply, 3 name rejected (avatar only).
 extern int isLink;  // save: the leaderboard arrived
 extern int isLink2; // avatar: name and avatar set
 extern int isLink3; // server time

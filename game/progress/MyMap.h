@@ -8,6 +8,7 @@
 #include "engine/ui/Widget.h"
 #include "game/progress/MyLayer.h"
 #include "game/progress/ServiceWait.h"
+#include "game/stagedata/StageRecords.h"
 
 namespace tv {
 class Sprite;
@@ -18,6 +19,9 @@ enum class MovementEventType;
 // The world map: one page per opened map with its stage buttons, their stars and locks,
 // the page dots and arrows, the notices of what opens a closed map or a locked stage, the
 // reveal of a newly opened map, and the stamina counter with its countdown.
+// Its code is split by job: MyMap.cpp builds it and holds its buttons, MapPages.cpp draws
+// and turns the pages, MapNotices.cpp tells what a closed map or a gated stage needs,
+// MapReveal.cpp reveals a newly opened map, MapStamina.cpp keeps the stamina clock.
 class MyMap : public tv::Layer {
 public:
   static constexpr int kStageSlots = 50;
@@ -88,6 +92,38 @@ protected:
   ~MyMap() override;
 
 private:
+  // The widgets of "UI/map.json" found by tag.
+  enum MapWidget : int {
+    kPageViewTag = 1826,
+    kMapMenuTag = 1875,
+    kMapCloseTag = 3055,
+    kEquipTag = 3059,
+    kShopTag = 3060,
+    kBeastTag = 3061,
+    kCareerTag = 3062,
+    kDotStripTag = 20278,
+    kCounterTag = 53651,
+    kPageCoverTag = 20368,
+    kCloudTag = 20021,
+    kDotMarkTag = 20341,
+    kSidePictureTag = 12138,
+  };
+  static constexpr int kLastPage = kMapCount - 1;
+  // A quest point on a page: the gated stage whose requirement it tells.
+  struct QuestPoint {
+    int page;
+    const char *panel;
+    int stage; // from 1
+  };
+  static constexpr QuestPoint kQuestPoints[] = {
+      {0, "quest_Panel", 5},    {9, "quest74_Panel", 3},   {9, "quest75_Panel", 4},
+      {11, "quest89_Panel", 3}, {12, "quest101_Panel", 9},
+  };
+
+  static tv::ui::Widget *child(tv::Node *root, const std::string &name);
+  static void setShown(tv::Node *root, const char *name, bool shown);
+  // The three star slots of a stage button, with `lit` of their stars lit (none for any other value).
+  static void showStars(tv::ui::Widget *button, bool shown, int lit);
   tv::ui::PageView *pageView() const;
   tv::ui::Widget *frame() const;
   tv::ui::Widget *menu() const;
