@@ -3,6 +3,8 @@
 #include "host/DesktopWindow.h"
 
 #include <SDL.h>
+
+#include "engine/base/SdlLibrary.h"
 #include <dlfcn.h>
 #include <link.h>
 
@@ -457,6 +459,10 @@ SDL_Window *createGlWindow(SDL_GLContext &context, std::string &why) {
 } // namespace
 
 bool WindowSystemReady(std::string &why) {
+  if (std::string missing; !tv::openSdl(missing)) {
+    why = "SDL2 cannot be loaded: " + missing;
+    return false;
+  }
   const char *wayland = std::getenv("WAYLAND_DISPLAY");
   const bool driverChosen = std::getenv("SDL_VIDEODRIVER") != nullptr;
   // SDL tries Wayland first; without a compositor to reach, its library prints an error line
@@ -478,6 +484,10 @@ bool WindowSystemReady(std::string &why) {
 }
 
 int runWindowed(const std::function<void()> &launch, long frameLimit, const std::string &renderer) {
+  if (std::string missing; !tv::openSdl(missing)) {
+    std::cerr << "tavrin: SDL2 cannot be loaded: " << missing << "\n";
+    return 1;
+  }
   if (startVideo() != 0) {
     std::cerr << "tavrin: cannot start the window system: " << SDL_GetError() << "\n";
     return 1;
