@@ -199,7 +199,7 @@ void DesktopWindow::sleepUntilDue(double due, double interval, uint64_t &last, l
   const double ticksPerSecond = double(SDL_GetPerformanceFrequency());
   double ahead = due - (SDL_GetPerformanceCounter() - last) / ticksPerSecond;
   if (std::isinf(due))
-    SDL_WaitEvent(nullptr);
+    SDL_WaitEventTimeout(nullptr, -1); // no time-out: until input comes
   else if (ahead > 0)
     SDL_WaitEventTimeout(nullptr, int(ahead * 1000 + 0.5));
   uint64_t now = SDL_GetPerformanceCounter();
