@@ -273,7 +273,9 @@ double median(std::vector<double> values) {
 
 int main(int argc, char **argv) {
   int runs = 3;
-  double seconds = 10, settle = 4;
+  // Our window lets an untouched screen go still 10 s after the last activity: the default
+  // settling time measures that still screen; --settle 4 the screen while its loops still run.
+  double seconds = 10, settle = 15;
   std::string only;
   for (int i = 1; i < argc; ++i) {
     std::string arg = argv[i];

@@ -3,10 +3,13 @@
 #include "host/DesktopWindow.h"
 
 #include <SDL.h>
+
+#include "engine/base/SdlLibrary.h"
 #include <dlfcn.h>
 #include <link.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <iostream>
@@ -20,6 +23,8 @@
 #include "engine/director/Director.h"
 #include "engine/render/SdlRenderer.h"
 #if TAVRIN_GLES
+#include <EGL/egl.h>
+
 #include "engine/render/GlRenderer.h"
 #endif
 #include "engine/scene/Scene.h"
@@ -35,6 +40,9 @@ constexpr int kWindowWidth = 1024, kWindowHeight = 615;
 constexpr int kMouseTouchId = 0;
 // A longer stall (a debugger, a dragged window) must not leap the game ahead.
 constexpr float kMaxFrameSeconds = 0.25f;
+// An untouched screen's decorative loops (glows, twinkles) stop after this long, until the
+// next input: a screen nobody watches costs what a still picture costs.
+constexpr float kStillAfterSeconds = 10;
 
 // One run of the window: its SDL objects and the input state between events. It draws
 // with the GL renderer on the window's GL ES context when it has one, else with SDL's
@@ -56,6 +64,7 @@ public:
   void run(const std::function<void()> &launch, long frameLimit);
 
 private:
+  void sleepUntilDue(double due, double interval, uint64_t &last, long &framesRun);
   void handle(const SDL_Event &event);
   void handleWindowEvent(const SDL_WindowEvent &event);
   void handleKey(const SDL_KeyboardEvent &key);
@@ -82,6 +91,21 @@ private:
   bool shown_ = false;
 };
 
+#if TAVRIN_GLES
+// Asks EGL to keep the window's back buffer through swaps; false where its configuration cannot.
+bool keepBackBuffer() {
+  auto display = reinterpret_cast<EGLDisplay (*)()>(SDL_GL_GetProcAddress("eglGetCurrentDisplay"));
+  auto surface = reinterpret_cast<EGLSurface (*)(EGLint)>(SDL_GL_GetProcAddress("eglGetCurrentSurface"));
+  auto attribute = reinterpret_cast<EGLBoolean (*)(EGLDisplay, EGLSurface, EGLint, EGLint)>(
+      SDL_GL_GetProcAddress("eglSurfaceAttrib"));
+  bool kept = display && surface && attribute &&
+              attribute(display(), surface(EGL_DRAW), EGL_SWAP_BEHAVIOR, EGL_BUFFER_PRESERVED) == EGL_TRUE;
+  tv::log(kept ? "Window: the swap keeps the picture; GL frames draw only what changed"
+               : "Window: the swap does not keep the picture; GL frames are drawn whole");
+  return kept;
+}
+#endif
+
 bool DesktopWindow::useGl(std::string &name, std::string &why) {
 #if TAVRIN_GLES
   tv::GlFunctions functions;
@@ -98,6 +122,9 @@ bool DesktopWindow::useGl(std::string &name, std::string &why) {
   }
   name = text(GL_RENDERER);
   gl_ = std::make_unique<tv::GlRenderer>(functions);
+  // Where the swap can keep the back buffer, a frame clears and draws only the box that changed
+  // (a CPU rasteriser such as llvmpipe then spares most of its work); else every frame is whole.
+  gl_->setKeepsPicture(keepBackBuffer());
   return true;
 #else
   (void)name;
@@ -124,11 +151,14 @@ void DesktopWindow::run(const std::function<void()> &launch, long frameLimit) {
   if (launch)
     launch();
 
+  director.setStillAfter(kStillAfterSeconds);
   uint64_t last = SDL_GetPerformanceCounter();
   const double ticksPerSecond = double(SDL_GetPerformanceFrequency());
   // Frames are due one interval apart; where vsync holds the present back, the
   // wait has mostly been spent there already.
   double nextFrame = 0;
+  // Frame times run, slept ones included: a timing run lasts its frames either way.
+  long framesRun = 0;
   while (!director.isEnded()) {
     SDL_Event event;
     if (background_ && SDL_WaitEventTimeout(&event, 100))
@@ -144,11 +174,18 @@ void DesktopWindow::run(const std::function<void()> &launch, long frameLimit) {
     float dt = std::min(float((start - last) / ticksPerSecond), kMaxFrameSeconds);
     last = start;
     director.step(dt);
-    if (frameLimit > 0 && long(director.getTotalFrames()) >= frameLimit)
+    if (frameLimit > 0 && ++framesRun >= frameLimit)
       director.end();
     double now = start / ticksPerSecond, interval = director.getAnimationInterval();
     // Late by more than a frame (a stall): start counting again from now.
     nextFrame = now - nextFrame > interval ? now + interval : nextFrame + interval;
+    double due = director.secondsUntilDue();
+    if (frameLimit > 0)
+      due = std::min(due, double(frameLimit - framesRun) * interval);
+    if (due > interval && !director.isEnded()) {
+      sleepUntilDue(due, interval, last, framesRun);
+      continue;
+    }
     double rest = nextFrame - SDL_GetPerformanceCounter() / ticksPerSecond;
     if (rest > 0)
       SDL_Delay(Uint32(rest * 1000 + 0.5));
@@ -157,7 +194,28 @@ void DesktopWindow::run(const std::function<void()> &launch, long frameLimit) {
   director.reset();
 }
 
+void DesktopWindow::sleepUntilDue(double due, double interval, uint64_t &last, long &framesRun) {
+  // Nothing to do before `due`: no frames until then or until input comes (left queued).
+  const double ticksPerSecond = double(SDL_GetPerformanceFrequency());
+  double ahead = due - (SDL_GetPerformanceCounter() - last) / ticksPerSecond;
+  if (std::isinf(due))
+    SDL_WaitEventTimeout(nullptr, -1); // no time-out: until input comes
+  else if (ahead > 0)
+    SDL_WaitEventTimeout(nullptr, int(ahead * 1000 + 0.5));
+  uint64_t now = SDL_GetPerformanceCounter();
+  double slept = (now - last) / ticksPerSecond;
+  framesRun += long(slept / interval);
+  // The time slept passes first, so a timer due meanwhile runs on time; the input that woke
+  // the window comes in the next frame, whose actions then start from their beginning.
+  tv::Director::shared().step(float(std::min(slept, due)));
+  last = now;
+}
+
 void DesktopWindow::handle(const SDL_Event &event) {
+  // Any input wakes what went still: a moving pointer too, which no listener hears.
+  if ((event.type >= SDL_KEYDOWN && event.type < SDL_CLIPBOARDUPDATE) ||
+      (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED))
+    tv::Director::shared().noteActivity();
   switch (event.type) {
   case SDL_QUIT:
     tv::Director::shared().end();
@@ -401,6 +459,10 @@ SDL_Window *createGlWindow(SDL_GLContext &context, std::string &why) {
 } // namespace
 
 bool WindowSystemReady(std::string &why) {
+  if (std::string missing; !tv::openSdl(missing)) {
+    why = "SDL2 cannot be loaded: " + missing;
+    return false;
+  }
   const char *wayland = std::getenv("WAYLAND_DISPLAY");
   const bool driverChosen = std::getenv("SDL_VIDEODRIVER") != nullptr;
   // SDL tries Wayland first; without a compositor to reach, its library prints an error line
@@ -422,6 +484,10 @@ bool WindowSystemReady(std::string &why) {
 }
 
 int runWindowed(const std::function<void()> &launch, long frameLimit, const std::string &renderer) {
+  if (std::string missing; !tv::openSdl(missing)) {
+    std::cerr << "tavrin: SDL2 cannot be loaded: " << missing << "\n";
+    return 1;
+  }
   if (startVideo() != 0) {
     std::cerr << "tavrin: cannot start the window system: " << SDL_GetError() << "\n";
     return 1;

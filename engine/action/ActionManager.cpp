@@ -18,6 +18,7 @@ ActionManager::Entry *ActionManager::find(Node *target) const {
 void ActionManager::addAction(Action *action, Node *target, bool paused) {
   if (!action || !target)
     return;
+  ++added_;
   Entry *entry = find(target);
   if (!entry) {
     entries_.push_back(std::make_unique<Entry>());

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <unordered_map>
 #include <vector>
@@ -33,6 +34,8 @@ public:
 
   // Whether a frame would run any action (of a target not paused).
   bool hasWork() const;
+  // Actions added so far: a change tells that new work started.
+  uint64_t actionsAdded() const { return added_; }
 
   void update(float dt);
 
@@ -52,6 +55,7 @@ private:
 
   // Ordered by first use, so the frame's order of targets is stable; retired
   // entries stay as gaps until enough of them pile up.
+  uint64_t added_ = 0;
   std::vector<std::unique_ptr<Entry>> entries_;
   std::unordered_map<const Node *, Entry *> byTarget_;
   // Entries with null slots or none at all, for the next sweep.

@@ -4,6 +4,7 @@
 
 #include "engine/anim/Armature.h"
 #include "engine/base/Log.h"
+#include "engine/director/Director.h"
 
 namespace tv {
 
@@ -25,6 +26,8 @@ void ArmatureAnimation::play(const std::string &movement, int loop) {
   // The displays the last movement keyed stay: they are brought up to date first.
   applyPendingPose();
   movement_ = data;
+  // A movement played on a still screen (a hero's defeat at a time-out) runs at once.
+  Director::shared().noteActivity();
   loop_ = loop < 0 ? data->loop : loop > 0;
   frame_ = 0;
   nextEvent_ = 0;

@@ -22,9 +22,15 @@ bool ArmatureDataManager::addArmatureFileInfo(const std::string &file) {
     log("Armature: cannot find description file '%s'", file.c_str());
     return false;
   }
-  auto armatures = parseArmatureFile(*text, file);
+  std::optional<Parse> armatures;
+  if (auto kept = parses_.find(file); kept != parses_.end() && kept->second.first == *text)
+    armatures = kept->second.second;
+  else
+    armatures = parseArmatureFile(*text, file);
   if (!armatures)
     return false;
+  if (keepingParses_)
+    parses_[file] = {std::move(*text), *armatures};
   for (auto &data : *armatures)
     armatures_[data->name] = Entry{data, file};
   // Every armature of a file lists the file's sheets.
@@ -46,6 +52,12 @@ void ArmatureDataManager::removeArmatureFileInfo(const std::string &file) {
     if (!shared)
       SpriteFrameCache::shared().removeSpriteFramesFromFile(sheet);
   }
+}
+
+void ArmatureDataManager::setKeepingParses(bool keep) {
+  keepingParses_ = keep;
+  if (!keep)
+    parses_.clear();
 }
 
 void ArmatureDataManager::removeAll() {

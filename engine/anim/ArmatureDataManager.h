@@ -29,7 +29,13 @@ public:
   // Null when no loaded file has that armature.
   std::shared_ptr<const ArmatureData> getArmatureData(const std::string &name) const;
 
+  // Where the same files are loaded and forgotten again and again (the playtest's runs), what
+  // a file read as is kept: loading it again with the same text parses nothing.
+  void setKeepingParses(bool keep);
+
 private:
+  using Parse = std::vector<std::shared_ptr<const ArmatureData>>;
+
   struct Entry {
     std::shared_ptr<const ArmatureData> data;
     std::string file;
@@ -38,6 +44,8 @@ private:
   std::unordered_map<std::string, Entry> armatures_;
   // Loaded files and their sheets.
   std::unordered_map<std::string, std::vector<std::string>> files_;
+  bool keepingParses_ = false;
+  std::unordered_map<std::string, std::pair<std::string, Parse>> parses_; // by file: its text and armatures
 };
 
 } // namespace tv

@@ -6,6 +6,8 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 
+#include "engine/base/SdlLibrary.h"
+
 #include <algorithm>
 #include <cstring>
 #include <map>
@@ -216,7 +218,7 @@ public:
       return state_ == State::Open;
     state_ = State::Failed;
     std::string missing;
-    if (!(mix_ = lateTable<Mixer>(missing))) {
+    if (!openSdl(missing) || !(mix_ = lateTable<Mixer>(missing))) {
       log("audio: SDL_mixer cannot be loaded, sound is off (%s)", missing.c_str());
       return false;
     }

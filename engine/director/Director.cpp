@@ -1,6 +1,7 @@
 #include "engine/director/Director.h"
 
 #include <algorithm>
+#include <limits>
 #include <utility>
 
 #include "engine/base/Clock.h"
@@ -70,12 +71,67 @@ Vec2 Director::convertToGL(Vec2 framePixel) const {
   return {(framePixel.x - viewport.minX()) / scale_, (fromBottom - viewport.minY()) / scale_};
 }
 
+double Director::secondsUntilDue() const {
+  if (eventDispatcher_.hasQueuedEvents() || HttpClient::shared().hasRequestsInFlight())
+    return 0;
+  if (paused_)
+    return std::numeric_limits<double>::infinity();
+  return actionManager_.hasWork() ? 0 : scheduler_.secondsUntilDue();
+}
+
+void Director::noteActivity() {
+  sinceInput_ = 0;
+  if (!still_)
+    return;
+  still_ = false;
+  for (const Ptr<Node> &node : stilled_)
+    if (node->isRunning()) {
+      actionManager_.resumeTarget(node.get());
+      scheduler_.resumeTarget(node.get());
+    }
+  stilled_.clear();
+}
+
+namespace {
+
+// Stops `node` and everything under it that runs, keeping what it stopped.
+void stopTree(Node *node, ActionManager &actions, Scheduler &scheduler, std::vector<Ptr<Node>> &stopped) {
+  if (!actions.isTargetPaused(node) && !scheduler.isTargetPaused(node)) {
+    actions.pauseTarget(node);
+    scheduler.pauseTarget(node);
+    stopped.emplace_back(node);
+  }
+  for (Node *child : node->getChildren())
+    stopTree(child, actions, scheduler, stopped);
+}
+
+void stopAmbient(Node *node, ActionManager &actions, Scheduler &scheduler, std::vector<Ptr<Node>> &stopped) {
+  if (node->isAmbient()) {
+    stopTree(node, actions, scheduler, stopped);
+    return;
+  }
+  for (Node *child : node->getChildren())
+    stopAmbient(child, actions, scheduler, stopped);
+}
+
+} // namespace
+
 void Director::step(float dt) {
   // On the virtual clock the network must not race the script: no frame starts while a
   // request is in flight (up to its real-time cap), so the same script gives the same run.
   if (Clock::isVirtual())
     HttpClient::shared().waitForReplies();
   Clock::advance(dt);
+  if (eventDispatcher_.hasQueuedEvents() || (still_ && actionManager_.actionsAdded() != actionsAtStill_))
+    noteActivity();
+  sinceInput_ += dt;
+  // Gone still: the ambient loops stop where they are (a scene that came since is looked
+  // at again at the next input).
+  if (stillAfter_ > 0 && !still_ && sinceInput_ >= stillAfter_ && runningScene_) {
+    still_ = true;
+    actionsAtStill_ = actionManager_.actionsAdded();
+    stopAmbient(runningScene_.get(), actionManager_, scheduler_, stilled_);
+  }
   eventDispatcher_.dispatchQueuedEvents();
   HttpClient::shared().dispatchResponses();
   if (!paused_) {
@@ -109,6 +165,9 @@ void Director::reset() {
   totalFrames_ = 0;
   paused_ = ended_ = false;
   animating_ = true;
+  stillAfter_ = sinceInput_ = 0;
+  still_ = false;
+  stilled_.clear();
 }
 
 } // namespace tv

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <vector>
 
 #include "engine/action/ActionManager.h"
 #include "engine/base/Geometry.h"
@@ -11,6 +12,7 @@
 
 namespace tv {
 
+class Node;
 class Scene;
 
 enum class ResolutionPolicy {
@@ -76,6 +78,21 @@ public:
   void stopAnimation() { animating_ = false; }
   void startAnimation() { animating_ = true; }
   bool isAnimating() const { return animating_; }
+  // Game seconds until a frame has work: 0 while actions, updates, input or HTTP replies
+  // are due every frame; the next timer's time; infinity when nothing is due (a host
+  // then waits for input alone).
+  double secondsUntilDue() const;
+  // A host may let an untouched screen go still: after `seconds` of frames without activity,
+  // the ambient nodes (Node::setAmbient) stop until there is some. 0 (the default) never does,
+  // so headless runs and their scripts see every loop go on.
+  void setStillAfter(float seconds) { stillAfter_ = seconds; }
+  // Activity: input (queued input counts by itself; a host tells of input no listener hears,
+  // such as a pointer moving with no button down), or new work the game starts (an action
+  // run counts by itself; an armature's movement played tells): an ambient armature that
+  // must play its hero's defeat does so at once.
+  void noteActivity();
+  bool isStill() const { return still_; }
+
   // Ends the run: the host loop stops after the current frame.
   void end() { ended_ = true; }
   bool isEnded() const { return ended_; }
@@ -116,6 +133,10 @@ private:
   bool dropTextures_ = false;
   bool animating_ = true;
   bool ended_ = false;
+  float stillAfter_ = 0, sinceInput_ = 0;
+  bool still_ = false;
+  uint64_t actionsAtStill_ = 0;
+  std::vector<Ptr<Node>> stilled_; // ambient nodes and their children this director stopped
 };
 
 } // namespace tv

@@ -57,6 +57,7 @@ public:
   void queueTouchCancelled(int id, Vec2 location);
   void queueKeyPressed(KeyCode key);
   void queueKeyReleased(KeyCode key);
+  bool hasQueuedEvents() const { return !queue_.empty(); }
   // Delivers the input queued so far; input queued meanwhile waits for the next call.
   void dispatchQueuedEvents();
 

@@ -84,8 +84,105 @@ bool GlRenderer::renderChanged(Node &root, int width, int height) {
   gather(root, ViewMapping::fromDirector(), width, height);
   if (drawnValid_ && frame_.sameAs(drawn_))
     return false;
+  if (keepsPicture_ && drawnValid_ && frame_.width == drawn_.width && frame_.height == drawn_.height) {
+    PixelClip box = changedBox();
+    if (box.w <= 0 || box.h <= 0) {
+      std::swap(drawn_, frame_); // changed only where nothing shows
+      return false;
+    }
+    draw(&box);
+    return true;
+  }
   draw();
   return true;
+}
+
+void GlRenderer::Box::add(float x, float y) {
+  x0 = std::min(x0, x), y0 = std::min(y0, y), x1 = std::max(x1, x), y1 = std::max(y1, y);
+}
+
+void GlRenderer::Box::add(const Box &other) {
+  if (other.x0 <= other.x1)
+    add(other.x0, other.y0), add(other.x1, other.y1);
+}
+
+namespace {
+
+constexpr float kNone = std::numeric_limits<float>::infinity();
+
+} // namespace
+
+GlRenderer::Box GlRenderer::Box::within(const PixelClip &c) const {
+  if (c.w < 0 || x0 > x1)
+    return *this;
+  Box cut{std::max(x0, float(c.x)), std::max(y0, float(c.y)), std::min(x1, float(c.x + c.w)),
+          std::min(y1, float(c.y + c.h))};
+  return cut.x0 <= cut.x1 && cut.y0 <= cut.y1 ? cut : Box{kNone, kNone, -kNone, -kNone};
+}
+
+GlRenderer::Box GlRenderer::batchBox(const Frame &frame, const Batch &batch) {
+  Box box{kNone, kNone, -kNone, -kNone};
+  for (std::size_t i = batch.firstVertex; i < batch.firstVertex + batch.vertexCount; ++i)
+    box.add(frame.vertices[i].x, frame.vertices[i].y);
+  return box.within(batch.clip);
+}
+
+GlRenderer::PixelClip GlRenderer::changedBox() const {
+  const std::vector<Batch> &was = drawn_.batches, &is = frame_.batches;
+  // Drawn alike: the same picture, blending, filter, clip and triangles.
+  auto alike = [&](const Batch &a, const Batch &b) {
+    return a.textureId == b.textureId && a.blend == b.blend && a.nearest == b.nearest && a.clip == b.clip &&
+           a.vertexCount == b.vertexCount && a.indexCount == b.indexCount &&
+           std::equal(drawn_.indices.begin() + std::ptrdiff_t(a.firstIndex),
+                      drawn_.indices.begin() + std::ptrdiff_t(a.firstIndex + a.indexCount),
+                      frame_.indices.begin() + std::ptrdiff_t(b.firstIndex));
+  };
+  auto same = [&](const Batch &a, const Batch &b) {
+    return alike(a, b) && std::memcmp(&drawn_.vertices[a.firstVertex], &frame_.vertices[b.firstVertex],
+                                      a.vertexCount * sizeof(GlVertex)) == 0;
+  };
+  // Batches alike at both ends are where they were; in between they are paired one for one
+  // when as many remain (then only their changed triangles count), else all of them count.
+  std::size_t common = std::min(was.size(), is.size()), head = 0, tail = 0;
+  while (head < common && same(was[head], is[head]))
+    ++head;
+  while (tail < common - head && same(was[was.size() - 1 - tail], is[is.size() - 1 - tail]))
+    ++tail;
+  Box box{kNone, kNone, -kNone, -kNone};
+  std::size_t wasEnd = was.size() - tail, isEnd = is.size() - tail;
+  for (std::size_t i = head; i < std::max(wasEnd, isEnd); ++i) {
+    if (wasEnd - head != isEnd - head || !alike(was[i], is[i])) {
+      if (i < wasEnd)
+        box.add(batchBox(drawn_, was[i]));
+      if (i < isEnd)
+        box.add(batchBox(frame_, is[i]));
+      continue;
+    }
+    const Batch &a = was[i], &b = is[i];
+    Box changed{kNone, kNone, -kNone, -kNone};
+    for (std::size_t t = 0; t + 2 < b.indexCount; t += 3) {
+      const uint16_t *corner = &frame_.indices[b.firstIndex + t];
+      bool moved = false;
+      for (int k = 0; k < 3 && !moved; ++k)
+        moved = std::memcmp(&drawn_.vertices[a.firstVertex + corner[k]],
+                            &frame_.vertices[b.firstVertex + corner[k]], sizeof(GlVertex)) != 0;
+      if (!moved)
+        continue;
+      for (int k = 0; k < 3; ++k) {
+        const GlVertex &before = drawn_.vertices[a.firstVertex + corner[k]];
+        const GlVertex &now = frame_.vertices[b.firstVertex + corner[k]];
+        changed.add(before.x, before.y), changed.add(now.x, now.y);
+      }
+    }
+    box.add(changed.within(b.clip));
+  }
+  if (box.x0 > box.x1)
+    return {0, 0, 0, 0};
+  // A pixel of slack for edges rounded and filtered across.
+  int x0 = std::max(0, int(std::floor(box.x0)) - 1), y0 = std::max(0, int(std::floor(box.y0)) - 1);
+  int x1 = std::min(frame_.width, int(std::ceil(box.x1)) + 1);
+  int y1 = std::min(frame_.height, int(std::ceil(box.y1)) + 1);
+  return {x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
 }
 
 void GlRenderer::contextLost() {
@@ -125,10 +222,17 @@ void GlRenderer::gather(Node &root, const ViewMapping &view, int width, int heig
   popClipRect();
 }
 
-void GlRenderer::draw() {
+void GlRenderer::draw(const PixelClip *within) {
   const Frame &f = frame_;
   gl_.Viewport(0, 0, f.width, f.height);
-  gl_.Disable(GL_SCISSOR_TEST);
+  // GL counts rows from the bottom.
+  auto scissor = [&](const PixelClip &c) { gl_.Scissor(c.x, f.height - c.y - c.h, c.w, c.h); };
+  if (within) {
+    gl_.Enable(GL_SCISSOR_TEST);
+    scissor(*within);
+  } else {
+    gl_.Disable(GL_SCISSOR_TEST);
+  }
   gl_.ClearColor(0, 0, 0, 1);
   gl_.Clear(GL_COLOR_BUFFER_BIT);
   drawCalls_ = 0;
@@ -159,12 +263,20 @@ void GlRenderer::draw() {
       }
       if (first || !(batch.clip == clip)) {
         clip = batch.clip;
-        if (clip.w < 0) {
+        PixelClip cut = clip;
+        if (within && clip.w < 0) {
+          cut = *within;
+        } else if (within) {
+          int x0 = std::max(clip.x, within->x), y0 = std::max(clip.y, within->y);
+          int x1 = std::min(clip.x + clip.w, within->x + within->w),
+              y1 = std::min(clip.y + clip.h, within->y + within->h);
+          cut = {x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
+        }
+        if (cut.w < 0) {
           gl_.Disable(GL_SCISSOR_TEST);
         } else {
           gl_.Enable(GL_SCISSOR_TEST);
-          // GL counts rows from the bottom.
-          gl_.Scissor(clip.x, f.height - clip.y - clip.h, clip.w, clip.h);
+          scissor(cut);
         }
       }
       first = false;

@@ -35,6 +35,10 @@ public:
   bool renderChanged(Node &root, int width, int height);
   // The output lost its picture (a resized or uncovered window).
   void invalidate() { drawnValid_ = false; }
+  // The output keeps its picture from one frame to the next (a window whose swap preserves
+  // its back buffer, a framebuffer of one's own): renderChanged then clears and draws only
+  // inside the box where the frame changed, which gives the pixels of a whole redraw.
+  void setKeepsPicture(bool keeps) { keepsPicture_ = keeps; }
 
   // The context was lost (a phone app sent to the background): every GL object of it is
   // gone. Call it as the context goes, before a texture can die (its GL copy is then not
@@ -79,9 +83,20 @@ private:
     std::vector<Batch> batches;
     bool sameAs(const Frame &other) const;
   };
+  struct Box {
+    float x0, y0, x1, y1; // empty while x0 > x1
+    void add(float x, float y);
+    void add(const Box &other);
+    Box within(const PixelClip &clip) const; // no clip: all of it
+  };
 
   void gather(Node &root, const ViewMapping &view, int width, int height);
-  void draw();
+  // The whole frame, or only what lies inside `within`.
+  void draw(const PixelClip *within = nullptr);
+  // Output pixels where drawing frame_ can differ from drawing drawn_; empty for none.
+  PixelClip changedBox() const;
+  // The box of a batch's vertices, within its clip.
+  static Box batchBox(const Frame &frame, const Batch &batch);
   bool makeObjects();
   Upload *upload(Texture2D *texture);
   void drawTriangles(Texture2D *texture, const Vertex *vertices, std::size_t vertexCount, const int *indices,
@@ -99,6 +114,7 @@ private:
   PixelClip clip_{0, 0, -1, -1};
   Frame frame_, drawn_;
   bool drawnValid_ = false;
+  bool keepsPicture_ = false;
   std::size_t drawCalls_ = 0;
   uint64_t uploads_ = 0;
   std::unordered_set<Texture2D *> uploaded_;

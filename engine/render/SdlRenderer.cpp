@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 
+#include "engine/base/SdlLibrary.h"
+
 #include <algorithm>
 #include <climits>
 #include <cmath>
@@ -688,6 +690,10 @@ void SdlRenderer::applyClip(const SDL_Rect &rect) {
 }
 
 OffscreenRenderer::OffscreenRenderer(int width, int height) : width_(width), height_(height) {
+  if (std::string missing; !openSdl(missing)) {
+    log("OffscreenRenderer: SDL2 cannot be loaded: %s", missing.c_str());
+    return;
+  }
   surface_ = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, kPixelFormat);
   if (surface_)
     sdl_ = SDL_CreateSoftwareRenderer(surface_);

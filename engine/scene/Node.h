@@ -147,6 +147,11 @@ public:
   // Pauses or resumes this node's actions, timers and listeners (not its children's).
   void pause();
   void resume();
+  // A purely decorative loop (a glow, a twinkle, a bobbing arrow): where the host lets the
+  // screen go still after a while without input, its actions and updates and those of its
+  // children stop until the next input (Director::setStillAfter).
+  void setAmbient(bool ambient) { ambient_ = ambient; }
+  bool isAmbient() const { return ambient_; }
 
   // --- drawing: visit walks the tree in drawing order (children below 0, the
   // node itself, the rest); draw paints this node alone.
@@ -178,6 +183,7 @@ private:
   bool ignoreAnchor_ = false;
 
   bool visible_ = true;
+  bool ambient_ = false;
   uint8_t opacity_ = 255, displayedOpacity_ = 255, inheritedOpacity_ = 255;
   Color3B color_, displayedColor_, inheritedColor_ = Color3B::white();
   bool cascadeOpacity_ = false, cascadeColor_ = false;

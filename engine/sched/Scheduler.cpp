@@ -1,6 +1,7 @@
 #include "engine/sched/Scheduler.h"
 
 #include <algorithm>
+#include <limits>
 
 namespace tv {
 
@@ -147,6 +148,21 @@ bool Scheduler::hasWork() const {
     if (!timer->dead && running(timer->target))
       return true;
   return false;
+}
+
+double Scheduler::secondsUntilDue() const {
+  double soonest = std::numeric_limits<double>::infinity();
+  if (timeScale_ <= 0)
+    return soonest;
+  for (const auto &update : updates_)
+    if (!update->dead && !isTargetPaused(update->target))
+      return 0;
+  for (const auto &timer : timers_)
+    if (!timer->dead && !isTargetPaused(timer->target)) {
+      float due = timer->timesRun == 0 && timer->delay > 0 ? timer->delay : timer->interval;
+      soonest = std::min(soonest, std::max(0.0, double(due) - timer->elapsed));
+    }
+  return soonest / timeScale_;
 }
 
 void Scheduler::update(float dt) {

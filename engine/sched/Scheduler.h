@@ -44,6 +44,9 @@ public:
 
   // Whether a frame would run anything: an update or timer of a target not paused.
   bool hasWork() const;
+  // Game seconds until a frame would run anything: 0 with an update or an every-frame timer
+  // of a target not paused, infinity with nothing scheduled.
+  double secondsUntilDue() const;
 
   // Runs one frame: the per-frame updates, then the timers.
   void update(float dt);

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "protocol/GameNumbers.h"
+
 namespace rules {
 
 namespace {
@@ -495,6 +497,10 @@ GoalResult GoalOutcome(const STEPMESSAGE &steps, const int (&counts)[3]) {
     won = x >= a && y >= b;
   // A target of 0 in the first two slots, or in the third after two targets, never wins here.
   return won ? GoalResult::Won : GoalResult::Open;
+}
+
+int AddPoints(int score, int64_t points) {
+  return static_cast<int>(std::min<int64_t>(int64_t(score) + points, kMaxScore));
 }
 
 int StarsFor(const CHECKPOINTMESSAGE &stage, int score) {

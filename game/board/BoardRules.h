@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <set>
@@ -167,7 +168,7 @@ void Fall(Board &board, const std::function<void(GemPostion from, GemPostion to)
 int EmptyAtTop(const Board &board, int col);
 // What the refill drops in on a stage.
 struct Refill {
-  int colours = 1;
+  int colours = 1; // 1 or more
   bool wood = false, stone = false, roamingEnemy = false;
 };
 // The kind of one new gem: a colour, or now and then a wooden block, a stone or a roaming
@@ -177,7 +178,7 @@ int RefillKind(const Board &board, const Refill &refill);
 // --- dealing and shuffling
 
 // Deals a stage's first board: each cell, column by column from the bottom, draws one of
-// `colours` colours after `reseed` until it completes no line with the two to its left or
+// `colours` (1 or more) colours after `reseed` until it completes no line with the two to its left or
 // below. Returns the cells where every draw of 100 did (they keep the last).
 std::vector<std::pair<int, int>> Deal(Board &board, int colours, const std::function<void()> &reseed);
 
@@ -208,7 +209,7 @@ Obstacles PlaceObstacles(Board &board, const CHECKPOINTMESSAGE &stage, const std
 // Swaps the shuffle makes, in order: each cell but the holes draws a partner that makes no
 // line where either lands (up to 200 draws, then it keeps its gem). Applies them to `board`.
 std::vector<std::pair<GemPostion, GemPostion>> ShuffleSwaps(Board &board);
-// Deals the colours of `board` afresh with `colours` colours, drawing after `reseed` each deal,
+// Deals the colours of `board` afresh with `colours` (1 or more) colours, drawing after `reseed` each deal,
 // into a board without a line and with a move; false (the last deal left) when none of 200 has.
 bool DealAfresh(Board &board, int colours, const std::function<void()> &reseed);
 
@@ -232,6 +233,12 @@ enum class GoalResult { Open, Won, Lost };
 // table's targets met win.
 GoalResult GoalOutcome(const STEPMESSAGE &steps, const int (&counts)[3]);
 
+// --- scores
+
+// Points for each step left when a step stage is won.
+constexpr int kStepBonus = 2000;
+// `score` plus `points`, held to the score cap.
+int AddPoints(int score, int64_t points);
 // Stars a score earns on the stage: 0 below the one-star score, else 1..3.
 int StarsFor(const CHECKPOINTMESSAGE &stage, int score);
 

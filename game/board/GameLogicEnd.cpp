@@ -20,13 +20,11 @@
 #include "game/shell/MainMenu.h"
 #include "game/shell/ScreenParts.h"
 #include "game/shell/SoundSwitches.h"
-#include "protocol/GameNumbers.h"
 
 namespace {
 
-constexpr int kStepPrice = 30;   // gold for the extra steps
-constexpr int kBoughtSteps = 6;  // one of them is taken at once by the redraw
-constexpr int kStepBonus = 2000; // points for each step left
+constexpr int kStepPrice = 30;  // gold for the extra steps
+constexpr int kBoughtSteps = 6; // one of them is taken at once by the redraw
 constexpr float kShootHintSeconds = 15;
 
 enum BuyWidget { kCancelButton = 1778, kTimeBadge = 1780, kOkButton = 1784, kTimeLabel = 1795 };
@@ -260,8 +258,7 @@ void GameLogic::BonusPhase() {
   if (!m_bBonusStarted && !m_bBonusDone) {
     m_bBonusStarted = true;
     if (m_pLimitLeft && *m_pLimitLeft > 0) {
-      m_iStageScore = static_cast<int>(
-          std::min<int64_t>(int64_t(m_iStageScore) + int64_t(*m_pLimitLeft) * kStepBonus, kMaxScore));
+      m_iStageScore = rules::AddPoints(m_iStageScore, int64_t(*m_pLimitLeft) * rules::kStepBonus);
       // The digits run up to the new score at once.
       m_iShowScore = m_iStageScore;
     }

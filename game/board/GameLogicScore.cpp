@@ -1,7 +1,6 @@
 // The stage score, the point popups and bursts, and the spirit-energy gauge.
 #include <algorithm>
 #include <cmath>
-#include <cstdint>
 #include <cstdlib>
 #include <string>
 
@@ -16,7 +15,6 @@
 #include "engine/ui/UIHelper.h"
 #include "game/board/GameLogic.h"
 #include "game/shell/SoundSwitches.h"
-#include "protocol/GameNumbers.h"
 
 namespace {
 
@@ -43,7 +41,7 @@ void floatAway(tv::Node *node, float rise) {
 } // namespace
 
 void GameLogic::CountChange(int points) {
-  m_iStageScore = static_cast<int>(std::min<int64_t>(int64_t(m_iStageScore) + points, kMaxScore));
+  m_iStageScore = rules::AddPoints(m_iStageScore, points);
   m_iShowScore = m_iStageScore;
   const CHECKPOINTMESSAGE &stage = gCurrentcheckpoint;
   const int three = stage.iThreeStarScore;

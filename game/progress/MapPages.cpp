@@ -111,6 +111,7 @@ void MyMap::bobArrow(Widget *arrow) {
   if (m_bArrowBob)
     return;
   m_bArrowBob = true;
+  arrow->setAmbient(true);
   tv::Vec2 at = arrow->getPosition();
   arrow->runAction(tv::RepeatForever::create(tv::Sequence::create(
       {tv::MoveTo::create(0.5f, {at.x, at.y - 10}), tv::MoveTo::create(0.5f, {at.x, at.y + 10})})));

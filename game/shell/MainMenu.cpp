@@ -182,6 +182,7 @@ void MainMenu::buildBackground() {
       twinkle->setName("twinkle");
       twinkle->setPosition(record.position);
       twinkle->setVisible(record.isVisit == 1);
+      twinkle->setAmbient(true);
       addChild(twinkle, static_cast<int>(record.zOrder));
       tv::Animate *animate =
           tv::Animate::create(tv::Animation::createWithSpriteFrames(sequence, record.PlaySpeedFram));
@@ -196,6 +197,7 @@ void MainMenu::buildBackground() {
     tv::Vec2 origin = director.getVisibleOrigin();
     tv::Size visible = director.getVisibleSize();
     title->setName("fx_home");
+    title->setAmbient(true); // the pulsing glows
     title->setScale(2);
     title->setPosition({origin.x + visible.width / 2, origin.y + visible.height / 2});
     addChild(title);

@@ -191,6 +191,7 @@ void GameMenu::LoadMenu() {
     m_pPeople = tv::Armature::create(name);
   if (m_pPeople) {
     m_pPeople->setName("people");
+    m_pPeople->setAmbient(true); // its idle move; what it plays for the game runs at once
     m_pPeople->getAnimation()->setMovementEventCallFunc(
         [this](tv::Armature *armature, tv::MovementEventType type, const std::string &movement) {
           WeaponGemClickCallBack(armature, type, movement);

@@ -346,6 +346,8 @@ const char kPlayToResults[] = "bot\n"
 // Each kill costs two runs of the game, a tenth of a second each: forty keep the test within a
 // few seconds, a dozen or more of them landing inside a transaction.
 constexpr int kResultKills = 40;
+// At most this many more, aimed at the writes, when none of those landed inside a transaction.
+constexpr int kAimedKills = 40;
 // `dump stage` prints one line of JSON.
 const char kMarker[] = "{\"map\"";
 
@@ -379,10 +381,12 @@ TEST_F(KillTest, AStageResultKilledAtAnyMomentIsSavedWholeOrNotAtAll) {
   ASSERT_NE(std::find(result.begin(), result.end(), "MapShanMai: 9|1|0|0|0|0|0|0"), result.end());
 
   std::uniform_int_distribution<int> moment = around(first, first.afterMarker * 2);
+  // On a loaded machine the writes move from run to run; kills aimed at the first run's
+  // writes follow until one lands inside a transaction.
+  std::uniform_int_distribution<int> writing = around(first, first.lastSeen + std::chrono::milliseconds(1));
   int before = 0, after = 0, torn = 0;
-  for (int run = 0; run < kResultKills; ++run) {
+  auto killAt = [&](int run, int delay) {
     dir = copyOf(fixture, "run" + std::to_string(run));
-    int delay = moment(random);
     SCOPED_TRACE("killed " + std::to_string(delay) + " us after the end of play");
     ASSERT_TRUE(
         runAndKill(tavrin(dir, kPlayToResults, stage), std::chrono::microseconds(delay), kMarker).marked);
@@ -403,7 +407,11 @@ TEST_F(KillTest, AStageResultKilledAtAnyMomentIsSavedWholeOrNotAtAll) {
     EXPECT_TRUE(next.marked);
     EXPECT_EQ(next.status, 0);
     EXPECT_TRUE(inspect(dir + "/tav.db").sound);
-  }
+  };
+  for (int run = 0; run < kResultKills; ++run)
+    killAt(run, moment(random));
+  for (int run = kResultKills; torn == 0 && run < kResultKills + kAimedKills; ++run)
+    killAt(run, writing(random));
   EXPECT_GT(before, 0);
   EXPECT_GT(after, 0);
   EXPECT_GT(torn, 0) << "no kill landed inside a transaction";
@@ -472,9 +480,8 @@ TEST_F(KillTest, AShopPurchaseKilledAtAnyMomentSpendsTheGoldAndGivesTheItemToget
                                              static_cast<int>(first.afterMarker.count() * 5 / 4));
   std::map<int, int> spent; // gold spent: runs
   int torn = 0;
-  for (int run = 0; run < kShopKills; ++run) {
+  auto killAt = [&](int run, int delay) {
     dir = copyOf(fixture, "shop" + std::to_string(run));
-    int delay = run % 4 == 3 ? closing(random) : buying(random);
     SCOPED_TRACE("killed " + std::to_string(delay) + " us after the first purchase began");
     ASSERT_TRUE(runAndKill(tavrin(dir, script), std::chrono::microseconds(delay), kShopMarker).marked);
     torn += fs::exists(dir + "/tav.db-journal");
@@ -493,7 +500,12 @@ TEST_F(KillTest, AShopPurchaseKilledAtAnyMomentSpendsTheGoldAndGivesTheItemToget
     EXPECT_EQ(runAndKill(tavrin(dir, toTheMap), std::chrono::seconds(30)).status, 0);
     for (const std::string &file : {std::string("/tav.db"), service})
       EXPECT_TRUE(inspect(dir + file).sound) << file;
-  }
+  };
+  for (int run = 0; run < kShopKills; ++run)
+    killAt(run, run % 4 == 3 ? closing(random) : buying(random));
+  // As for the results: kills aimed at the purchases follow while none landed inside one.
+  for (int run = kShopKills; torn == 0 && run < kShopKills + kAimedKills; ++run)
+    killAt(run, buying(random));
   EXPECT_GE(spent.size(), 3u) << "the kills reached few of the purchases";
   EXPECT_GT(torn, 0) << "no kill landed inside a transaction";
 }

@@ -16,6 +16,7 @@
 #include <sstream>
 
 #include "engine/anim/Armature.h"
+#include "engine/anim/ArmatureDataManager.h"
 #include "engine/base/Clock.h"
 #include "engine/base/Log.h"
 #include "engine/director/Director.h"
@@ -62,6 +63,7 @@ JobPlayer::JobPlayer(const std::string &assets) : folder_(makeWorkFolder()) {
   // pictures once measured stay measured (reading them again would be most of a stage's start).
   tv::Armature::setPosedWhenSeen(true);
   tv::TextureCache::shared().setKeepingUnused(true);
+  tv::ArmatureDataManager::shared().setKeepingParses(true);
   // The game opens its save for every read and write, and each connection would read the
   // save's pages and parse its schema again. In this process the connections share one
   // cache, which a connection held open through a run keeps.

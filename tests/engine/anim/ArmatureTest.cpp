@@ -69,6 +69,12 @@ protected:
   void writeFile(const std::string &name, const std::string &content) const {
     assets_.writeFile(name, content);
   }
+  // The description file with its armature named "villain" instead of "hero".
+  void writeVillain() const {
+    std::string renamed = kHero;
+    renamed.replace(renamed.find("\"hero\""), 6, "\"villain\"");
+    writeFile(kFile, renamed);
+  }
   void writePng(const std::string &name, int width, int height) const {
     assets_.writePng(name, width, height, Color4B{200, 200, 200, 200});
   }
@@ -413,9 +419,7 @@ TEST_F(ArmatureTest, LoadsAFileOnceAndDropsIt) {
   EXPECT_EQ(SpriteFrameCache::shared().frameCount(), 2u);
 
   // A second add does not read the file again.
-  std::string renamed = kHero;
-  renamed.replace(renamed.find("\"hero\""), 6, "\"villain\"");
-  writeFile(kFile, renamed);
+  writeVillain();
   EXPECT_TRUE(manager.addArmatureFileInfo(kFile));
   EXPECT_NE(manager.getArmatureData("hero"), nullptr);
   EXPECT_EQ(manager.getArmatureData("villain"), nullptr);
@@ -438,6 +442,26 @@ TEST_F(ArmatureTest, LoadsAFileOnceAndDropsIt) {
   Armature *villain = Armature::create("villain");
   ASSERT_NE(villain, nullptr);
   EXPECT_EQ(SpriteFrameCache::shared().frameCount(), 2u);
+}
+
+TEST_F(ArmatureTest, KeptParsesServeOnlyTheSameText) {
+  struct Restore {
+    ~Restore() { ArmatureDataManager::shared().setKeepingParses(false); }
+  } restore;
+  ArmatureDataManager &manager = ArmatureDataManager::shared();
+  manager.setKeepingParses(true);
+  manager.removeArmatureFileInfo(kFile);
+  ASSERT_TRUE(manager.addArmatureFileInfo(kFile));
+  const std::shared_ptr<const ArmatureData> first = manager.getArmatureData("hero");
+  manager.removeArmatureFileInfo(kFile);
+  ASSERT_TRUE(manager.addArmatureFileInfo(kFile));
+  EXPECT_EQ(manager.getArmatureData("hero"), first);
+
+  manager.removeArmatureFileInfo(kFile);
+  writeVillain();
+  ASSERT_TRUE(manager.addArmatureFileInfo(kFile));
+  EXPECT_EQ(manager.getArmatureData("hero"), nullptr);
+  EXPECT_NE(manager.getArmatureData("villain"), nullptr);
 }
 
 TEST_F(ArmatureTest, RefusesMissingAndInvalidFiles) {

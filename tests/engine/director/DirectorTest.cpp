@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
+#include "engine/action/Actions.h"
 #include "engine/director/Director.h"
 #include "engine/scene/Scene.h"
 #include "tests/support/CaseName.h"
@@ -80,6 +83,76 @@ TEST(Director, PauseStopsTimersButNotTheFrameCount) {
   d.step(0.1f);
   EXPECT_EQ(runs, 1);
   EXPECT_EQ(d.getTotalFrames(), 2u);
+  d.reset();
+}
+
+// An untouched screen's decorative loops stop where the host asks for it, and only those: the
+// game's own work goes on, what the game paused itself stays paused, input starts them again.
+TEST(Director, AmbientLoopsGoStillWithoutInputAndComeBackWithIt) {
+  Director &d = Director::shared();
+  d.reset();
+  Scene *scene = Scene::create();
+  d.runWithScene(scene);
+  Node *glow = Node::create(), *spark = Node::create(), *held = Node::create(), *game = Node::create();
+  glow->setAmbient(true);
+  scene->addChild(glow);
+  glow->addChild(spark);
+  glow->addChild(held);
+  scene->addChild(game);
+  for (Node *node : {glow, spark, held, game})
+    node->runAction(RepeatForever::create(MoveBy::create(1, {10, 0})));
+  held->pause();
+  int timerRuns = 0;
+  game->schedule([&](float) { ++timerRuns; }, "t", 1);
+  auto moved = [](Node *node, float before) { return node->getPosition().x != before; };
+
+  d.step(0.5f); // no stillness asked for: all runs
+  EXPECT_EQ(d.secondsUntilDue(), 0);
+  d.setStillAfter(1);
+  d.step(0.5f);
+  EXPECT_TRUE(d.isStill());
+  float glowX = glow->getPosition().x, sparkX = spark->getPosition().x, gameX = game->getPosition().x;
+  d.step(0.5f);
+  EXPECT_FALSE(moved(glow, glowX));
+  EXPECT_FALSE(moved(spark, sparkX));
+  EXPECT_TRUE(moved(game, gameX));
+  EXPECT_EQ(timerRuns, 1);
+
+  game->stopAllActions();
+  EXPECT_NEAR(d.secondsUntilDue(), 0.5, 1e-6); // only the game's timer is due
+  game->unscheduleAllCallbacks();
+  EXPECT_TRUE(std::isinf(d.secondsUntilDue()));
+
+  d.getEventDispatcher().queueTouchBegan(0, {1, 1});
+  EXPECT_EQ(d.secondsUntilDue(), 0); // the input waits for its frame
+  d.step(0.1f);
+  EXPECT_FALSE(d.isStill());
+  glowX = glow->getPosition().x, sparkX = spark->getPosition().x;
+  float heldX = held->getPosition().x;
+  d.step(0.1f);
+  EXPECT_TRUE(moved(glow, glowX));
+  EXPECT_TRUE(moved(spark, sparkX));
+  EXPECT_FALSE(moved(held, heldX));
+
+  // Input the game never hears (a pointer moving) counts as well.
+  d.step(1);
+  EXPECT_TRUE(d.isStill());
+  d.noteActivity();
+  EXPECT_FALSE(d.isStill());
+  EXPECT_EQ(d.secondsUntilDue(), 0);
+
+  // So does new work the game starts by itself (a hero's defeat at a time-out): the loops
+  // run again at once, and go still again after a while.
+  d.step(1);
+  ASSERT_TRUE(d.isStill());
+  game->runAction(MoveBy::create(0.2f, {5, 0}));
+  d.step(0.1f);
+  EXPECT_FALSE(d.isStill());
+  glowX = glow->getPosition().x;
+  d.step(0.1f);
+  EXPECT_TRUE(moved(glow, glowX));
+  d.step(1);
+  EXPECT_TRUE(d.isStill());
   d.reset();
 }
 

@@ -364,6 +364,56 @@ TEST_F(GlRendererTest, AStillFrameIsNotDrawnAgain) {
   EXPECT_TRUE(renderer.renderChanged(*scene, 800, 600)) << "a new size";
 }
 
+// On an output that keeps its picture only the box that changed is cleared and drawn again:
+// each change gives the bytes of the whole redraw.
+struct ChangeCase {
+  const char *name;
+  std::function<void(Scene &, Sprite &moving, Sprite &other)> change;
+  friend void PrintTo(const ChangeCase &c, std::ostream *out) { printName(c, out); }
+};
+
+class GlKeptPicture : public GlRendererTest, public ::testing::WithParamInterface<ChangeCase> {};
+
+TEST_P(GlKeptPicture, RedrawsOnlyWhatChangedToTheWholeFramesPixels) {
+  GlOffscreen &gl = sharedGl();
+  Texture2D *picture = disc(48);
+  Sprite *moving = add(Sprite::createWithTexture(picture), 200, 300);
+  Sprite *other = add(Sprite::createWithTexture(picture), 230, 310); // the same run of one picture
+  add(Sprite::createWithTexture(disc(20)), 600, 200);
+  ClippingNode *clip = clipTo(*scene, {500, 100, 200, 200});
+  add(Sprite::createWithTexture(picture), 560, 160, clip)->setRotation(30);
+  GlFramebuffer target(gl.context().gl(), 1024, 615);
+  target.bind();
+  GlRenderer &renderer = gl.renderer();
+  renderer.setKeepsPicture(true);
+  renderer.invalidate();
+  ASSERT_TRUE(renderer.renderChanged(*scene, 1024, 615));
+  GetParam().change(*scene, *moving, *other);
+  ASSERT_TRUE(renderer.renderChanged(*scene, 1024, 615));
+  std::vector<uint8_t> kept = renderer.readPixels(1024, 615);
+  renderer.invalidate();
+  ASSERT_TRUE(renderer.renderChanged(*scene, 1024, 615));
+  EXPECT_TRUE(kept == renderer.readPixels(1024, 615));
+  renderer.setKeepsPicture(false);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Changes, GlKeptPicture,
+    ::testing::Values(
+        ChangeCase{"moved", [](Scene &, Sprite &s, Sprite &) { s.setPosition(420, 120); }},
+        ChangeCase{"faded", [](Scene &, Sprite &s, Sprite &) { s.setOpacity(90); }},
+        ChangeCase{"turned_under_another", [](Scene &, Sprite &s, Sprite &) { s.setRotation(40); }},
+        ChangeCase{"gone", [](Scene &, Sprite &, Sprite &o) { o.removeFromParent(); }},
+        ChangeCase{"came",
+                   [](Scene &scene, Sprite &, Sprite &) {
+                     Sprite *more = Sprite::createWithTexture(disc(30));
+                     more->setPosition(800, 500);
+                     scene.addChild(more, 5);
+                   }},
+        ChangeCase{"hidden", [](Scene &, Sprite &s, Sprite &) { s.setVisible(false); }},
+        ChangeCase{"into_the_clip", [](Scene &, Sprite &s, Sprite &) { s.setPosition(510, 120); }}),
+    CaseName());
+
 } // namespace
 } // namespace tv::test
 

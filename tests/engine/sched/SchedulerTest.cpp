@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -48,6 +49,29 @@ INSTANTIATE_TEST_SUITE_P(Cases, SchedulerTimers,
                              TimerCase{"delay_then_repeat", 0.1f, 2, 1.0f, {10, 11, 12}},
                              TimerCase{"interval_with_repeat", 0.2f, 1, 0, {2, 4}}),
                          tv::test::CaseName());
+
+// What a host may sleep for: the next timer's time, nothing while an update is due every frame.
+TEST(Scheduler, SaysWhenTheNextWorkIsDue) {
+  Scheduler s;
+  int timer = 0, delayed = 0, updated = 0;
+  EXPECT_TRUE(std::isinf(s.secondsUntilDue()));
+  s.schedule([](float) {}, &timer, "t", 2, kRepeatForever, 0, false);
+  s.schedule([](float) {}, &delayed, "d", 0.5f, kRepeatForever, 3, false);
+  s.update(0.5f);
+  EXPECT_NEAR(s.secondsUntilDue(), 1.5, 1e-6);
+  s.update(1.5f); // the timer ran; its next run is an interval on, the delayed one's first 1 s on
+  EXPECT_NEAR(s.secondsUntilDue(), 1, 1e-6);
+  s.pauseTarget(&delayed);
+  EXPECT_NEAR(s.secondsUntilDue(), 2, 1e-6);
+  s.scheduleUpdate(
+      &updated, 0, [](float) {}, false);
+  EXPECT_EQ(s.secondsUntilDue(), 0);
+  s.pauseTarget(&updated);
+  s.setTimeScale(2); // game seconds run twice as fast
+  EXPECT_NEAR(s.secondsUntilDue(), 1, 1e-6);
+  s.pauseTarget(&timer);
+  EXPECT_TRUE(std::isinf(s.secondsUntilDue()));
+}
 
 TEST(Scheduler, LongFrameOwesSeveralRuns) {
   Scheduler s;

@@ -1,7 +1,9 @@
 // What the board tells the stage around it, seen by a listener of the test's own beside the
 // HUD and the timer.
 
+#include <algorithm>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "tests/game/board/BoardFixture.h"
@@ -49,7 +51,7 @@ protected:
   Recorder recorder;
 };
 
-TEST_F(BoardEventsTest, ASwapAndItsCascadeTellOneStepTheGoalsCountedAndEveryScoreOnTheWay) {
+TEST_F(BoardEventsTest, ASwapTellsTheGoalsCountedItsOneStepAndEveryScore) {
   GameLogic *board = openRecorded();
   ASSERT_EQ(recorder.events, std::vector<std::string>{"play"});
   recorder.events.clear();
@@ -87,6 +89,33 @@ TEST_F(BoardEventsTest, AGoalMetOrALimitBrokenDecidesTheStageAndTheHudPlaysTheEn
     recorder.events.clear();
     close();
   }
+}
+
+TEST_F(BoardEventsTest, ACascadeCountsItsGoalsAndScoresWithoutAStep) {
+  GameLogic *board = openRecorded();
+  setGrid(quietGrid());
+  // 6 6 7 6 at the bottom, 7 7 above the second and third: the swap clears the 6s, and the
+  // 7s that fall meet the 7 it moved.
+  for (auto [col, row, kind] : {std::tuple{0, 0, 6}, {1, 0, 6}, {2, 0, 7}, {3, 0, 6}, {1, 1, 7}, {2, 1, 7}})
+    put(col, row, kind);
+  recorder.events.clear();
+  swipe(centre(3, 0), {-20, 0});
+  ASSERT_TRUE(settle());
+  const std::vector<std::string> &events = recorder.events;
+  std::string all;
+  for (const std::string &e : events)
+    all += e + "; ";
+  EXPECT_EQ(std::count(events.begin(), events.end(), "step"), 1) << all;
+  EXPECT_GE(std::count(events.begin(), events.end(), "goal"), 2)
+      << "the swap's line and the cascade's: " << all;
+  int last = 0;
+  for (const std::string &e : events)
+    if (e.rfind("score ", 0) == 0) {
+      EXPECT_GT(std::stoi(e.substr(6)), last) << all;
+      last = std::stoi(e.substr(6));
+    }
+  EXPECT_EQ(last, board->m_iStageScore) << all;
+  EXPECT_GE(last, 600) << all;
 }
 
 TEST_F(BoardEventsTest, AFullGaugeStartsTheTimersDoublePeriod) {

@@ -9,6 +9,7 @@
 #include <tuple>
 #include <vector>
 
+#include "protocol/GameNumbers.h"
 #include "tests/support/CaseName.h"
 
 namespace {
@@ -386,6 +387,22 @@ TEST(BoardRulesTest, EnemiesTakeHitsByTheirLives) {
   EXPECT_TRUE(rules::HitBesideRemoval(rules::kEnemy24, rules::kEnemy24));
   EXPECT_FALSE(rules::HitBesideRemoval(rules::kEnemy24, rules::kRoamingEnemy));
   EXPECT_FALSE(rules::HitBesideRemoval(rules::kJumpingEnemy, rules::kJumpingEnemy));
+}
+
+} // namespace
+
+namespace {
+
+TEST(BoardRulesTest, PointsStopAtTheScoreCap) {
+  const std::tuple<int, int64_t, int> cases[] = {
+      {0, 300, 300},
+      {kMaxScore - 100, 100, kMaxScore},
+      {kMaxScore - 100, 101, kMaxScore},
+      {kMaxScore, 1, kMaxScore},
+      {1000, int64_t(2000000) * rules::kStepBonus, kMaxScore}, // a bonus past an int's range
+  };
+  for (auto [score, points, after] : cases)
+    EXPECT_EQ(rules::AddPoints(score, points), after) << score << " + " << points;
 }
 
 } // namespace
