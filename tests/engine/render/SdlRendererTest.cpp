@@ -12,6 +12,7 @@
 #include "engine/scene/ProgressTimer.h"
 #include "engine/scene/Sprite.h"
 #include "tests/engine/render/RenderTestSupport.h"
+#include "tests/support/TestAssets.h"
 
 namespace tv::test {
 namespace {
