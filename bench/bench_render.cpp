@@ -34,7 +34,7 @@
 #include "engine/scene/LayerColor.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
-#include "game/shell/SoundSwitches.h"
+#include "game/common/SoundSwitches.h"
 #include "tests/game/progress/OpenStage.h"
 
 namespace {

@@ -4,6 +4,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/res/FileUtils.h"
+#include "game/shell/AppDelegate.h"
 
 #include <cstdlib>
 #include <fstream>

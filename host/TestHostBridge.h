@@ -1,6 +1,6 @@
 #pragma once
 
-#include "game/online/HostBridge.h"
+#include "game/common/HostBridge.h"
 
 #include <optional>
 #include <string>

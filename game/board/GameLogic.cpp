@@ -21,8 +21,8 @@
 #include "engine/ui/LayoutReader.h"
 #include "engine/ui/UIHelper.h"
 #include "game/board/RandomDraw.h"
-#include "game/shell/DrawFunction.h"
-#include "game/shell/SoundSwitches.h"
+#include "game/common/DrawFunction.h"
+#include "game/common/SoundSwitches.h"
 
 GameLogic *g_pGameLogic = nullptr;
 GemClass *m_pGemArray[GameLogic::kSide * GameLogic::kSide] = {};

@@ -15,11 +15,11 @@
 #include "engine/ui/UIHelper.h"
 #include "game/board/GameLogic.h"
 #include "game/board/RandomDraw.h"
-#include "game/career/CareerData.h"
+#include "game/common/PlayMode.h"
+#include "game/common/ScreenParts.h"
+#include "game/common/SoundSwitches.h"
+#include "game/save/CareerData.h"
 #include "game/save/OtherData.h"
-#include "game/shell/MainMenu.h"
-#include "game/shell/ScreenParts.h"
-#include "game/shell/SoundSwitches.h"
 
 namespace {
 

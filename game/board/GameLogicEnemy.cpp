@@ -4,7 +4,7 @@
 #include "engine/base/Log.h"
 #include "game/board/GameLogic.h"
 #include "game/board/RandomDraw.h"
-#include "game/shell/SoundSwitches.h"
+#include "game/common/SoundSwitches.h"
 
 namespace {
 

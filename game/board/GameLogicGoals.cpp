@@ -1,6 +1,6 @@
 // The stage goals: what each cleared thing counts for.
 #include "game/board/GameLogic.h"
-#include "game/career/CareerData.h"
+#include "game/save/CareerData.h"
 
 void GameLogic::TaskFun(GemClass *gem) {
   if (!gem)

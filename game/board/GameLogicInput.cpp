@@ -4,7 +4,7 @@
 
 #include "engine/input/Event.h"
 #include "game/board/GameLogic.h"
-#include "game/shell/SoundSwitches.h"
+#include "game/common/SoundSwitches.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include "engine/action/Actions.h"
 #include "engine/base/Log.h"
 #include "game/board/GameLogic.h"
-#include "game/shell/SoundSwitches.h"
+#include "game/common/SoundSwitches.h"
 
 void GameLogic::GemPosMin(float &v, float x) {
   if (v == 0 || x < v)

@@ -8,7 +8,7 @@
 #include "engine/anim/Animate.h"
 #include "engine/res/TextureCache.h"
 #include "game/board/GameLogic.h"
-#include "game/shell/SoundSwitches.h"
+#include "game/common/SoundSwitches.h"
 
 namespace {
 

@@ -14,7 +14,7 @@
 #include "engine/ui/LoadingBar.h"
 #include "engine/ui/UIHelper.h"
 #include "game/board/GameLogic.h"
-#include "game/shell/SoundSwitches.h"
+#include "game/common/SoundSwitches.h"
 
 namespace {
 

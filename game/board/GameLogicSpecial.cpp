@@ -7,11 +7,11 @@
 
 #include "engine/action/Actions.h"
 #include "engine/base/Log.h"
+#include "game/board/Broken.h"
+#include "game/board/DecorationRandom.h"
 #include "game/board/GameLogic.h"
 #include "game/board/RandomDraw.h"
-#include "game/shell/SoundSwitches.h"
-#include "game/stage/Broken.h"
-#include "game/stage/DecorationRandom.h"
+#include "game/common/SoundSwitches.h"
 
 namespace {
 

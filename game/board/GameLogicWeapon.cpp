@@ -5,7 +5,7 @@
 #include "engine/anim/Armature.h"
 #include "engine/anim/ArmatureDataManager.h"
 #include "game/board/GameLogic.h"
-#include "game/shell/SoundSwitches.h"
+#include "game/common/SoundSwitches.h"
 
 namespace {
 

@@ -7,12 +7,12 @@
 
 #include "engine/director/Director.h"
 #include "game/career/Animalpage.h"
-#include "game/career/CareerData.h"
 #include "game/career/Recordpage.h"
 #include "game/career/Successpage.h"
 #include "game/career/Trophypage.h"
+#include "game/common/SceneSwitch.h"
+#include "game/save/CareerData.h"
 #include "game/save/Database.h"
-#include "game/shell/SceneSwitch.h"
 #include "game/stage/VinesAnim.h"
 
 Careerpage *g_pCareerpage = nullptr;

@@ -3,7 +3,7 @@
 #include "game/career/Recordpage.h"
 
 #include "engine/scene/Sprite.h"
-#include "game/career/CareerData.h"
+#include "game/save/CareerData.h"
 
 namespace {
 

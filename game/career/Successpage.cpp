@@ -8,12 +8,12 @@
 #include "engine/base/Format.h"
 #include "engine/director/Director.h"
 #include "engine/scene/Label.h"
-#include "game/career/CareerData.h"
+#include "game/common/DrawFunction.h"
+#include "game/common/PlayMode.h"
+#include "game/save/CareerData.h"
 #include "game/save/Database.h"
+#include "game/save/Language.h"
 #include "game/save/OtherData.h"
-#include "game/shell/DrawFunction.h"
-#include "game/shell/Language.h"
-#include "game/shell/MainMenu.h"
 
 namespace {
 

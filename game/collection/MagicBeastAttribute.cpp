@@ -10,12 +10,12 @@
 #include "engine/scene/LayerColor.h"
 #include "engine/scene/Menu.h"
 #include "engine/scene/MenuItemImage.h"
-#include "game/career/CareerData.h"
 #include "game/collection/MagicBeastPage.h"
 #include "game/collection/MagicBeastWord.h"
+#include "game/common/SceneSwitch.h"
+#include "game/save/CareerData.h"
 #include "game/save/Database.h"
 #include "game/save/OtherData.h"
-#include "game/shell/SceneSwitch.h"
 
 namespace {
 

@@ -13,9 +13,9 @@
 #include "engine/scene/MenuItemImage.h"
 #include "game/collection/MagicBeastAttribute.h"
 #include "game/collection/MagicBeastMessage.h"
+#include "game/common/DrawFunction.h"
+#include "game/common/SceneSwitch.h"
 #include "game/save/Database.h"
-#include "game/shell/DrawFunction.h"
-#include "game/shell/SceneSwitch.h"
 #include "game/stage/VinesAnim.h"
 
 MagicBeastPage *g_pMagicBeastPage = nullptr;

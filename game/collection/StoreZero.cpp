@@ -7,12 +7,12 @@
 #include "engine/ui/ImageView.h"
 #include "engine/ui/UIHelper.h"
 #include "game/collection/ScrollThumb.h"
-#include "game/online/HostBridge.h"
+#include "game/common/HostBridge.h"
+#include "game/common/SceneSwitch.h"
+#include "game/common/ScreenParts.h"
+#include "game/common/SoundSwitches.h"
 #include "game/online/MyHttpLink.h"
 #include "game/save/OtherData.h"
-#include "game/shell/SceneSwitch.h"
-#include "game/shell/ScreenParts.h"
-#include "game/shell/SoundSwitches.h"
 
 StoreZero *g_pstore = nullptr;
 int ID_for_Buy11 = 0;

@@ -8,14 +8,14 @@
 #include "engine/scene/LayerColor.h"
 #include "engine/ui/ImageView.h"
 #include "engine/ui/UIHelper.h"
-#include "game/career/CareerData.h"
 #include "game/collection/StoreZero.h"
+#include "game/common/SceneSwitch.h"
+#include "game/common/ScreenParts.h"
+#include "game/common/SoundSwitches.h"
 #include "game/online/MyHttpLink.h"
+#include "game/save/CareerData.h"
 #include "game/save/Database.h"
 #include "game/save/OtherData.h"
-#include "game/shell/SceneSwitch.h"
-#include "game/shell/ScreenParts.h"
-#include "game/shell/SoundSwitches.h"
 
 Storetwo *g_psotretwo = nullptr;
 

@@ -10,12 +10,12 @@
 #include "engine/anim/Bone.h"
 #include "engine/ui/UIHelper.h"
 #include "game/collection/ScrollThumb.h"
+#include "game/common/PlayMode.h"
+#include "game/common/SceneSwitch.h"
+#include "game/common/ScreenParts.h"
+#include "game/common/SoundSwitches.h"
 #include "game/save/Database.h"
 #include "game/save/OtherData.h"
-#include "game/shell/MainMenu.h"
-#include "game/shell/SceneSwitch.h"
-#include "game/shell/ScreenParts.h"
-#include "game/shell/SoundSwitches.h"
 
 Weapon *g_pWeapon = nullptr;
 

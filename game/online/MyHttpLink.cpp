@@ -4,7 +4,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/net/HttpClient.h"
-#include "game/online/HostBridge.h"
+#include "game/common/HostBridge.h"
 #include "game/online/RankingList.h"
 #include "game/save/OtherData.h"
 #include "protocol/PayloadCodec.h"

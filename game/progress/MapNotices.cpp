@@ -8,9 +8,9 @@
 #include "engine/action/Actions.h"
 #include "engine/ui/ImageView.h"
 #include "engine/ui/TextAtlas.h"
-#include "game/progress/MapProgress.h"
 #include "game/progress/QuestItems.h"
 #include "game/progress/UnlockRules.h"
+#include "game/save/MapProgress.h"
 #include "game/save/OtherData.h"
 #include "game/stagedata/StageRecords.h"
 

@@ -9,8 +9,8 @@
 #include "engine/scene/Sprite.h"
 #include "engine/ui/ImageView.h"
 #include "engine/ui/UIHelper.h"
-#include "game/progress/MapProgress.h"
-#include "game/shell/ScreenParts.h"
+#include "game/common/ScreenParts.h"
+#include "game/save/MapProgress.h"
 #include "game/stagedata/StageRecords.h"
 
 using tv::ui::Widget;

@@ -6,7 +6,7 @@
 #include "engine/action/Actions.h"
 #include "engine/anim/Armature.h"
 #include "engine/ui/UIHelper.h"
-#include "game/progress/MapProgress.h"
+#include "game/save/MapProgress.h"
 #include "game/stagedata/StageRecords.h"
 
 using tv::ui::Widget;

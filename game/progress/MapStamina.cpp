@@ -8,12 +8,12 @@
 #include "engine/ui/ImageView.h"
 #include "engine/ui/TextAtlas.h"
 #include "engine/ui/UIHelper.h"
+#include "game/common/SceneSwitch.h"
 #include "game/online/MyHttpLink.h"
 #include "game/online/RankingList.h"
-#include "game/progress/MapProgress.h"
 #include "game/progress/Stamina.h"
+#include "game/save/MapProgress.h"
 #include "game/save/OtherData.h"
-#include "game/shell/SceneSwitch.h"
 
 using tv::ui::Widget;
 

@@ -3,14 +3,14 @@
 
 #include "engine/scene/LayerColor.h"
 #include "engine/ui/UIHelper.h"
-#include "game/progress/MapProgress.h"
+#include "game/common/SceneSwitch.h"
+#include "game/common/ScreenParts.h"
 #include "game/progress/MyMap.h"
 #include "game/progress/Sounds.h"
 #include "game/progress/Stamina.h"
 #include "game/save/Database.h"
+#include "game/save/MapProgress.h"
 #include "game/save/OtherData.h"
-#include "game/shell/SceneSwitch.h"
-#include "game/shell/ScreenParts.h"
 
 using tv::ui::Widget;
 

@@ -4,7 +4,7 @@
 #include "engine/action/Actions.h"
 #include "engine/director/Director.h"
 #include "engine/scene/Sprite.h"
-#include "game/shell/ScreenParts.h"
+#include "game/common/ScreenParts.h"
 
 MyLayer *MyLayer::create() {
   return tv::createAutoreleased<MyLayer>();

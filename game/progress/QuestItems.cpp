@@ -2,7 +2,7 @@
 // mode played.
 #include "game/progress/QuestItems.h"
 
-#include "game/progress/MapProgress.h"
+#include "game/save/MapProgress.h"
 #include "game/save/OtherData.h"
 
 #include <iterator>

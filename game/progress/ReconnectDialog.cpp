@@ -2,8 +2,8 @@
 #include "game/progress/ReconnectDialog.h"
 
 #include "engine/ui/UIHelper.h"
+#include "game/common/ScreenParts.h"
 #include "game/progress/Sounds.h"
-#include "game/shell/ScreenParts.h"
 
 tv::ui::Widget *ShowReconnectDialog(tv::Node *parent, int zOrder, std::function<void()> retry,
                                     std::function<void()> quit) {

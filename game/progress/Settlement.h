@@ -4,8 +4,8 @@
 
 #include "engine/scene/Layer.h"
 #include "engine/ui/Widget.h"
+#include "game/common/StageChoice.h"
 #include "game/progress/ServiceWait.h"
-#include "game/shell/StageChoice.h"
 
 namespace tv {
 class Armature;

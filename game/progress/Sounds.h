@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/audio/AudioEngine.h"
-#include "game/shell/SoundSwitches.h"
+#include "game/common/SoundSwitches.h"
 
 // Changes the background music to `name`, looping, only while music is switched on.
 inline void PlayLoopingMusic(const char *name) {

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "game/shell/StageChoice.h"
+#include "game/common/StageChoice.h"
 
 // Reads "MAP:STAGE", both counted from 1; false when the text is not of that form.
 bool ParseMapStage(const std::string &text, int &map, int &stage);

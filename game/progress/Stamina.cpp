@@ -6,7 +6,7 @@
 
 #include "engine/base/Clock.h"
 #include "game/online/MyHttpLink.h"
-#include "game/progress/MapProgress.h"
+#include "game/save/MapProgress.h"
 
 int g_Hp = 0;
 

@@ -4,8 +4,8 @@
 
 #include <algorithm>
 
-#include "game/progress/MapProgress.h"
 #include "game/progress/QuestItems.h"
+#include "game/save/MapProgress.h"
 #include "game/save/OtherData.h"
 #include "game/stagedata/StageRecords.h"
 

@@ -5,12 +5,12 @@
 #include "engine/base/Format.h"
 #include "engine/base/Log.h"
 #include "engine/res/FileUtils.h"
-#include "game/career/CareerData.h"
-#include "game/collection/WeaponLock.h"
-#include "game/progress/MapStarNum.h"
+#include "game/common/SoundSwitches.h"
+#include "game/save/CareerData.h"
+#include "game/save/MapStarNum.h"
 #include "game/save/OtherData.h"
-#include "game/shell/SoundSwitches.h"
-#include "game/shell/StartPlot.h"
+#include "game/save/StartPlot.h"
+#include "game/save/WeaponLock.h"
 #include "game/stagedata/StageRecords.h"
 
 #include <algorithm>

@@ -6,7 +6,7 @@
 #include "engine/base/Log.h"
 #include "engine/res/FileUtils.h"
 #include "engine/ui/MessageBox.h"
-#include "game/online/HostBridge.h"
+#include "game/common/HostBridge.h"
 #include "game/save/Database.h"
 #include "game/stagedata/StageRecords.h"
 #include "game/stagedata/xmlReader.h"

@@ -1,9 +1,13 @@
-// What the game does when the host launches it, sends it to the background and brings it back.
+// What the game does when the host launches it, sends it to the background and brings it
+// back, and the host's answers: the login and the sound preference at launch.
 #include "game/shell/AppDelegate.h"
 
 #include "engine/audio/AudioEngine.h"
+#include "engine/base/Log.h"
 #include "engine/director/Director.h"
+#include "game/common/SoundSwitches.h"
 #include "game/shell/GameScence.h"
+#include "game/shell/MainMenu.h"
 
 bool ApplicationDidFinishLaunching() {
   tv::Director &director = tv::Director::shared();
@@ -29,4 +33,41 @@ void ApplicationDidEnterBackground() {
 void ApplicationWillEnterForeground() {
   tv::Director::shared().startAnimation();
   tv::AudioEngine::shared().resumeBackgroundMusic();
+}
+
+void loginCallback(int logID, const std::string &data) {
+  // The login data may carry the account's credentials: the log gets its size only.
+  tv::debug("data:%d,data2<%zu bytes>", logID, data.size());
+  tv::debug("logID:%d", logID);
+  // The home screen takes the answer; without one there is nobody to tell.
+  if (!g_pMainMenu)
+    return;
+  if (logID == 1)
+    g_pMainMenu->connetDataCallback(data);
+  else
+    g_pMainMenu->connetDataCallback2();
+}
+
+void callSoundCpp(int type) {
+  flage = true;
+  switch (type) {
+  case 0:
+    isMusicOpen = 1;
+    isSoundOpen = 1;
+    break;
+  case 1:
+    isMusicOpen = 0;
+    isSoundOpen = 1;
+    break;
+  case 2:
+    isMusicOpen = 1;
+    isSoundOpen = 0;
+    break;
+  case 3:
+    isMusicOpen = 0;
+    isSoundOpen = 0;
+    break;
+  default:
+    break;
+  }
 }

@@ -12,7 +12,7 @@
 #include "engine/director/Director.h"
 #include "engine/res/FileUtils.h"
 #include "engine/ui/MessageBox.h"
-#include "game/shell/Language.h"
+#include "game/save/Language.h"
 
 DateDefine *DateDefine::rs = nullptr;
 

@@ -6,10 +6,10 @@
 #include "engine/director/Director.h"
 #include "engine/scene/LayerColor.h"
 #include "engine/scene/Sprite.h"
-#include "game/online/HostBridge.h"
+#include "game/common/HostBridge.h"
+#include "game/common/SceneSwitch.h"
+#include "game/common/SoundSwitches.h"
 #include "game/save/Database.h"
-#include "game/shell/SceneSwitch.h"
-#include "game/shell/SoundSwitches.h"
 
 GameLogo *g_pGameLogo = nullptr;
 

@@ -4,17 +4,17 @@
 
 #include "engine/director/Director.h"
 #include "game/board/RandomDraw.h"
-#include "game/career/CareerData.h"
 #include "game/collection/MagicBeastMessage.h"
-#include "game/online/HostBridge.h"
+#include "game/common/HostBridge.h"
+#include "game/common/ScreenTags.h"
 #include "game/online/MyHttpLink.h"
 #include "game/progress/Stamina.h"
+#include "game/save/CareerData.h"
 #include "game/save/Database.h"
+#include "game/save/Language.h"
 #include "game/save/OtherData.h"
 #include "game/save/SaveSchema.h"
 #include "game/shell/GameLogo.h"
-#include "game/shell/Language.h"
-#include "game/shell/ScreenTags.h"
 
 GameScence *g_pLogin_scene = nullptr;
 float g_fScreenScaleX = 1, g_fScreenScaleY = 1;

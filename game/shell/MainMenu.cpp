@@ -23,23 +23,22 @@
 #include "engine/ui/ImageView.h"
 #include "engine/ui/LayoutReader.h"
 #include "engine/ui/UIHelper.h"
-#include "game/online/HostBridge.h"
+#include "game/common/HostBridge.h"
+#include "game/common/PlayMode.h"
+#include "game/common/SceneSwitch.h"
+#include "game/common/ScreenParts.h"
+#include "game/common/SoundSwitches.h"
 #include "game/online/MyHttpLink.h"
 #include "game/online/RankingList.h"
 #include "game/progress/MyLayer.h"
 #include "game/save/Database.h"
 #include "game/save/OtherData.h"
+#include "game/save/StartPlot.h"
 #include "game/shell/DateDefine.h"
 #include "game/shell/QuitGame.h"
-#include "game/shell/SceneSwitch.h"
-#include "game/shell/ScreenParts.h"
-#include "game/shell/SoundSwitches.h"
-#include "game/shell/StartPlot.h"
 #include "protocol/StateStringFormat.h"
 
 MainMenu *g_pMainMenu = nullptr;
-int m_iConOrLockMode = 0;
-int g_iPlayMode = 0;
 
 namespace {
 

@@ -7,12 +7,12 @@
 #include "engine/ui/LayoutReader.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UIHelper.h"
+#include "game/common/SceneSwitch.h"
+#include "game/common/ScreenParts.h"
+#include "game/common/SoundSwitches.h"
 #include "game/save/Database.h"
+#include "game/save/Language.h"
 #include "game/shell/GameScence.h"
-#include "game/shell/Language.h"
-#include "game/shell/SceneSwitch.h"
-#include "game/shell/ScreenParts.h"
-#include "game/shell/SoundSwitches.h"
 
 namespace {
 constexpr int kOptionsCloseTag = 144, kSwitchesTag = 1503, kProfileTag = 20865, kMusicTag = 3042,

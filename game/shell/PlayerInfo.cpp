@@ -7,14 +7,14 @@
 #include "engine/ui/ImageView.h"
 #include "engine/ui/TextField.h"
 #include "engine/ui/UIHelper.h"
-#include "game/online/HostBridge.h"
+#include "game/common/HostBridge.h"
+#include "game/common/SceneSwitch.h"
+#include "game/common/ScreenParts.h"
+#include "game/common/SoundSwitches.h"
 #include "game/online/MyHttpLink.h"
 #include "game/online/RankingList.h"
 #include "game/progress/MyLayer.h"
 #include "game/save/OtherData.h"
-#include "game/shell/SceneSwitch.h"
-#include "game/shell/ScreenParts.h"
-#include "game/shell/SoundSwitches.h"
 
 namespace {
 

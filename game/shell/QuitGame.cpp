@@ -5,9 +5,9 @@
 #include "engine/input/EventListener.h"
 #include "engine/scene/LayerColor.h"
 #include "engine/ui/UIHelper.h"
+#include "game/common/SceneSwitch.h"
+#include "game/common/ScreenParts.h"
 #include "game/shell/GameScence.h"
-#include "game/shell/SceneSwitch.h"
-#include "game/shell/ScreenParts.h"
 
 namespace {
 constexpr int kNoTag = 1518, kQuitOkTag = 1524, kOkLightTag = 1529;

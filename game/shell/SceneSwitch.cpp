@@ -1,6 +1,6 @@
 // The table of every screen: for each tag the class it creates, its parent and its z-order;
 // and the switch and leave operations that use it.
-#include "game/shell/SceneSwitch.h"
+#include "game/common/SceneSwitch.h"
 
 #include <array>
 
@@ -11,16 +11,16 @@
 #include "game/collection/StoreZero.h"
 #include "game/collection/Storetwo.h"
 #include "game/collection/Weapon.h"
-#include "game/online/MyRank.h"
 #include "game/progress/MyBuyPower.h"
 #include "game/progress/MyMap.h"
+#include "game/progress/MyRank.h"
+#include "game/progress/PauseMenu.h"
 #include "game/progress/Settlement.h"
 #include "game/shell/GameLogo.h"
 #include "game/shell/MainMenu.h"
 #include "game/shell/Option.h"
 #include "game/shell/PlayerInfo.h"
 #include "game/shell/QuitGame.h"
-#include "game/stage/PauseMenu.h"
 #include "game/stage/TotalLayer.h"
 
 int m_ibuyItemIndex = 0;

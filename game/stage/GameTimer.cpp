@@ -7,7 +7,7 @@
 #include "engine/base/Log.h"
 #include "engine/ui/UIHelper.h"
 #include "game/board/GameLogic.h"
-#include "game/shell/SoundSwitches.h"
+#include "game/common/SoundSwitches.h"
 #include "game/stage/GameMenu.h"
 #include "game/stagedata/StageRecords.h"
 

@@ -7,9 +7,9 @@
 #include "engine/res/FileUtils.h"
 #include "engine/scene/LayerColor.h"
 #include "engine/scene/Sprite.h"
+#include "game/common/PlayMode.h"
+#include "game/common/ScreenParts.h"
 #include "game/save/OtherData.h"
-#include "game/shell/MainMenu.h"
-#include "game/shell/ScreenParts.h"
 #include "game/stage/PassCondition.h"
 #include "game/stagedata/StageRecords.h"
 

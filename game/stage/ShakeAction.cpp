@@ -2,7 +2,7 @@
 #include "game/stage/ShakeAction.h"
 
 #include "engine/scene/Node.h"
-#include "game/stage/DecorationRandom.h"
+#include "game/board/DecorationRandom.h"
 
 namespace {
 constexpr int kEvery = 4, kTickWrap = 100;

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/scene/Layer.h"
-#include "game/shell/StageChoice.h"
+#include "game/common/StageChoice.h"
 
 class GameLogic;
 

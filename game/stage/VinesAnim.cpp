@@ -4,7 +4,7 @@
 #include <algorithm>
 
 #include "engine/base/Format.h"
-#include "game/shell/DrawFunction.h"
+#include "game/common/DrawFunction.h"
 
 namespace {
 constexpr int kSets = 13, kFrames = 12;

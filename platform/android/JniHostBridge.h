@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "game/online/HostBridge.h"
+#include "game/common/HostBridge.h"
 #include "platform/android/JniHost.h"
 
 // The host bridge of the phone app: the static methods of the host activity class.

@@ -21,7 +21,7 @@
 #include "engine/res/TextureCache.h"
 #include "engine/scene/Scene.h"
 #include "game/board/GameLogic.h"
-#include "game/shell/SoundSwitches.h"
+#include "game/common/SoundSwitches.h"
 #include "game/stage/TotalLayer.h"
 #include "tests/game/progress/OpenStage.h"
 #include "tests/support/EngineTest.h"

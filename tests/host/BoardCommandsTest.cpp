@@ -10,7 +10,7 @@
 #include "engine/res/SpriteFrameCache.h"
 #include "engine/res/TextureCache.h"
 #include "game/board/GameLogic.h"
-#include "game/shell/SoundSwitches.h"
+#include "game/common/SoundSwitches.h"
 #include "game/stage/GameTimer.h"
 #include "game/stage/TotalLayer.h"
 #include "host/ScriptRunner.h"

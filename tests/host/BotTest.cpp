@@ -8,7 +8,7 @@
 #include "engine/res/SpriteFrameCache.h"
 #include "engine/res/TextureCache.h"
 #include "game/board/GameLogic.h"
-#include "game/shell/SoundSwitches.h"
+#include "game/common/SoundSwitches.h"
 #include "game/stage/GameTimer.h"
 #include "host/BoardCommands.h"
 #include "host/ScriptRunner.h"

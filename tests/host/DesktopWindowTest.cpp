@@ -15,7 +15,7 @@
 #include "engine/scene/LayerColor.h"
 #include "engine/scene/Scene.h"
 #include "game/board/GameLogic.h"
-#include "game/shell/SoundSwitches.h"
+#include "game/common/SoundSwitches.h"
 #include "game/stage/GameTimer.h"
 #include "host/DesktopWindow.h"
 #include "tests/game/progress/OpenStage.h"

@@ -2,11 +2,11 @@
 
 #include "engine/director/Director.h"
 #include "engine/res/FileUtils.h"
+#include "game/common/PlayMode.h"
+#include "game/common/SoundSwitches.h"
 #include "game/save/Database.h"
+#include "game/save/Language.h"
 #include "game/save/SaveSchema.h"
-#include "game/shell/Language.h"
-#include "game/shell/MainMenu.h"
-#include "game/shell/SoundSwitches.h"
 #include "tests/support/SqliteFile.h"
 
 namespace tv::test {

@@ -1,7 +1,7 @@
 // tavrin-tool: small jobs on the game's data from the command line.
 #include "engine/base/CommandLine.h"
 #include "engine/res/FileUtils.h"
-#include "game/online/HostBridge.h"
+#include "game/common/HostBridge.h"
 #include "game/progress/StageStart.h"
 #include "game/save/SaveSchema.h"
 #include "host/DesktopHostBridge.h"

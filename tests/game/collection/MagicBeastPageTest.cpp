@@ -8,11 +8,11 @@
 #include "engine/director/Director.h"
 #include "engine/input/EventDispatcher.h"
 #include "engine/res/Texture2D.h"
-#include "game/career/CareerData.h"
 #include "game/collection/MagicBeastAttribute.h"
 #include "game/collection/MagicBeastMessage.h"
+#include "game/common/SceneSwitch.h"
+#include "game/save/CareerData.h"
 #include "game/save/Database.h"
-#include "game/shell/SceneSwitch.h"
 #include "tests/support/ScreenTest.h"
 #include "tests/support/TestAssets.h"
 

@@ -4,11 +4,11 @@
 
 #include "engine/ui/TextAtlas.h"
 #include "engine/ui/UIHelper.h"
-#include "game/career/CareerData.h"
 #include "game/collection/StoreZero.h"
 #include "game/collection/Storetwo.h"
-#include "game/shell/MainMenu.h"
-#include "game/shell/SceneSwitch.h"
+#include "game/common/PlayMode.h"
+#include "game/common/SceneSwitch.h"
+#include "game/save/CareerData.h"
 #include "tests/support/ScreenTest.h"
 
 namespace {

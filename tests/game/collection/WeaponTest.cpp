@@ -6,9 +6,9 @@
 
 #include "engine/anim/Bone.h"
 #include "engine/ui/UIHelper.h"
+#include "game/common/PlayMode.h"
+#include "game/common/SceneSwitch.h"
 #include "game/progress/MyMap.h"
-#include "game/shell/MainMenu.h"
-#include "game/shell/SceneSwitch.h"
 #include "tests/support/ScreenTest.h"
 
 namespace {

@@ -3,9 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "game/board/GameLogic.h"
+#include "game/common/SceneSwitch.h"
 #include "game/progress/MyMap.h"
 #include "game/progress/Settlement.h"
-#include "game/shell/SceneSwitch.h"
 #include "game/stage/TotalLayer.h"
 #include "tests/game/progress/ProgressFixture.h"
 

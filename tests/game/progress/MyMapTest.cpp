@@ -7,9 +7,9 @@
 #include "engine/ui/PageView.h"
 #include "engine/ui/TextAtlas.h"
 #include "engine/ui/UIHelper.h"
+#include "game/common/SceneSwitch.h"
 #include "game/progress/MyMap.h"
 #include "game/shell/MainMenu.h"
-#include "game/shell/SceneSwitch.h"
 #include "tests/game/progress/ProgressFixture.h"
 
 namespace {

@@ -4,10 +4,10 @@
 #include "engine/ui/ImageView.h"
 #include "engine/ui/TextAtlas.h"
 #include "engine/ui/UIHelper.h"
-#include "game/progress/MapProgress.h"
+#include "game/common/SceneSwitch.h"
 #include "game/progress/MyBuyPower.h"
 #include "game/progress/MyMap.h"
-#include "game/shell/SceneSwitch.h"
+#include "game/save/MapProgress.h"
 #include "tests/game/progress/ProgressFixture.h"
 
 namespace {

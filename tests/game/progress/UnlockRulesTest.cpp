@@ -5,8 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "game/progress/MapProgress.h"
+#include "game/common/PlayMode.h"
 #include "game/progress/UnlockRules.h"
+#include "game/save/MapProgress.h"
 #include "tests/game/progress/ProgressFixture.h"
 #include "tests/support/CaseName.h"
 

@@ -1,10 +1,11 @@
 #include "engine/res/TextureCache.h"
 #include "game/board/RandomDraw.h"
 #include "game/collection/MagicBeastMessage.h"
-#include "game/online/HostBridge.h"
+#include "game/common/HostBridge.h"
 #include "game/progress/Stamina.h"
 #include "game/save/Database.h"
 #include "game/save/OtherData.h"
+#include "game/shell/AppDelegate.h"
 #include "game/shell/GameLogo.h"
 #include "tests/game/shell/ShellFixture.h"
 

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/res/SpriteFrameCache.h"
-#include "game/stage/Broken.h"
+#include "game/board/Broken.h"
 #include "game/stage/VinesAnim.h"
 #include "tests/game/stage/StageFixture.h"
 #include "tests/support/CaseName.h"

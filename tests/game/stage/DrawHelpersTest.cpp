@@ -6,7 +6,7 @@
 #include "engine/res/FileUtils.h"
 #include "engine/res/SpriteFrameCache.h"
 #include "engine/scene/ClippingNode.h"
-#include "game/shell/DrawFunction.h"
+#include "game/common/DrawFunction.h"
 #include "game/stage/ShakeAction.h"
 #include "tests/support/EngineTest.h"
 #include "tests/support/TestAssets.h"

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/ui/UIHelper.h"
-#include "game/shell/MainMenu.h"
+#include "game/common/PlayMode.h"
 #include "tests/game/stage/StageFixture.h"
 
 namespace {

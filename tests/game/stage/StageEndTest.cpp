@@ -11,7 +11,8 @@
 #endif
 #include "engine/ui/TextAtlas.h"
 #include "engine/ui/UIHelper.h"
-#include "game/career/CareerData.h"
+#include "game/common/PlayMode.h"
+#include "game/save/CareerData.h"
 #include "protocol/GameNumbers.h"
 #include "tests/game/stage/StageFlowFixture.h"
 #include "tests/support/CaseName.h"

@@ -5,7 +5,7 @@
 #include "engine/ui/ImageView.h"
 #include "engine/ui/TextAtlas.h"
 #include "engine/ui/UIHelper.h"
-#include "game/shell/SceneSwitch.h"
+#include "game/common/SceneSwitch.h"
 #include "game/stage/GamePlot.h"
 #include "game/stage/NewbieGuide.h"
 #include "game/stage/PassCondition.h"

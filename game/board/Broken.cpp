@@ -1,9 +1,9 @@
 // The fragment action of a broken gem, chain or wooden block: it drifts and falls, then leaves
 // the board.
-#include "game/stage/Broken.h"
+#include "game/board/Broken.h"
 
+#include "game/board/DecorationRandom.h"
 #include "game/board/GameLogic.h"
-#include "game/stage/DecorationRandom.h"
 
 Broken *Broken::create(float duration, float dx, float dy, int mode) {
   if (!(duration >= 0))

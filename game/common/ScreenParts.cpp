@@ -1,6 +1,6 @@
 // Small pieces every screen is built from: centring, modal layers, backgrounds, layouts,
 // pressed looks, release handlers and fading notices.
-#include "game/shell/ScreenParts.h"
+#include "game/common/ScreenParts.h"
 
 #include "engine/action/Actions.h"
 #include "engine/base/Log.h"

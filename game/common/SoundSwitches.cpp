@@ -1,5 +1,5 @@
 // The sound switches and the rule every screen plays sounds by.
-#include "game/shell/SoundSwitches.h"
+#include "game/common/SoundSwitches.h"
 
 #include "engine/audio/AudioEngine.h"
 

@@ -1,6 +1,6 @@
 // Drawing operations several screens share: frame animations from numbered pictures or a sheet,
 // their release, digit counts, and a rectangular clipping window.
-#include "game/shell/DrawFunction.h"
+#include "game/common/DrawFunction.h"
 
 #include "engine/action/Actions.h"
 #include "engine/anim/Animate.h"

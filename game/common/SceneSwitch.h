@@ -1,7 +1,7 @@
 #pragma once
 
-#include "game/shell/ScreenTags.h"
-#include "game/shell/StageChoice.h"
+#include "game/common/ScreenTags.h"
+#include "game/common/StageChoice.h"
 
 namespace tv {
 class Layer;

@@ -1,9 +1,9 @@
 // The language the player reads, decided once at start and changed on the options page.
-#include "game/shell/Language.h"
+#include "game/save/Language.h"
 
 #include "engine/res/FileUtils.h"
 #include "engine/res/TextureCache.h"
-#include "game/online/HostBridge.h"
+#include "game/common/HostBridge.h"
 #include "game/save/Database.h"
 
 #include <filesystem>

@@ -1,4 +1,4 @@
 // The result of the last star-sum query.
-#include "game/progress/MapStarNum.h"
+#include "game/save/MapStarNum.h"
 
 int g_igetmapstarNum = 0;

@@ -37,9 +37,3 @@ std::string hostLanguage();
 // The device identifier as the game stores, shows and sends it: the MD5 digest of the
 // host's identifier in 32 lower-case hexadecimal characters.
 std::string hashedDeviceID();
-
-// Entry points the host calls.
-// The answer to login(): logID 1 with the login data on success.
-void loginCallback(int logID, const std::string &data);
-// The host's sound preference at launch: 0 all off, 1 music only, 2 sound only, 3 both.
-void callSoundCpp(int type);

@@ -1,11 +1,8 @@
 // The game's calls to the app's host side, each with what happens when the host lacks the
-// method, the hashed device identifier, and the entry points the host calls back.
-#include "game/online/HostBridge.h"
+// method, and the hashed device identifier.
+#include "game/common/HostBridge.h"
 
-#include "engine/base/Log.h"
 #include "engine/ui/MessageBox.h"
-#include "game/shell/MainMenu.h"
-#include "game/shell/SoundSwitches.h"
 #include "protocol/MD5.h"
 
 namespace {
@@ -51,41 +48,4 @@ void hostSwitchAccount() {
 
 std::string hashedDeviceID() {
   return md5Hex(hostDeviceID());
-}
-
-void loginCallback(int logID, const std::string &data) {
-  // The login data may carry the account's credentials: the log gets its size only.
-  tv::debug("data:%d,data2<%zu bytes>", logID, data.size());
-  tv::debug("logID:%d", logID);
-  // The home screen takes the answer; without one there is nobody to tell.
-  if (!g_pMainMenu)
-    return;
-  if (logID == 1)
-    g_pMainMenu->connetDataCallback(data);
-  else
-    g_pMainMenu->connetDataCallback2();
-}
-
-void callSoundCpp(int type) {
-  flage = true;
-  switch (type) {
-  case 0:
-    isMusicOpen = 1;
-    isSoundOpen = 1;
-    break;
-  case 1:
-    isMusicOpen = 0;
-    isSoundOpen = 1;
-    break;
-  case 2:
-    isMusicOpen = 1;
-    isSoundOpen = 0;
-    break;
-  case 3:
-    isMusicOpen = 0;
-    isSoundOpen = 0;
-    break;
-  default:
-    break;
-  }
 }

@@ -1,13 +1,13 @@
 // The career record: its counters and achievement flags, their save columns, what a stage adds
 // as it is played, and the achievement conditions.
-#include "game/career/CareerData.h"
+#include "game/save/CareerData.h"
 
 #include <algorithm>
 #include <string>
 #include <vector>
 
-#include "game/progress/MapProgress.h"
 #include "game/save/Database.h"
+#include "game/save/MapProgress.h"
 #include "game/stagedata/StageRecords.h"
 
 int careerdata[32] = {};

@@ -1,9 +1,10 @@
 // The pause menu's four buttons and what they charge.
 #include <gtest/gtest.h>
 
+#include "game/common/PlayMode.h"
+#include "game/common/SceneSwitch.h"
 #include "game/online/MyHttpLink.h"
-#include "game/shell/SceneSwitch.h"
-#include "game/stage/PauseMenu.h"
+#include "game/progress/PauseMenu.h"
 #include "tests/game/stage/StageFlowFixture.h"
 
 namespace {

@@ -1,5 +1,5 @@
 // The pause layer over a stage: continue, retry, back to the map, back to the main menu.
-#include "game/stage/PauseMenu.h"
+#include "game/progress/PauseMenu.h"
 
 #include "engine/audio/AudioEngine.h"
 #include "engine/director/Director.h"
@@ -9,11 +9,11 @@
 #include "engine/ui/LayoutReader.h"
 #include "engine/ui/UIHelper.h"
 #include "game/board/GameLogic.h"
-#include "game/progress/MapProgress.h"
+#include "game/common/SceneSwitch.h"
+#include "game/common/SoundSwitches.h"
 #include "game/progress/Stamina.h"
+#include "game/save/MapProgress.h"
 #include "game/save/OtherData.h"
-#include "game/shell/SceneSwitch.h"
-#include "game/shell/SoundSwitches.h"
 #include "game/stage/GameMenu.h"
 #include "game/stage/GameTimer.h"
 #include "game/stage/TotalLayer.h"

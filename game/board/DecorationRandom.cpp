@@ -1,5 +1,5 @@
 // The decorations' own generator, apart from the one that decides the game.
-#include "game/stage/DecorationRandom.h"
+#include "game/board/DecorationRandom.h"
 
 #include <random>
 

@@ -3,8 +3,8 @@
 #include "engine/scene/Layer.h"
 #include "engine/ui/ScrollView.h"
 #include "engine/ui/Widget.h"
+#include "game/common/StageChoice.h"
 #include "game/progress/ServiceWait.h"
-#include "game/shell/StageChoice.h"
 
 // The stage popup on the world map (layer 26): the stamina check, then in the networked
 // mode the stage's leaderboard (the best twenty, crowns for the first three, the player's

@@ -1,4 +1,4 @@
 // Whether the first main menu of the run has been built.
-#include "game/shell/StartPlot.h"
+#include "game/save/StartPlot.h"
 
 int isStartPlot = 0;

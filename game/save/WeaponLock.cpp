@@ -1,4 +1,4 @@
 // The local save's weapon lock digits.
-#include "game/collection/WeaponLock.h"
+#include "game/save/WeaponLock.h"
 
 int curLockWeapon = 0;

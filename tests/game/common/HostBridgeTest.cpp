@@ -1,5 +1,6 @@
-#include "game/online/HostBridge.h"
+#include "game/common/HostBridge.h"
 #include "engine/ui/MessageBox.h"
+#include "game/shell/AppDelegate.h"
 #include "protocol/MD5.h"
 #include "tests/game/save/SaveFixture.h"
 

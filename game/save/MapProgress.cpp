@@ -1,10 +1,10 @@
 // The saved progress of the maps, read and written in the mode played: the stage tables and
 // MapUnlock locally, the state string when networked.
-#include "game/progress/MapProgress.h"
+#include "game/save/MapProgress.h"
 
+#include "game/common/PlayMode.h"
 #include "game/save/Database.h"
 #include "game/save/OtherData.h"
-#include "game/shell/MainMenu.h"
 #include "game/stagedata/StageRecords.h"
 
 namespace {
