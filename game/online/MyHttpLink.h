@@ -4,7 +4,6 @@
 
 #include <functional>
 #include <string>
-#include <vector>
 
 // Status flags, one per request kind: 0 sent and no answer yet (cleared as the request is
 // sent), 1 success, 2 HTTP failure, -1 no reply, 3 name rejected (avatar only).
